@@ -12,6 +12,7 @@
 // take over from there.
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QSize>
 #include <string>
 
@@ -22,7 +23,6 @@
 class QFrame;
 class QHBoxLayout;
 class QKeyEvent;
-class QPushButton;
 
 namespace lyro {
 
@@ -63,6 +63,10 @@ bool HelpHasPage(int helpContext);
 int HelpContextOf(const QWidget* w);
 // The help key: F1 without a modifier.
 bool IsHelpKey(const QKeyEvent& e);
+// A window not built on this base (Qt's file, font and message dialogs the program opens)
+// takes the help key too: F1 there opens the page of the help context of the control with the
+// focus (HelpContextOf: its own, its window's, else the window's that opened it). Every
+// program with a QApplication gets this from its start; menus and other popups are left out.
 
 // The smallest screen every window and dialog fits, with its frame, and what a window
 // manager's frame (title bar and borders) may take of it; LargestClientSize is what is left
@@ -143,8 +147,20 @@ class TfGABaseDialog : public QDialog {
     // style sizes the buttons and the row keeps to the right.
     TButtonBar MakeButtonBar(const TButtonBarNames& names, QSize buttonSize = {});
 
+    // The default button the window named itself: the button made default when it was first
+    // shown, nullptr for none. Enter that reaches the window (a field's, not a button's that
+    // presses itself) presses this one or nothing. Qt alone would make an auto-default button
+    // the default for good once the window opens with the focus before it or Tab passes it, so
+    // that a new Tab order could make Enter run another button.
+    QPushButton* DefaultButton() const { return defaultButton_; }
+    void setVisible(bool visible) override;
+
   protected:
+    // Grids and lists are one Tab stop and radio groups are entered at their checked button
+    // (MakeViewsOneTabStop, MakeRadioGroupsOneTabStop), for the controls as they are when the
+    // window or panel is shown and, for radio groups, at each Tab.
     void showEvent(QShowEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
@@ -153,7 +169,11 @@ class TfGABaseDialog : public QDialog {
     TFormBorderStyle border_;
     TDialogPos* dialogPos_;
     QPointer<QWidget> centredOver_;
+    QPointer<QPushButton> defaultButton_;
+    QPointer<QPushButton> takenDefault_;
+    QMetaObject::Connection focusWatch_;
     bool restored_ = false;
+    bool defaultNamed_ = false;
 };
 
 }  // namespace lyro

@@ -10,6 +10,7 @@
 
 #include "app/core/postbykom.h"
 #include "app/ui/busianc.h"
+#include "window/linklabel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -98,7 +99,7 @@ class TfKunde : public TfTreePnl {
     TByNavnComboBox* cbBy;
     TPBEdit *pbTlf, *pbEmail;
     QPushButton* bSendMail;
-    QLabel* labVurderingsprincip;
+    TLinkLabel* labVurderingsprincip;
 
     // The handlers, as the user's actions run them.
     void cbBeskatningChange();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ui/busianc.h"
+#include "window/linklabel.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -14,17 +15,9 @@ class QTextEdit;
 
 namespace lyro::app {
 
-// A label that reports a click (the about box's links and the entry-values link).
-class TClickLabel : public QLabel {
-    Q_OBJECT
-  public:
-    using QLabel::QLabel;
-  signals:
-    void clicked();
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-};
+// The about box's links and the entry-values link: links that Tab reaches and a click, Space
+// or Enter follows.
+using TClickLabel = TLinkLabel;
 
 class TfAboutNy : public TfGABaseDialog {
     Q_OBJECT

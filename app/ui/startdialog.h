@@ -14,6 +14,7 @@
 
 #include "app/core/startdialog.h"
 #include "window/basedlg.h"
+#include "window/linklabel.h"
 
 class QFrame;
 class QTimer;
@@ -24,8 +25,8 @@ class DeletedFileLinks;
 class TCommandProvider;
 struct MainWindowHooks;
 
-// An action line: a label with the hand cursor that owns its action and reports a click.
-class TActionLabel : public QLabel {
+// An action line: a link that owns its action and reports a click, Space or Enter.
+class TActionLabel : public TLinkLabel {
     Q_OBJECT
   public:
     explicit TActionLabel(QWidget* parent = nullptr);
@@ -34,9 +35,6 @@ class TActionLabel : public QLabel {
     void SetActionObj(std::unique_ptr<TActionObj> value);
   signals:
     void Clicked(TActionLabel* sender);
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
     std::unique_ptr<TActionObj> action_;

@@ -1,8 +1,8 @@
 #pragma once
 // The save dialog of the Excel export: a Qt file dialog that asks for the workbook's name
 // and adds ".xlsx" when the operator typed no suffix. It starts in the folder of the last
-// workbook saved, at first the user's documents folder. Installed as the SaveFileChooser
-// port.
+// workbook saved, at first the user's documents folder. It opens over the window given, else
+// over the window in front. Installed as the SaveFileChooser port.
 #include <optional>
 #include <string>
 

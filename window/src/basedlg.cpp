@@ -3,6 +3,7 @@
 #include "window/basedlg.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,8 +12,10 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 
 #include "window/build.h"
+#include "window/taborder.h"
 
 namespace lyro {
 
@@ -34,6 +37,39 @@ void SetHelpContext(QWidget* w, int context) {
 bool IsHelpKey(const QKeyEvent& e) {
     return e.key() == Qt::Key_F1 && (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
+
+namespace {
+
+// The help key in the windows that are not ours (see basedlg.h); ours take it in
+// TfGABaseDialog::keyPressEvent.
+class ForeignWindowHelpKey final : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !IsHelpKey(*static_cast<QKeyEvent*>(e))) return false;
+        const auto* w = qobject_cast<const QWidget*>(watched);
+        if (w == nullptr) return false;
+        const QWidget* window = w->window();
+        if (window->windowType() == Qt::Popup ||
+            qobject_cast<const TfGABaseDialog*>(window) != nullptr)
+            return false;
+        const int ctx = HelpContextOf(w);
+        if (ctx <= 0) return false;
+        OpenHelp(ctx);
+        return true;
+    }
+};
+
+void InstallForeignWindowHelpKey() {
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new ForeignWindowHelpKey(app));
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallForeignWindowHelpKey)
 
 int NearestHelpContext(const QWidget* w) {
     for (; w; w = w->parentWidget())
@@ -83,9 +119,21 @@ TfGABaseDialog::TfGABaseDialog(QWidget* parent, TFormBorderStyle border)
     : QDialog(parent), border_(border), dialogPos_(new TDialogPos(this, border)) {
     dialogPos_->Persistens = ptRegistry;
     if (!IsSizeableBorder(border)) setSizeGripEnabled(false);
+    // Qt makes the first auto-default button that takes the focus the window's default for
+    // good when the window named none; it is made no default again (nor looks like one) as soon
+    // as the focus is elsewhere in the window.
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!defaultNamed_ || defaultButton_ || now == nullptr || now->window() != this) return;
+        if (auto* b = qobject_cast<QPushButton*>(now); b && b->autoDefault() && !takenDefault_)
+            takenDefault_ = b;
+        if (takenDefault_ && takenDefault_ != now && takenDefault_->isDefault())
+            takenDefault_->setDefault(false);
+    });
 }
 
 TfGABaseDialog::~TfGABaseDialog() {
+    // The controls go after this body; their focus changes are no longer this window's.
+    disconnect(focusWatch_);
     dialogPos_->Save();
 }
 
@@ -119,7 +167,36 @@ void TfGABaseDialog::CentreOver(const QWidget& over) {
     move(place);
 }
 
+void TfGABaseDialog::setVisible(bool visible) {
+    if (!visible || !isWindow()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    // While Qt shows the window no button is auto-default, so Qt picks none as the default.
+    std::vector<QPointer<QPushButton>> autoDefault;
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->window() != this) continue;
+        if (!defaultNamed_ && b->isDefault()) defaultButton_ = b;
+        if (b->autoDefault()) {
+            autoDefault.emplace_back(b);
+            b->setAutoDefault(false);
+        }
+    }
+    defaultNamed_ = true;
+    QDialog::setVisible(true);
+    for (const QPointer<QPushButton>& b : autoDefault)
+        if (b) b->setAutoDefault(true);
+}
+
+bool TfGABaseDialog::focusNextPrevChild(bool next) {
+    // A panel's Tab goes up to its window, which places the stops of all its radio groups.
+    if (isWindow()) MakeRadioGroupsOneTabStop(this);
+    return QDialog::focusNextPrevChild(next);
+}
+
 void TfGABaseDialog::showEvent(QShowEvent* e) {
+    MakeViewsOneTabStop(this);
+    MakeRadioGroupsOneTabStop(this);
     if (!restored_) {
         // The form is complete (its name set) only once its constructors have run.
         restored_ = true;
@@ -171,6 +248,15 @@ void TfGABaseDialog::HelpKey() {
 void TfGABaseDialog::keyPressEvent(QKeyEvent* e) {
     if (IsHelpKey(*e)) {
         HelpKey();
+        e->accept();
+        return;
+    }
+    const bool enter =
+        (e->key() == Qt::Key_Return && e->modifiers() == Qt::NoModifier) ||
+        (e->key() == Qt::Key_Enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    if (enter && isWindow()) {
+        // The named default or nothing, never a button Qt made the default meanwhile.
+        if (QPushButton* b = defaultButton_; b && b->isVisible() && b->isEnabled()) b->click();
         e->accept();
         return;
     }

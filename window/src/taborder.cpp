@@ -1,7 +1,10 @@
 // The reading-order Tab chain of a window (see taborder.h).
 #include "window/taborder.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -10,11 +13,25 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
 namespace lyro {
 namespace {
+
+// A button of a group of which one is checked at a time (a radio button).
+bool IsExclusive(const QAbstractButton* b) {
+    if (!b->isCheckable()) return false;
+    if (const QButtonGroup* group = b->group()) return group->exclusive();
+    return b->autoExclusive();
+}
+
+// The group an exclusive button belongs to: its button group, else its parent.
+const QObject* GroupOf(const QAbstractButton* b) {
+    if (const QButtonGroup* group = b->group()) return group;
+    return b->parentWidget();
+}
 
 class ReadingOrder {
   public:
@@ -51,6 +68,9 @@ class ReadingOrder {
         if (qobject_cast<QTabBar*>(w) != nullptr) return (w->focusPolicy() & Qt::TabFocus) != 0;
         if (qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr)
             return true;
+        // A radio button keeps its place whether or not it is its group's stop just now.
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && IsExclusive(b))
+            return w->focusPolicy() != Qt::NoFocus;
         return (w->focusPolicy() & Qt::TabFocus) != 0 && w->focusProxy() == nullptr;
     }
 
@@ -123,6 +143,45 @@ void OrderTabsByLayout(QWidget* window) {
         }
     for (std::size_t i = 0; i + 1 < controls.size(); ++i)
         QWidget::setTabOrder(controls[i], controls[i + 1]);
+}
+
+void MakeViewsOneTabStop(QWidget* window) {
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (view->window() == window->window()) view->setTabKeyNavigation(false);
+}
+
+void MakeRadioGroupsOneTabStop(QWidget* window) {
+    QWidget* top = window->window();
+    std::map<const QObject*, std::vector<QAbstractButton*>> groups;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->window() == top && IsExclusive(b) && b->focusPolicy() != Qt::NoFocus)
+            groups[GroupOf(b)].push_back(b);
+    if (groups.empty()) return;
+    // Each widget's place in the window's Tab chain.
+    std::map<const QWidget*, int> place;
+    QWidget* w = top;
+    do {
+        place.emplace(w, static_cast<int>(place.size()));
+        w = w->nextInFocusChain();
+    } while (w != nullptr && w != top && !place.count(w));
+    for (const auto& [group, buttons] : groups) {
+        QAbstractButton* stop = nullptr;
+        for (QAbstractButton* b : buttons) {
+            if (!b->isEnabled() || !b->isVisibleTo(top)) continue;
+            if (b->isChecked()) {
+                stop = b;
+                break;
+            }
+            if (stop == nullptr || place[b] < place[stop]) stop = b;
+        }
+        if (stop == nullptr) continue;
+        for (QAbstractButton* b : buttons) {
+            const int flags =
+                b == stop ? b->focusPolicy() | Qt::TabFocus : b->focusPolicy() & ~Qt::TabFocus;
+            const auto policy = static_cast<Qt::FocusPolicy>(flags);
+            if (policy != b->focusPolicy()) b->setFocusPolicy(policy);
+        }
+    }
 }
 
 }  // namespace lyro

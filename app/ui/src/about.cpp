@@ -39,20 +39,12 @@ QLabel* AboutLabel(QWidget* parent, const char* name, const QString& text, int l
     return l;
 }
 
+// The link colour of the about box.
 void MakeLink(QLabel* l) {
-    QFont f = l->font();
-    f.setUnderline(true);
-    l->setFont(f);
-    l->setCursor(Qt::PointingHandCursor);
     l->setStyleSheet(QStringLiteral("color: #000080;"));
 }
 
 }  // namespace
-
-void TClickLabel::mouseReleaseEvent(QMouseEvent* e) {
-    QLabel::mouseReleaseEvent(e);
-    if (rect().contains(e->position().toPoint())) emit clicked();
-}
 
 QPixmap SplashPicture(int width, int height) {
     QPixmap picture(width, height);

@@ -71,7 +71,9 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
         b->setProperty(kTagProperty, tag);
         b->setAutoRaise(true);  // flat
         b->setCheckable(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches the sort buttons and Space presses them; a click leaves the focus where
+        // it is.
+        b->setFocusPolicy(Qt::TabFocus);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIcon(ArrowGlyph(kGlyphNone));
         b->setProperty(kGlyphProperty, QString::fromLatin1(kGlyphNone));
@@ -145,6 +147,8 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     LayoutColumns();
     SetButtons();
     resize(width(), kListWindowHeight);
+    // The window opens in the list: arrows move the row, Enter opens it, Tab goes on to OK.
+    sgKundeListe->setFocus();
 }
 
 void TfKundeValg::BuildMenu() {

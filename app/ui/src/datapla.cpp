@@ -18,6 +18,7 @@
 #include "app/ui/pathdialogs.h"
 #include "store/settings/sysini.h"
 #include "window/build.h"
+#include "window/taborder.h"
 
 namespace lyro::app {
 namespace {
@@ -78,6 +79,8 @@ TfDataPlac::TfDataPlac(QWidget* parent) : TfModalAnc(parent) {
     client->addStretch(1);
     resize(ScaleByDpi(470), ScaleByDpi(190));
     CentreOverMainForm(this);
+    // Tab reads the rows: each path, then its "Gennemse...".
+    OrderTabsByLayout(this);
 
     // A change and a choice from the list run the combo's check; while OK is disabled a move
     // of the caret runs it again (the caret may leave a UNC server name).

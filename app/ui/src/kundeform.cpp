@@ -301,11 +301,11 @@ QWidget* TfKunde::BuildAddress() {
 QWidget* TfKunde::BuildValuationPrinciple() {
     gbAndre = Named(new QGroupBox(QStringLiteral(" Andre faste oplysninger "), this), "gbAndre");
     auto* other = new QHBoxLayout(gbAndre);
-    labVurderingsprincip = Named(
-        new QLabel(QStringLiteral("<a href=\"#\" style=\"color: blue\">Vurderingsprincip</a>"),
-                   gbAndre),
-        "labVurderingsprincip");
-    labVurderingsprincip->setCursor(Qt::PointingHandCursor);
+    labVurderingsprincip =
+        Named(new TLinkLabel(QStringLiteral("Vurderingsprincip"), gbAndre), "labVurderingsprincip");
+    QPalette link = labVurderingsprincip->palette();
+    link.setColor(QPalette::WindowText, Qt::blue);
+    labVurderingsprincip->setPalette(link);
     other->addWidget(labVurderingsprincip);
     other->addWidget(new QLabel(
         QStringLiteral("(vedr. regnskabsmæssig værdiansættelse af værdipapirer)"), gbAndre));
@@ -334,7 +334,7 @@ void TfKunde::ConnectHandlers() {
         });
     connect(pbEmail, &QLineEdit::textEdited, this, [this] { pbEmailKeyUp(); });
     connect(bSendMail, &QPushButton::clicked, this, [this] { bSendMailClick(); });
-    connect(labVurderingsprincip, &QLabel::linkActivated, this,
+    connect(labVurderingsprincip, &TLinkLabel::clicked, this,
             [this] { labVurderingsprincipClick(); });
     deStartdato->AfterEnter = [this](QObject*) { deStartdatoEnter(); };
     for (QWidget* w :

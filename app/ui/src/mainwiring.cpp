@@ -143,6 +143,9 @@ MainWindowWiring::MainWindowWiring()
     AddShellCommands(commands_);
     InstallStartAndOperatorHooks(hooks_, commands_);
     regDBInfo_->RegDBKeys = DefaultRegDBKeys();
+    // The help key and the page of the registry view: the system information's page, which
+    // tells of both support windows.
+    regDBInfo_->HelpContext = 1000;
     commands_.Add(CommandKey::RegistryView, [info = regDBInfo_.get()](MainCommandHost& host) {
         info->Execute(MainWindowOf(host));
     });

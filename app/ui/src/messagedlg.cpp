@@ -318,6 +318,8 @@ QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsg
 }
 
 int ExecMessageBox(QMessageBox& box, int helpCtx) {
+    // F1 opens the box's page, else (no context) the page of the window it stands over.
+    if (helpCtx > 0) SetHelpContext(&box, helpCtx);
     for (;;) {
         box.exec();
         QAbstractButton* clicked = box.clickedButton();

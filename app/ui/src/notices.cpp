@@ -125,10 +125,6 @@ TfIndVrdi::TfIndVrdi(QWidget* parent) : TfModalAnc(parent) {
                                        gbPrincip),
                        "labPrincip");
     labPrincip->setWordWrap(true);
-    labPrincip->setCursor(Qt::PointingHandCursor);
-    QFont link = labPrincip->font();
-    link.setUnderline(true);
-    labPrincip->setFont(link);
     labPrincip->setStyleSheet(QStringLiteral("color: #000080;"));
     (new QVBoxLayout(gbPrincip))->addWidget(labPrincip);
     connect(labPrincip, &TClickLabel::clicked, this, [] {

@@ -68,11 +68,14 @@ class QtCustomerFileDialogs final : public CustomerFileDialogs {
             filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + QStringLiteral(")");
         QString start = QString::fromStdString(startFolder);
         if (!fileName.empty()) start += QStringLiteral("/") + QString::fromStdString(fileName);
-        const QString chosen =
-            QFileDialog::getSaveFileName(ProgramMainWindow(), QStringLiteral("Gem kunde som..."),
-                                         start, filters.join(QStringLiteral(";;")));
-        if (chosen.isEmpty()) return std::nullopt;
-        return chosen.toStdString();
+        QFileDialog dialog(ProgramMainWindow(), QStringLiteral("Gem kunde som..."), start,
+                           filters.join(QStringLiteral(";;")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // F1 opens the page of "Gem som".
+        SetHelpContext(&dialog, 1344);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().first().toStdString();
     }
     void ShowBusyPopup(const std::string& text) override {
         if (!popup_) popup_ = new TfPopup(ProgramMainWindow());

@@ -76,11 +76,8 @@ TActionLabel* ActionLine(QFrame* panel, const char* name) {
 
 // --- TActionLabel ---
 
-TActionLabel::TActionLabel(QWidget* parent) : QLabel(parent) {
-    setCursor(Qt::PointingHandCursor);
-    QFont f = font();
-    f.setUnderline(true);
-    setFont(f);
+TActionLabel::TActionLabel(QWidget* parent) : TLinkLabel(parent) {
+    connect(this, &TLinkLabel::clicked, this, [this] { emit Clicked(this); });
     QPalette p = palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 0xCC));
     setPalette(p);
@@ -89,12 +86,6 @@ TActionLabel::TActionLabel(QWidget* parent) : QLabel(parent) {
 void TActionLabel::SetActionObj(std::unique_ptr<TActionObj> value) {
     CheckLabelAction(value.get());
     action_ = std::move(value);
-}
-
-void TActionLabel::mouseReleaseEvent(QMouseEvent* e) {
-    QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        emit Clicked(this);
 }
 
 // --- TfAppStartDialog ---
@@ -466,6 +457,12 @@ void TAppStartDialog::BuildLastUsed() {
         }
     }
     if (visible_ & VisibleBit(atCustom)) form_->pnlCustom->move(kSdPanelLeft, built.CustomTop);
+    // Tab walks the action lines top to bottom: the recent files before "Custom"'s line.
+    std::vector<QWidget*> order = {form_->alCreateNew, form_->alOpen, form_->alCustomerList};
+    for (QWidget* w : form_->LastUsedLines)
+        if (qobject_cast<TActionLabel*>(w)) order.push_back(w);
+    order.push_back(form_->alCustom);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 void TAppStartDialog::ActionClick(TActionLabel* sender) {

@@ -49,8 +49,9 @@ TfSystemSetup::TfSystemSetup(TAnSetupObj* setup, QWidget* parent)
          std::initializer_list<QWidget*>{rbKundeliste, rbDialog, ChkTastNr, chkLbNrList})
         gbKundedata->layout()->addWidget(w);
     gbTabeller = SsGroup(this, "gbTabeller", QStringLiteral(" Indtastningstabeller "));
+    // Its Alt letter is R: H is Hjælp's.
     chkHuskTabelopsaetning =
-        Named(new QCheckBox(QStringLiteral("&Husk senest valgte række"), gbTabeller),
+        Named(new QCheckBox(QStringLiteral("Husk senest valgte &række"), gbTabeller),
               "chkHuskTabelopsaetning");
     gbTabeller->layout()->addWidget(chkHuskTabelopsaetning);
     gbUdskrift = SsGroup(this, "gbUdskrift", QStringLiteral(" Udskrift "));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -39,6 +41,7 @@
 #include "store/util/clock.h"
 #include "store/util/worddate.h"
 #include "window/testing/recordingprompts.h"
+#include "window/testing/tabchain.h"
 
 namespace lyro::app {
 namespace {
@@ -364,6 +367,88 @@ TEST_F(CustomerListWindowTest, OkWithRunNumbers) {
         choose([](TfKundeValg* list) { QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier); });
     EXPECT_EQ(code, kListGotoArchive);
     EXPECT_EQ(file, "");
+}
+
+// By keyboard only: the list opens with the focus on its highlighted row; Tab leaves the list
+// for OK, Annuller, Hjælp, Menu and the sort buttons and comes back to it without moving the
+// row; arrows move the row and Enter opens the customer shown highlighted; Space on a sort
+// button sorts. The archive list has no Annuller.
+TEST_F(CustomerListWindowTest, TabLeavesTheListAndEnterOpensTheHighlightedCustomer) {
+    QtCustomerListWindows windows;
+    WriteList(LocalList(), ListEntry("2001", "Bodil"), ListEntry("3001", "Anders"),
+              ListEntry("4001", "Carl"));
+    for (const char* number : {"2001", "3001", "4001"})
+        MakeFile(Data() / "2009" / (std::string(number) + ".9D1"), number);
+    const auto focused = [] { return lyro::testing::FocusedControl()->objectName().toStdString(); };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QApplication::processEvents();
+    };
+    const std::vector<std::string> chain = {"sgKundeListe", "OKBtn",   "CancelBtn", "HelpBtn",
+                                            "MenuBtn",      "bnHead2", "bnHead3",   "bnHead4",
+                                            "bnHead5",      "bnHead6", "bnHead7"};
+
+    std::unique_ptr<CustomerListWindow> window =
+        InstalledPort<CustomerListWindows>()->Create(Args());
+    window->PrepareList(kLocalList, 2009, "9", "LY:Zira 2009");
+    OnNextModal([&](QWidget* d) {
+        auto* list = qobject_cast<TfKundeValg*>(d);
+        ASSERT_NE(list, nullptr);
+        list->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+        ASSERT_EQ(focused(), "sgKundeListe");
+        EXPECT_EQ(list->sgKundeListe->currentRow(), 0);
+        EXPECT_EQ(lyro::testing::TabChain(), chain);
+        std::vector<std::string> back = lyro::testing::BacktabChain();
+        std::reverse(back.begin() + 1, back.end());
+        EXPECT_EQ(back, chain);
+        EXPECT_EQ(list->sgKundeListe->currentRow(), 0) << "Tab moved the row";
+        // The highlighted customer is the one Enter opens, after any number of Tabs.
+        press(Qt::Key_Down);
+        EXPECT_EQ(list->sgKundeListe->item(list->sgKundeListe->currentRow(), 1)->text(), "3001");
+        for (int i = 0; i < 7; ++i) press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), "bnHead4");
+        for (int i = 0; i < 7; ++i) press(Qt::Key_Backtab);
+        EXPECT_EQ(focused(), "sgKundeListe");
+        EXPECT_EQ(list->sgKundeListe->currentRow(), 1);
+        SaveShot(list, "TfKundeValg_keys");
+        press(Qt::Key_Return);
+    });
+    window->ShowModal({"OK", "Annuller", "&Hjælp", "&Menu", 52600});
+    std::string file;
+    EXPECT_EQ(window->GetResult(file), kListChosen);
+    EXPECT_EQ(file, "3001.9D1");
+
+    // Space on the name's sort button sorts by name; Tab to Annuller and Space cancels.
+    window = InstalledPort<CustomerListWindows>()->Create(Args());
+    window->PrepareList(kLocalList, 2009, "9", "LY:Zira 2009");
+    OnNextModal([&](QWidget* d) {
+        auto* list = qobject_cast<TfKundeValg*>(d);
+        ASSERT_NE(list, nullptr);
+        list->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+        for (int i = 0; i < 6; ++i) press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), "bnHead3");
+        press(Qt::Key_Space);
+        EXPECT_EQ(GridColumn(*list, 2), (std::vector<std::string>{"Anders", "Bodil", "Carl"}));
+        SaveShot(list, "TfKundeValg_sortbutton");
+        for (int i = 0; i < 4; ++i) press(Qt::Key_Backtab);
+        ASSERT_EQ(focused(), "CancelBtn");
+        press(Qt::Key_Space);
+    });
+    window->ShowModal({"OK", "Annuller", "&Hjælp", "&Menu", 52600});
+    EXPECT_EQ(window->GetResult(file), kListCancelled);
+
+    // The archive list: its Luk, Hjælp and Menu, then the sort buttons of its columns.
+    fs::create_directories(Archive() / "2009");
+    WriteList((Archive() / "ARKIVLST.LST").string(), ListEntry("77", "Arkiveret"));
+    TfKundeValg archive(nullptr, Args());
+    archive.PrepareList(kArchiveList, 2009, "9");
+    Activate(archive);
+    EXPECT_EQ(focused(), "sgKundeListe");
+    EXPECT_EQ(lyro::testing::TabChain(),
+              (std::vector<std::string>{"sgKundeListe", "OKBtn", "HelpBtn", "MenuBtn", "bnHead2",
+                                        "bnHead3", "bnHead4", "bnHead5"}));
 }
 
 // The delete rule of the multiple choice: run number 1 goes only with all the others.

@@ -764,8 +764,7 @@ TEST_F(KundePageTest, FocusFieldAndShowData) {
     EXPECT_EQ(page->pbPerson1Navn->text(), "Ny");
     EXPECT_FALSE(host.newCustomer);
     // The valuation link commits silently, then runs the command.
-    QMetaObject::invokeMethod(page->labVurderingsprincip, "linkActivated",
-                              Q_ARG(QString, QStringLiteral("#")));
+    QTest::mouseClick(page->labVurderingsprincip, Qt::LeftButton);
     EXPECT_EQ(host.valuation, 1);
     // A missing register stops the filling with its message.
     host.systemPath = dir / "ingen";
@@ -816,8 +815,7 @@ TEST_F(KundePageTest, IntegratedRunIsReadOnly) {
     EXPECT_EQ(kunde->GetPerson1().Navn, "Jens Hansen");
     QTest::mouseClick(page->bSendMail, Qt::LeftButton);
     EXPECT_EQ(launcher.urls, std::vector<std::string>{"mailto:jens@hansen.dk"});
-    QMetaObject::invokeMethod(page->labVurderingsprincip, "linkActivated",
-                              Q_ARG(QString, QStringLiteral("#")));
+    QTest::mouseClick(page->labVurderingsprincip, Qt::LeftButton);
     EXPECT_EQ(host.valuation, 1);
 }
 
@@ -836,6 +834,44 @@ TEST_F(KundePageTest, TheHelpKeyOpensTheCustomerPage) {
         EXPECT_EQ(HelpPageOf(asked[0]), "kunde.html") << asked[0];
     }
     EXPECT_TRUE(lyro::testing::KeysClaimedTwice(page.get()).empty());
+}
+
+// By keys: Tab enters " Civilstand " at the checked choice, from either side, and never at
+// another where a Space would change it; the valuation link is a stop that Space and Enter
+// follow.
+TEST_F(KundePageTest, TabEntersTheCivilStatusAtItsChoiceAndReachesTheValuationLink) {
+    struct Case {
+        std::uint8_t civilstand;
+        const char* checked;
+    } const cases[] = {{0, "rbGift"}, {1, "rbUgift"}, {2, "rbSamboende"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.checked);
+        kunde->Civilstand = c.civilstand;
+        auto page = Show();
+        page->deStartdato->setFocus(Qt::TabFocusReason);
+        const std::vector<std::string> chain = lyro::testing::TabChain();
+        ASSERT_GE(chain.size(), 2u);
+        EXPECT_EQ(chain[1], c.checked);
+        for (const char* radio : {"rbGift", "rbUgift", "rbSamboende"})
+            EXPECT_EQ(std::count(chain.begin(), chain.end(), radio), radio == c.checked ? 1 : 0)
+                << radio;
+        // The link is the page's last stop before the round starts again.
+        EXPECT_EQ(chain[chain.size() - 2], "labVurderingsprincip");
+        // Shift+Tab from the field after the group comes back to the choice.
+        QWidget* after = page->findChild<QWidget*>(QString::fromStdString(chain[2]));
+        ASSERT_NE(after, nullptr);
+        after->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(after, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.checked);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(page->findChild<QRadioButton*>(c.checked)->isChecked());
+        if (c.civilstand == 0) SaveShot(page.get(), "TfKunde_keys_gift");
+    }
+    auto page = Show();
+    page->labVurderingsprincip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->labVurderingsprincip, Qt::Key_Space);
+    QTest::keyClick(page->labVurderingsprincip, Qt::Key_Return);
+    EXPECT_EQ(host.valuation, 2);
 }
 
 TEST_F(KundePageTest, TheFactoryMakesTheCustomerPage) {

@@ -398,8 +398,7 @@ TEST_F(WiredMainWindowTest, TheCustomerNodeShowsTheCustomerPage) {
     EXPECT_FALSE(main->Action("mmiPerson2")->isEnabled());
     QTest::mouseClick(page->rbGift, Qt::LeftButton);
     EXPECT_TRUE(main->Button("sbPerson2")->isEnabled());
-    QMetaObject::invokeMethod(page->labVurderingsprincip, "linkActivated",
-                              Q_ARG(QString, QStringLiteral("#")));
+    QTest::mouseClick(page->labVurderingsprincip, Qt::LeftButton);
     EXPECT_EQ(valuations, 1);
     SaveShot(main.get(), "fTreeMain_customerpage");
 
@@ -650,8 +649,8 @@ TEST_F(WiredMainWindowTest, TheDateAndTimeShowWholeAt800x600AroundAnOpenCustomer
     };
     EXPECT_LT(at("cbBeskatning"), at("pbPerson1Navn"));
     EXPECT_LT(at("pbPerson1Navn"), static_cast<long>(chain.size()));
-    // After the page's last field the tree comes again.
-    EXPECT_EQ(chain.back(), "pbEmail");
+    // After the page's last stop, the valuation link, the tree comes again.
+    EXPECT_EQ(chain.back(), "labVurderingsprincip");
     // And Shift+Tab from the page's first field goes back to the tree.
     auto* taxation = main->findChild<QWidget*>("cbBeskatning");
     ASSERT_NE(taxation, nullptr);

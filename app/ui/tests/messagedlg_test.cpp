@@ -152,6 +152,24 @@ TEST_F(MessageDlgTest, HelpOpensTheHelpPageAndTheBoxStays) {
     EXPECT_EQ(launcher.urls.size(), 1u);
 }
 
+// F1 in a box opens the box's own page, else the page of the window it stands over.
+TEST_F(MessageDlgTest, TheHelpKeyOpensTheBoxsPageElseItsWindows) {
+    TfGABaseDialog over;
+    over.HelpContext = 1024;
+    over.show();
+    for (const int helpCtx : {1459, 0}) {
+        SCOPED_TRACE(helpCtx);
+        std::vector<int> helped;
+        OnNextModal([&helped](QWidget* w) {
+            helped = lyro::testing::HelpContextsOfHelpKey(w);
+            EXPECT_TRUE(w->isVisible());
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        ShowMessageDlgCentered("Tekst", mtInformation, mbOK, &over, helpCtx);
+        EXPECT_EQ(helped, std::vector<int>{helpCtx > 0 ? helpCtx : 1024});
+    }
+}
+
 // A help key opens the window's page; without a program that opens it, a Danish message names
 // the page's file instead of nothing happening.
 TEST_F(MessageDlgTest, HelpWithoutABrowserNamesThePage) {

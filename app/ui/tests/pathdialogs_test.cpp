@@ -27,6 +27,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
+#include "window/testing/tabchain.h"
 #include "window/testing/typing.h"
 
 namespace lyro::app {
@@ -57,6 +58,54 @@ class PathDialogsTest : public ::testing::Test {
     testing::ScriptedMessageService ui;
     ScopedMessageService scoped{&ui};
 };
+
+// Tab reads each path dialog as it stands on the screen: a path, then its "Gennemse...".
+TEST_F(PathDialogsTest, EachPathDialogTabsInReadingOrder) {
+    TfDataPlac dlg;
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.coData->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lyro::testing::TabChain(),
+              (std::vector<std::string>{"coData", "Hent1Btn", "coArkiv", "Hent2Btn", "edSys",
+                                        "btnOK", "btnCancel", "btnHelp"}));
+    testing::SaveShot(&dlg, QStringLiteral("fDataPlac_keys"));
+
+    TfRetStihenvisninger check;
+    check.Init("/old/arkiv", "/cur/arkiv", "/cur/data/", "/old/data", true, true);
+    check.show();
+    ClickItem(check.rgActionItems->button(static_cast<int>(OldPathsAction::Edit)));
+    check.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&check));
+    check.cbData2004->setFocus(Qt::TabFocusReason);
+    // The action group is one stop, its checked choice (a button without a name of its own).
+    EXPECT_EQ(
+        lyro::testing::TabChain(),
+        (std::vector<std::string>{"cbData2004", "btnData2004", "cbData2005", "btnData2005",
+                                  "cbArkiv2004", "btnArkiv2004", "cbArkiv2005", "btnArkiv2005", "",
+                                  "cbAskAgain", "KVOk1", "KVHelp1", "KVCancel1"}));
+    check.btnArkiv2005->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(check.btnArkiv2005, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(),
+              check.rgActionItems->button(static_cast<int>(OldPathsAction::Edit)));
+
+    // The folder chooser: its folder list is one stop, then its buttons.
+    TDirDlg dirDlg;
+    dirDlg.DirStr = Dir("start");
+    std::vector<std::string> dirChain;
+    OnNextModal([&dirChain](QWidget* w) {
+        auto* form = qobject_cast<TDirForm*>(w);
+        ASSERT_NE(form, nullptr);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        form->DirectoryListBox1->setFocus(Qt::TabFocusReason);
+        dirChain = lyro::testing::TabChain();
+        form->reject();
+    });
+    dirDlg.Execute();
+    EXPECT_EQ(dirChain, (std::vector<std::string>{"DirectoryListBox1", "OkBtn", "CancelBtn",
+                                                  "DeleteBtn", "CreateBtn"}));
+}
 
 // OK follows what is typed into either combo: a data path that can hold the year folder, an
 // archive that is empty or can hold it too, and the two different (also in another case).

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -27,6 +28,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/worddate.h"
+#include "window/testing/tabchain.h"
 
 namespace lyro::app {
 namespace {
@@ -90,6 +92,15 @@ TEST_F(ShellDialogsTest, AboutBoxShowsVersionsAndOpensItsLinks) {
     QTest::mouseClick(box.WWWlINK, Qt::LeftButton);
     EXPECT_EQ(launcher.urls,
               (std::vector<std::string>{"mailto:support@kontor.dk", "http://www.kontor.dk"}));
+    // By keys: Tab walks the two links; Enter and Space follow them.
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.labEmail->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lyro::testing::TabChain(), (std::vector<std::string>{"labEmail", "WWWlINK"}));
+    QTest::keyClick(box.labEmail, Qt::Key_Return);
+    QTest::keyClick(box.WWWlINK, Qt::Key_Space);
+    EXPECT_EQ(launcher.urls.size(), 4u);
+    EXPECT_EQ(launcher.urls.back(), "http://www.kontor.dk");
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_FALSE(box.isVisible());
 }
@@ -184,6 +195,18 @@ TEST_F(ShellDialogsTest, IndVrdiLinkRunsTheEntryPricesCommandAndStaysOpen) {
     ScopedPort<EntryPricesCommand> installed(&command);
     QTest::mouseClick(notice.labPrincip, Qt::LeftButton);
     EXPECT_EQ(command.runs, 1);
+    EXPECT_TRUE(notice.isVisible());
+    // By keys: Tab reaches the link; Space and Enter follow it, and Enter there is not OK.
+    notice.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&notice));
+    notice.btnOK->setFocus(Qt::TabFocusReason);
+    const std::vector<std::string> chain = lyro::testing::TabChain();
+    EXPECT_NE(std::find(chain.begin(), chain.end(), "labPrincip"), chain.end());
+    notice.labPrincip->setFocus(Qt::TabFocusReason);
+    testing::SaveShot(&notice, QStringLiteral("indvrdi_link_focused"));
+    QTest::keyClick(notice.labPrincip, Qt::Key_Space);
+    QTest::keyClick(notice.labPrincip, Qt::Key_Return);
+    EXPECT_EQ(command.runs, 3);
     EXPECT_TRUE(notice.isVisible());
 }
 

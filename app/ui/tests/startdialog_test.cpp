@@ -22,6 +22,7 @@
 #include "store/settings/sysregi.h"
 #include "store/testing/tempdir.h"
 #include "store/util/clock.h"
+#include "window/testing/tabchain.h"
 
 namespace lyro::app {
 namespace {
@@ -166,6 +167,21 @@ TEST_F(StartDialogWindowTest, RecentLinesClockAndClick) {
     QTest::mouseClick(lines[1], Qt::LeftButton);
     QTest::mouseClick(f->alOpen, Qt::LeftButton);
     EXPECT_EQ(clicked, (std::vector<std::pair<int, std::string>>{{3, a}, {1, ""}}));
+
+    // By keys: Tab walks the shown lines top to bottom; Enter and Space follow them.
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    f->alCreateNew->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lyro::testing::TabChain(),
+              (std::vector<std::string>{"alCreateNew", "alOpen", "alCustomerList", "alLastUsed",
+                                        "alLastUsed", "alCustom"}));
+    lines[0]->setFocus(Qt::TabFocusReason);
+    testing::SaveShot(f, "TfAppStartDialog_link_focused");
+    QTest::keyClick(lines[0], Qt::Key_Return);
+    QTest::keyClick(f->alCustomerList, Qt::Key_Space);
+    ASSERT_EQ(clicked.size(), 4u);
+    EXPECT_EQ(clicked[2], (std::pair<int, std::string>{3, b}));
+    EXPECT_EQ(clicked[3].first, 2);
 
     // Six is refused with the box; none hides the recent files.
     d.SetFileCount(6);

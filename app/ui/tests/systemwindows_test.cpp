@@ -12,8 +12,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTcpServer>
@@ -22,7 +25,9 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "app/core/helppages.h"
 #include "app/core/regdbinfo.h"
 #include "app/core/screen.h"
 #include "app/core/startup.h"
@@ -39,7 +44,10 @@
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/stringwarnings.h"
+#include "window/testing/modal.h"
 #include "window/testing/recordingprompts.h"
+#include "window/testing/tabchain.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro::app {
 namespace {
@@ -123,6 +131,73 @@ TEST_F(SystemSetupDialogTest, RadioButtonsOkAndThePopupItem) {
     EXPECT_FALSE(RegDBKeyExists(0, RegDBAppKey("Printvalg")));
 }
 
+// The Alt letters of a window's shown controls (buttons, group boxes, tabs, labels of
+// fields), each with the controls that claim it.
+std::map<QChar, std::vector<std::string>> AltLetters(QWidget* window) {
+    std::map<QChar, std::vector<std::string>> letters;
+    const auto claim = [&letters](const QString& text, const QString& by) {
+        const int amp = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        if (amp >= 0) letters[text.at(amp + 1).toLower()].push_back(by.toStdString());
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) claim(b->text(), b->objectName());
+        if (auto* g = qobject_cast<QGroupBox*>(w)) claim(g->title(), g->objectName());
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) claim(l->text(), l->objectName());
+        if (auto* t = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < t->count(); ++i) claim(t->tabText(i), t->objectName());
+    }
+    return letters;
+}
+
+std::vector<std::string> ClaimedTwice(QWidget* window) {
+    std::vector<std::string> twice;
+    for (const auto& [letter, by] : AltLetters(window))
+        if (by.size() > 1) twice.push_back(QString(letter).toStdString());
+    return twice;
+}
+
+// As the main window opens it (Annuller), each Alt letter is claimed once: Alt+H is the help,
+// Alt+R ticks "Husk senest valgte række"; Tab enters the radio group at the checked choice.
+TEST_F(SystemSetupDialogTest, EachAltLetterOnceAndTheRadioGroupEnteredAtItsChoice) {
+    lyro::testing::ScopedRecordingPrompts prompts;
+    TfSystemSetup dialog(nullptr);
+    dialog.KVCancel1->setText(QStringLiteral("&Annuller"));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(ClaimedTwice(&dialog), std::vector<std::string>{});
+    const bool remembered = dialog.chkHuskTabelopsaetning->isChecked();
+    // A button's Alt letter presses it as a click does, a moment after the key.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    lyro::testing::WaitUntil([&prompts] { return !prompts.helped.empty(); }, "the help of Alt+H");
+    EXPECT_EQ(prompts.helped, std::vector<int>{51300});
+    EXPECT_EQ(dialog.chkHuskTabelopsaetning->isChecked(), remembered);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    lyro::testing::WaitUntil(
+        [&] { return dialog.chkHuskTabelopsaetning->isChecked() != remembered; }, "Alt+R's tick");
+    EXPECT_EQ(QApplication::focusWidget(), dialog.chkHuskTabelopsaetning);
+
+    // From the check box before Kundedata's radio buttons: Shift+Tab... the chain from the
+    // checked choice walks every box and button once.
+    ASSERT_TRUE(dialog.rbKundeliste->isChecked());
+    dialog.chkVisPapirantal->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lyro::testing::TabChain(),
+              (std::vector<std::string>{"chkVisPapirantal", "KVOk1", "KVCancel1", "KVHelp1",
+                                        "rbKundeliste", "ChkTastNr", "chkLbNrList",
+                                        "chkHuskTabelopsaetning", "chkHuskUdskrifter"}));
+    // The other choice by arrow: the group is entered there, and the list's boxes are gone.
+    dialog.rbKundeliste->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog.rbKundeliste, Qt::Key_Down);
+    EXPECT_TRUE(dialog.rbDialog->isChecked());
+    dialog.KVHelp1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(
+        lyro::testing::TabChain(),
+        (std::vector<std::string>{"KVHelp1", "rbDialog", "chkHuskTabelopsaetning",
+                                  "chkHuskUdskrifter", "chkVisPapirantal", "KVOk1", "KVCancel1"}));
+    testing::SaveShot(&dialog, "fSystemSetup_keys");
+}
+
 TEST(SystemInfoWindow, PagesAndColumns) {
     TfSysInfo window;
     window.FillPages();
@@ -178,6 +253,38 @@ TEST(SystemInfoWindow, EnterPressesTheFocusedButtonElseTheDefault) {
     QTest::keyClick(dialog.group->button(1), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), mrOk);
+}
+
+// Tab leaves the grid: it walks the tabs, the grid (one stop, left where it was), Luk and Hjælp;
+// the arrows on the tabs show "Disk status", whose grid is then the stop.
+TEST(SystemInfoWindow, TabWalksTheTabsTheGridLukAndHjaelp) {
+    TfSysInfo window;
+    window.FillPages();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.gridSystem->setFocus(Qt::TabFocusReason);
+    window.gridSystem->setCurrentCell(0, 0);
+    const std::vector<std::string> chain = lyro::testing::TabChain(70);
+    EXPECT_EQ(chain, (std::vector<std::string>{"gridSystem", "btnLuk", "btnHjaelp",
+                                               "qt_tabwidget_tabbar"}));
+    EXPECT_EQ(window.gridSystem->currentRow(), 0);
+    EXPECT_EQ(window.gridSystem->currentColumn(), 0);
+    EXPECT_EQ(window.gridSystem->horizontalScrollBar()->value(), 0) << "the first column is cut";
+    // On the tabs: Right shows the disk page; Tab goes into its grid.
+    window.btnHjaelp->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.btnHjaelp, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window.Notebook->tabBar());
+    QTest::keyClick(window.Notebook->tabBar(), Qt::Key_Right);
+    EXPECT_EQ(window.Notebook->currentIndex(), 1);
+    QTest::keyClick(window.Notebook->tabBar(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window.gridDisk);
+    QTest::keyClick(window.gridDisk, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window.btnLuk);
+    testing::SaveShot(&window, "fSysInfo_keys");
+    // Alt+P goes back to the first page.
+    QTest::keyClick(window.btnLuk, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(window.Notebook->currentIndex(), 0);
 }
 
 class RegistryWindowTest : public ::testing::Test {
@@ -283,24 +390,30 @@ TEST(MainWindowHooksTest, MenuItemsOpenTheirWindows) {
             EXPECT_TRUE(commands.RunCommand(key, host)) << static_cast<int>(key);
         };
     };
-    const auto opens = [](const std::function<void()>& run, const char* className) {
+    // Each window opens, and F1 in it opens a page of the program's help.
+    const auto opens = [](const std::function<void()>& run, const char* className, int helpPage) {
         std::string opened;
-        OnNextModal([&opened](QWidget* w) {
+        std::vector<int> helped;
+        OnNextModal([&opened, &helped](QWidget* w) {
             opened = w->metaObject()->className();
             if (auto* setup = qobject_cast<TfSystemSetup*>(w))
                 opened += " " + setup->KVCancel1->text().toStdString();
+            helped = lyro::testing::HelpContextsOfHelpKey(
+                w, [](int context) { return HasHelpPage(context); });
             static_cast<QDialog*>(w)->reject();
         });
         run();
         EXPECT_EQ(opened.substr(0, opened.find(' ')), std::string(className));
+        EXPECT_EQ(helped, std::vector<int>{helpPage}) << className;
+        EXPECT_TRUE(HasHelpPage(helpPage)) << className;
         return opened;
     };
     ASSERT_TRUE(commands.Has(CommandKey::SystemInformation));
-    opens(command(CommandKey::SystemInformation), "lyro::app::TfSysInfo");
-    opens(command(CommandKey::RegistryView), "lyro::app::TfRegDBInfo");
-    opens(command(CommandKey::VersionCheckSettings), "lyro::app::TfrmUpdateLY");
+    opens(command(CommandKey::SystemInformation), "lyro::app::TfSysInfo", 1047);
+    opens(command(CommandKey::RegistryView), "lyro::app::TfRegDBInfo", 1000);
+    opens(command(CommandKey::VersionCheckSettings), "lyro::app::TfrmUpdateLY", 11100);
     ASSERT_TRUE(commands.Has(CommandKey::SystemSetup));
-    EXPECT_EQ(opens(command(CommandKey::SystemSetup), "lyro::app::TfSystemSetup"),
+    EXPECT_EQ(opens(command(CommandKey::SystemSetup), "lyro::app::TfSystemSetup", 51300),
               "lyro::app::TfSystemSetup &Annuller");
     DeleteRegDBKey(0, RegDBAppKey("VersionKontrol"));
     DeleteRegDBKey(0, RegDBAppKey("RegDBInfo"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
 #include <QTest>
 
 #include "app/core/testing/recording_host.h"
@@ -14,6 +15,7 @@
 #include "app/ui/testing/uitest.h"
 #include "domain/kunde.h"
 #include "domain/testing/customer_builder.h"
+#include "window/testing/tabchain.h"
 
 namespace lyro::app {
 namespace {
@@ -77,6 +79,39 @@ TEST_F(Valuation, ClicksFollowTheRule) {
     EXPECT_EQ(kunde->VurderingFast, 1);
     EXPECT_EQ(kunde->VrdiansSlutkurs, 0);
     EXPECT_EQ(kunde->PrincipGns, 1);
+}
+
+// Tab enters each radio group that can be used at its checked choice, so a Space where Tab
+// lands changes nothing; the arrows choose within a group.
+TEST_F(Valuation, TabEntersEachGroupAtItsChoice) {
+    kunde->VurderingFast = 1;
+    kunde->VrdiansSlutkurs = 0;
+    kunde->PrincipGns = 1;
+    TfVrdiAns dlg;
+    dlg.SetBusinessObj(kunde.get(), 1, 0);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.rbVurderingFast->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> radios;
+    for (const std::string& name : lyro::testing::TabChain()) {
+        auto* r = dlg.findChild<QRadioButton*>(QString::fromStdString(name));
+        if (r == nullptr) continue;
+        radios.push_back(name);
+        EXPECT_TRUE(r->isChecked()) << name;
+        QTest::keyClick(r, Qt::Key_Space);
+    }
+    EXPECT_EQ(radios,
+              (std::vector<std::string>{"rbVurderingFast", "rbVrdiansAnskaf", "rbPrincipGns"}));
+    EXPECT_TRUE(dlg.rbPrincipGns->isChecked());
+    dlg.rbPrincipGns->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dlg.rbPrincipGns, Qt::Key_Up);
+    EXPECT_TRUE(dlg.rbPrincipFifo->isChecked());
+    lyro::testing::SaveShot(&dlg, "fVrdiAns_keys");
+    dlg.btnOK->click();
+    EXPECT_EQ(kunde->VurderingFast, 1);
+    EXPECT_EQ(kunde->VrdiansSlutkurs, 0);
+    EXPECT_EQ(kunde->PrincipGns, 0);
 }
 
 TEST_F(Valuation, TheMenuCommandHasItsWindowAndTheDialogItsCaption) {

@@ -155,6 +155,11 @@ int TMsgDlg::ShowDialog() {
     QWidget* centreOver = nullptr;
     if (Position == poMainFormCenter) centreOver = ProgramMainWindow();
     if (Position == poOwnerFormCenter) centreOver = QApplication::activeWindow();
+    // F1 opens the box's page, else the page of the window it stands over.
+    if (HelpCtx > 0)
+        SetHelpContext(form_.get(), HelpCtx);
+    else if (const QWidget* raiser = QApplication::activeWindow())
+        SetHelpContext(form_.get(), HelpContextOf(raiser));
     QRect area;
     if (centreOver != nullptr)
         area = centreOver->frameGeometry();

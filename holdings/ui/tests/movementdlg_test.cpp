@@ -151,6 +151,29 @@ TEST(MsgDlg, RemembersATickedAnswer) {
     EXPECT_THROW(ExecuteTest(""), std::invalid_argument);
 }
 
+// F1 in the box opens its topic; a box without one opens the page of the window it stands
+// over.
+TEST(MsgDlg, TheHelpKeyOpensTheBoxsTopicElseTheWindowsPage) {
+    TfGABaseDialog over;
+    over.HelpContext = 1362;
+    over.show();
+    over.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&over));
+    for (const int topic : {1313, 0}) {
+        SCOPED_TRACE(topic);
+        TMsgDlg dlg("Titel", "Tekst", 2, MsgDlgButton(2), topic, 2, poOwnerFormCenter);
+        std::vector<int> helped;
+        OnNextModal([&helped](QWidget* w) {
+            helped = lyro::testing::HelpContextsOfHelpKey(w);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        dlg.ShowDialog();
+        EXPECT_EQ(helped, std::vector<int>{topic > 0 ? topic : 1362});
+        over.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&over));
+    }
+}
+
 TEST(MsgDlg, TheNoticeAsItLooks) {
     TDontTellMsgDlg::ForgetAnswer(kTegningsretterFondsaktier);
     ModalWatch watch([](QWidget* w) {

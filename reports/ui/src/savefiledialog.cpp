@@ -5,12 +5,14 @@
 #include <QFileInfo>
 
 #include "app/core/datapaths.h"
+#include "window/build.h"
 
 namespace lyro {
 
 std::optional<std::string> QtSaveFileChooser::ChooseSaveFile(const std::string& filter,
                                                              const std::string& suffix) {
-    QFileDialog dialog(parent_, QStringLiteral("Gem som"));
+    // Over the window given, else the one in front (the report selection): F1 opens its page.
+    QFileDialog dialog(parent_ ? parent_ : FrontWindow(), QStringLiteral("Gem som"));
     dialog.setObjectName("SaveDialog1");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -18,7 +18,9 @@
 #include "reports/ui/savefiledialog.h"
 #include "reports/ui/tests/report_pdf.h"
 #include "store/util/clock.h"
+#include "window/basedlg.h"
 #include "window/testing/qttestmain.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro {
 namespace {
@@ -294,6 +296,27 @@ TEST(ReportsSaveDialog, ANameGetsItsSuffixAndACancelGivesNone) {
 
     OnSaveDialog([](QFileDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
     EXPECT_FALSE(chooser.ChooseSaveFile(kExcelFileFilter, kExcelFileSuffix).has_value());
+}
+
+// Made without a window, the dialog opens over the window in front (the report selection,
+// shown modally) and F1 in it opens that window's page.
+TEST(ReportsSaveDialog, OpensOverTheWindowInFrontWhoseHelpF1Opens) {
+    testing::EnsureQtApp();
+    TfGABaseDialog selection;
+    selection.HelpContext = 1024;
+    selection.setWindowModality(Qt::ApplicationModal);
+    selection.show();
+    QtSaveFileChooser chooser;
+    QWidget* parent = nullptr;
+    std::vector<int> helped;
+    OnSaveDialog([&](QFileDialog* d) {
+        parent = d->parentWidget();
+        helped = testing::HelpContextsOfHelpKey(d);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(chooser.ChooseSaveFile(kExcelFileFilter, kExcelFileSuffix).has_value());
+    EXPECT_EQ(parent, &selection);
+    EXPECT_EQ(helped, std::vector<int>{1024});
 }
 
 TEST(ReportsSaveDialog, StartsInTheDocumentsFolderThenInTheLastFolderUsed) {

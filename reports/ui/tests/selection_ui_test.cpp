@@ -326,6 +326,76 @@ TEST_F(PrintDialogTest, WithGainsTickedTabFollowsTheScreen) {
     EXPECT_EQ(QApplication::activeWindow(), &dlg);
 }
 
+// The selection names no default button: with "Avanceberegning" ticked, a year typed and
+// Enter runs no button (not "Indgangsværdier (kurser)", the first button after the field, also
+// once Tab has passed it); Enter on that button, with the focus on it, opens its notice. F1 in
+// the font dialog the selection opens shows the selection's page.
+TEST_F(PrintDialogTest, EnterInAYearRunsNoButtonAndF1InTheFontDialogOpensTheSelectionsPage) {
+    AddSoldShare(1);
+    TfPrint dlg(*kunde);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    EXPECT_EQ(dlg.DefaultButton(), nullptr);
+    for (QPushButton* b : dlg.findChildren<QPushButton*>())
+        if (b->window() == &dlg) {
+            EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        }
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    };
+    dlg.A.StamOplChk->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != dlg.A.AvanceChk; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.A.AvanceChk);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(dlg.A.AvanceChk->isChecked());
+    ASSERT_TRUE(dlg.A.bIndgangsvrdi->isEnabled());
+
+    std::vector<std::string> opened;
+    OnNextModal([&opened](QWidget* w) {
+        opened.push_back(w->metaObject()->className());
+        static_cast<QDialog*>(w)->reject();
+    });
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.A.AvanceFraEd);
+    QTest::keyClicks(dlg.A.AvanceFraEd, QStringLiteral("2008"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, std::vector<std::string>{});
+    EXPECT_TRUE(dlg.isVisible());
+    // Tab on past the button and back: still no button for Enter.
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.A.bIndgangsvrdi);
+    QTest::keyClick(dlg.A.bIndgangsvrdi, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(dlg.A.AvanceTilEd, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.A.AvanceFraEd);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(opened, std::vector<std::string>{});
+    EXPECT_EQ(dlg.A.AvanceFraEd->text(), QStringLiteral("2008"));
+    EXPECT_FALSE(dlg.A.bIndgangsvrdi->isDefault()) << "it looks like the default button";
+    testing::SaveShot(&dlg, QStringLiteral("fPrint_enter_in_year"));
+    // On the button Enter presses it: its notice opens.
+    dlg.A.bIndgangsvrdi->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, std::vector<std::string>{"lyro::app::TfIndVrdi"});
+    EXPECT_TRUE(messages.Texts().empty());
+
+    std::vector<int> helped;
+    OnNextModal([&helped](QWidget* w) {
+        EXPECT_NE(qobject_cast<QFontDialog*>(w), nullptr);
+        helped = testing::HelpContextsOfHelpKey(w, app::HasHelpPage);
+        static_cast<QDialog*>(w)->reject();
+    });
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.bSkrifttype->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    EXPECT_EQ(helped, std::vector<int>{1024});
+}
+
 // Every dialog of the report selection takes Tab in reading order, pressed by keys: the
 // selection on either tab with every box ticked, the report list and the subgroup choice.
 TEST_F(PrintDialogTest, EveryDialogOfTheSelectionTabsInReadingOrder) {
