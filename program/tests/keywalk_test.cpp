@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
@@ -205,9 +206,26 @@ class DeclaredDefaults : public QObject {
             d.clear();
             for (QPushButton* b : w->findChildren<QPushButton*>())
                 if (b->window() == w && b->isDefault()) d.emplace_back(b);
+            // A dialog that declared none gets one from Qt once shown (the first button after
+            // the focus), unless its buttons take no default.
+            picked.erase(w);
+            if (d.empty() && qobject_cast<QDialog*>(w) != nullptr) {
+                const QPointer<QWidget> window(w);
+                QTimer::singleShot(0, this, [this, window] {
+                    if (!window) return;
+                    for (QPushButton* b : window->findChildren<QPushButton*>())
+                        if (b->window() == window && b->isDefault() &&
+                            QApplication::focusWidget() != b)
+                            picked[window] = Name(b);
+                });
+            }
         }
         return false;
     }
+
+  public:
+    // The button Qt made the default of a window that declared none.
+    std::map<const QWidget*, std::string> picked;
 };
 
 class KeyWalker {
@@ -292,6 +310,9 @@ class KeyWalker {
   private:
     void CheckWindow(QWidget* w, const std::string& name) {
         Settle();
+        if (auto it = defaults_.picked.find(w); it != defaults_.picked.end())
+            Fault(name, "declares no default button: Enter runs " + it->second +
+                            ", the first button after the focus when it opened");
         std::vector<QTabBar*> bars;
         for (QTabBar* bar : w->findChildren<QTabBar*>())
             if (bar->window() == w && bar->isVisible() && bar->count() > 1) bars.push_back(bar);
@@ -308,6 +329,22 @@ class KeyWalker {
             bar->setCurrentIndex(current);
             Settle();
         }
+        // With its boxes ticked, when that shows or enables controls (a choice's own fields):
+        // the window as the operator fills it in.
+        if (qobject_cast<QMessageBox*>(w) != nullptr || IsQtDialog(w) || !w->isVisible()) return;
+        std::vector<QPointer<QCheckBox>> ticked;
+        const std::vector<QWidget*> before = Stops(w);
+        for (QCheckBox* box : w->findChildren<QCheckBox*>())
+            if (box->window() == w && box->isVisible() && box->isEnabled() && !box->isChecked()) {
+                box->click();
+                ticked.emplace_back(box);
+            }
+        Settle();
+        if (!ticked.empty() && w->isVisible() && Stops(w) != before)
+            CheckPage(w, name + " (ticked)");
+        for (const QPointer<QCheckBox>& box : ticked)
+            if (box && box->isChecked() && box->isVisible() && box->isEnabled()) box->click();
+        Settle();
     }
 
     static std::set<QWidget*> Shown() {
@@ -458,27 +495,37 @@ class KeyWalker {
         if (first == nullptr || first->window() != w ||
             std::find(stops.begin(), stops.end(), first) == stops.end())
             first = stops.front();
+        // (A key may make controls anew: each is looked at only while it lives.)
+        const QPointer<QWidget> start(first);
+        const std::vector<QPointer<QWidget>> all(stops.begin(), stops.end());
         const std::vector<QWidget*> forth = Walk(w, name, first, Qt::Key_Tab, stops.size());
-        Walk(w, name, first, Qt::Key_Backtab, stops.size());
+        const std::vector<QPointer<QWidget>> reached(forth.begin(), forth.end());
+        if (start) Walk(w, name, start, Qt::Key_Backtab, stops.size());
         // Every stop reached; of a radio group one button (the checked one) is enough.
-        for (QWidget* s : stops) {
-            if (std::find(forth.begin(), forth.end(), s) != forth.end()) continue;
+        for (QWidget* s : all) {
+            if (s == nullptr || std::find(forth.begin(), forth.end(), s) != forth.end()) continue;
             bool groupReached = false;
             if (auto* b = qobject_cast<QAbstractButton*>(s))
                 for (QAbstractButton* m : RadioGroupOf(b))
                     groupReached |= std::find(forth.begin(), forth.end(), m) != forth.end();
             if (!groupReached) Fault(name, Name(s) + " is never reached by Tab");
         }
-        for (QWidget* s : forth)
-            if (s->isVisible() && w->isVisible()) CheckHelp(w, s, name);
-        for (QWidget* s : forth)
-            if (IsTextField(s) && w->isVisible()) CheckEnter(w, s, name);
+        for (QWidget* s : reached)
+            if (s != nullptr && s->isVisible() && w->isVisible()) CheckHelp(w, s, name);
+        for (QWidget* s : reached)
+            if (s != nullptr && IsTextField(s) && w->isVisible()) CheckEnter(w, s, name);
     }
 
     // Tab (or Shift+Tab) from `first` until the focus comes back; the stops in turn.
     std::vector<QWidget*> Walk(QWidget* w, const std::string& name, QWidget* first, Qt::Key key,
                                std::size_t count) {
         const char* keyName = key == Qt::Key_Tab ? "Tab" : "Shift+Tab";
+        const std::string firstName = Name(first);
+        // (A box that a key opened and closed may have left another window active.)
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            Settle();
+        }
         first->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         Settle();
         std::vector<QWidget*> walked{FocusedStop()};
@@ -488,7 +535,8 @@ class KeyWalker {
         }
         for (std::size_t press = 0; press < 2 * count + 4; ++press) {
             QWidget* from = FocusedStop();
-            auto* view = qobject_cast<QAbstractItemView*>(from);
+            const std::string fromName = Name(from);
+            const QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView*>(from);
             const QModelIndex row = view != nullptr ? view->currentIndex() : QModelIndex();
             QWidget* target = QApplication::focusWidget();
             if (target == nullptr || target->window() != w) break;
@@ -497,14 +545,14 @@ class KeyWalker {
             if (!w->isVisible()) return walked;
             QWidget* now = FocusedStop();
             if (now == nullptr || now->window() != w) {
-                Fault(name, std::string(keyName) + " in " + Name(from) + " leaves the window");
+                Fault(name, std::string(keyName) + " in " + fromName + " leaves the window");
                 return walked;
             }
             if (now == from && count > 1) {
-                Fault(name, std::string(keyName) + " stays in " + Name(from) + " (a trap)");
+                Fault(name, std::string(keyName) + " stays in " + fromName + " (a trap)");
                 return walked;
             }
-            if (view != nullptr && view->currentIndex() != row)
+            if (view && view->currentIndex() != row)
                 Fault(name, std::string(keyName) + " moves the current row of " + Name(view));
             if (auto* b = qobject_cast<QAbstractButton*>(now)) {
                 const std::vector<QAbstractButton*> group = RadioGroupOf(b);
@@ -517,12 +565,12 @@ class KeyWalker {
             if (now == first) return walked;
             if (std::find(walked.begin(), walked.end(), now) != walked.end()) {
                 Fault(name, std::string(keyName) + " circles back to " + Name(now) + " after " +
-                                Name(from) + ", never to " + Name(first));
+                                fromName + ", never to " + firstName);
                 return walked;
             }
             walked.push_back(now);
         }
-        Fault(name, std::string(keyName) + " from " + Name(first) + " never comes back");
+        Fault(name, std::string(keyName) + " from " + firstName + " never comes back");
         return walked;
     }
 
@@ -595,6 +643,9 @@ class KeyWalker {
             k.button->blockSignals(k.blocked);
         }
         Settle();
+        if (Trace())
+            std::cerr << "enter " << name << " " << Name(field) << " pressed " << pressed.size()
+                      << std::endl;
         std::string declared;
         if (auto it = defaults_.declared.find(w); it != defaults_.declared.end())
             for (const QPointer<QPushButton>& d : it->second)
