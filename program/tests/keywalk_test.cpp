@@ -433,14 +433,6 @@ class KeyWalker {
   public:
     // Presses each button inside `area` of the main window and walks what opens.
     void PressButtons(QWidget* area, const std::string& via) {
-        // On the first paper's line, as the operator moves there by arrow.
-        for (QWidget* s : Stops(&main_))
-            if (area->isAncestorOf(s) && qobject_cast<QAbstractButton*>(s) == nullptr) {
-                s->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(s, Qt::Key_Down);
-                Settle();
-                break;
-            }
         for (QAbstractButton* b : Buttons(&main_)) {
             if (!area->isAncestorOf(b)) continue;
             QPointer<QAbstractButton> button(b);
@@ -788,6 +780,14 @@ TEST_F(KeyWalk, EveryWindowOfTheMenuAndItsButtonsKeepsTheKeyboardRules) {
                 state();
             }
             if (withCustomer) {
+                // A share and a bond with a movement each, for the panels' line commands.
+                lyro::testing::ShareOf(*main.Core().Kunde(), "DK0010274414")
+                    .Bev(0, lyro::testing::Day(2009, 3, 1), 10)
+                    .Kurs(150);
+                lyro::testing::BondOf(*main.Core().Kunde(), "DK0009923138")
+                    .Terminsdato(lyro::testing::Day(1900, 10, 1))
+                    .Bev(0, lyro::testing::Day(2009, 2, 2), 25000)
+                    .Kurs(99.5);
                 // The main window itself, on each node with its panel, and the panels' buttons.
                 for (QTreeWidgetItem* node : {main.CustomerNode, main.SharesTradesNode,
                                               main.SharesAnnualNode, main.BondsTradesNode}) {
