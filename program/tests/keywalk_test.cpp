@@ -1,17 +1,23 @@
 // Every window of the program walked by keyboard, as the program starts and wires it: each row of
-// the main menu is chosen, without a customer and with one open, and each window it opens is
-// walked; then each button of that window is pressed in turn and the windows those open are
-// walked the same way (a window that a button closed is opened again for the buttons after it).
-// No window is listed here: a new dialog behind a menu row or a button is walked by itself.
+// the main menu that the operator can choose is chosen, without a customer and with one open, and
+// each window it opens is walked; then each button of that window is pressed in turn and the
+// windows those open are walked the same way (a window that a button closed is opened again for
+// the buttons after it). The main window is walked on each node with its panel, and the panel's
+// buttons pressed. No window is listed here: a new dialog behind a menu row or a button is walked
+// by itself. Not pressed: "Afslut" (it ends the program the walk runs in), the buttons of a
+// message box (they answer it; Escape closes it) and those inside Qt's own dialogs.
 //
-// The rules each window is held to, every fault named by the window and the control:
+// The rules each window is held to, on each page of its tab bars and once more with its boxes
+// ticked where that shows or enables controls; every fault is named by the window and the
+// control:
 // - Tab from the first control reaches every enabled, shown control that takes the focus and
 //   comes back to the first without a trap; a grid or a row list is one stop (Tab leaves it and
 //   leaves its current row as it was); Shift+Tab walks the same chain back.
 // - No Alt letter is claimed twice (buttons, boxes, labels with a buddy, group boxes, tab pages
 //   and the menu bar).
 // - Enter in a text field runs the button the window declared its default when it was shown,
-//   or nothing when it declared none.
+//   or nothing when it declared none; a dialog that declares none keeps Qt from making the first
+//   button after the focus its default.
 // - Tab (and Shift+Tab) enters a radio group at its checked button.
 // - F1 on every stop asks for a help page that exists.
 #include <gtest/gtest.h>
