@@ -2,7 +2,7 @@
 // The exception classes of the calculation wrapper: one per guarded library step, each with
 // the message prefix of its step ("Dll" + the step's name + ":"), and the error of a limit
 // transfer whose person entry cannot be fetched. A step's message is its prefix immediately
-// followed by the system's text for the error code at the moment of the failure.
+// followed by the cause (CalcFailureText of dllguard.h), never an operating-system text.
 #include <string>
 
 #include "store/util/exception.h"
@@ -82,7 +82,8 @@ LYRO_DLL_STEP_EXCEPTION(Modtag_OverforselOblInvRecNQDllException,
 // A person's limit entry could not be fetched while the limits were sent to the library.
 LYRO_DECLARE_EXCEPTION(GraenserKontraAktieGraenserExeException, Exception);
 
-// The message of GraenserKontraAktieGraenserExeException for the system text of the error code.
+// The message of GraenserKontraAktieGraenserExeException with the text that follows it (the
+// wrapper passes none).
 std::string GraenserKontraAktieGraenserMessage(const std::string& systemText);
 
 }  // namespace lyro

@@ -13,6 +13,13 @@ class TKunde;
 // The customer-file version this edition writes.
 inline constexpr std::int32_t kCustomerFileVersion = 680;
 
+// The first day the calculation library handles, 01-01-1900, as a date-time value: a movement
+// dated before it is refused where it is typed, and a paper holding one is named when its
+// customer is opened rather than computed.
+inline constexpr double kFirstCalculationDate = 2.0;
+// The refusal of a movement dated before it.
+inline constexpr const char* kDateBeforeCalculationText = "Dato kan tidligst være 01-01-1900.";
+
 // 1 when the program was started with "/test" (the voucher-date check is skipped).
 extern std::uint8_t TestSwitch;
 // 0 when the program was started with "/noautomem": the calculation wrapper neither creates

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,9 +159,11 @@ class TKunde : public TZazFielded<TKunde> {
     void SortPapirer();
     // The fix-ups after every load: PersonValgt above 1 becomes 0, limits of shares the
     // customer lacks dropped, lists and limits sorted, FixOwners, the question on faulty limit
-    // prices, the limit check marked as not run, the check for movements dated 0, the accrued
-    // interest of the bonds and their annual calculation, RydPerson2. An exception of the
-    // annual bond calculation ends the load.
+    // prices, the limit check marked as not run, the check for movements dated before the
+    // calculation's first day, the accrued interest of the bonds and their annual calculation,
+    // RydPerson2. A failure of the annual bond calculation ends that calculation, not the load:
+    // the data were read whole, and the failure is kept in LoadCalcFailure for the reader to
+    // report once the file is closed.
     void AfterLoad() override;
     // Removes every share limit whose ISIN names no share of AktieList.
     void DropGraenserUdenAktie();
@@ -169,8 +172,14 @@ class TKunde : public TZazFielded<TKunde> {
     void RydPerson2();
     // With any bond: binds the calculation service to this customer, then the accrued interest
     // of every bond movement not entered by hand, each bond followed by the annual run of all
-    // bonds; a failed interest is reported and the loop goes on. Without bonds: nothing.
-    void OpdaterObligationRenterVedLoad();
+    // bonds; a failed interest is reported and the loop goes on. Without bonds: nothing. With
+    // calculate false (a bond holds a date the calculation cannot handle) neither the
+    // interest of such a movement nor the annual run is computed. A failed annual run ends
+    // the loop and is kept in LoadCalcFailure.
+    void OpdaterObligationRenterVedLoad(bool calculate = true);
+    // The failure of the calculation the load ran (not stored, not copied): the customer was
+    // read whole. The reader of the customer file reports it and clears it.
+    std::exception_ptr LoadCalcFailure;
 
     // Subgroups.
     int UndergruppeCount() const { return UndergruppeList ? UndergruppeList->Count() : 0; }
@@ -266,8 +275,10 @@ class TKunde : public TZazFielded<TKunde> {
     void AdvancePapirDatoer();
     // The first share, else bond, in the subgroup; text names it.
     bool IsUndergruppeUsed(std::int32_t id, std::string& text) const;
-    // Warns (OK button) about the papers that have a movement dated 0.
-    void CheckNulDatoer() const;
+    // Warns (OK button) about the papers that have a movement dated 0 or otherwise before the
+    // first day the calculation handles (kFirstCalculationDate); true when a bond is among
+    // them (the bonds' annual records are then not computed as the customer is loaded).
+    bool CheckNulDatoer() const;
 
     // Calculations through the calculation service. An exception of the service is reported
     // through ReportCalcError and ends the operation, unless said otherwise.

@@ -156,7 +156,8 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     int GetSidsteBevagelsesAar() const;
     // Sum of the owner's nominal amounts.
     double GetNominel(std::uint8_t ejer) const;
-    // True when some movement has the date 0; ejer then is the first such movement's owner.
+    // True when some movement has the date 0 or another date before kFirstCalculationDate;
+    // ejer then is the first such movement's owner.
     bool HasNulDatoBevagelse(std::uint8_t& ejer) const;
     int GetNul() const { return 0; }
 

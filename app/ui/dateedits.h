@@ -87,6 +87,10 @@ class TDateEd : public TCustomDateCprEdit {
                                QStringLiteral("Datoen må ikke være fortidig")};
     TRejectDates RejectDates = rdNone;
     TWhenModify WhenModify = wmUseEpoch;
+    // A valid date before MinDate (0: none) is refused on leaving the field with
+    // MinDateMessage.
+    double MinDate = 0;
+    std::string MinDateMessage;
 
     bool IsEmptyText() const override;
     bool ValidateDate() { return CheckDate(false); }

@@ -371,9 +371,8 @@ bool TCallDll::Overfoer_TGraensePerson() {
         try {
             all = graenser.GetAktieGraenseAll(p);
         } catch (...) {
-            const int code = errno;
-            throw GraenserKontraAktieGraenserExeException(
-                GraenserKontraAktieGraenserMessage(SystemErrorText(code)));
+            // No system text: the error code of the thread says nothing about this failure.
+            throw GraenserKontraAktieGraenserExeException(GraenserKontraAktieGraenserMessage(""));
         }
         const std::int32_t n = all->AktieGranserCount();
         const std::int32_t datoer = all->GranseDatoerCount();

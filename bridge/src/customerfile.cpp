@@ -183,6 +183,15 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
     std::unique_ptr<TKunde> kunde = block->ReleaseKunde();
     if (!kunde) RaiseDamaged(fileName, kWhereBlock, "The customer block holds no customer");
     // The read checked every block a save replaces as it read the customer: no second pass.
+    // A calculation the load ran that failed on the data read whole is no damage: the customer
+    // is given and the failure named, now that the file is closed.
+    if (std::exception_ptr failure = std::exchange(kunde->LoadCalcFailure, nullptr)) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            Ui().ReportCalcError(e);
+        }
+    }
     return kunde;
 }
 

@@ -1,18 +1,15 @@
-// The system texts the guard of a library call uses, and the message of the limit-transfer
-// error.
+// The texts the guard of a library call uses, and the message of the limit-transfer error.
 #include "bridge/dllguard.h"
 
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "bridge/dllexceptions.h"
 #include "store/settings/readsetting.h"
 
 namespace lyro {
-
-std::string SystemErrorText(int code) {
-    return std::generic_category().message(code);
-}
 
 std::string CurrentExceptionText() {
     try {
@@ -21,6 +18,24 @@ std::string CurrentExceptionText() {
         return e.what();
     } catch (...) {
         return "Ukendt fejl";
+    }
+}
+
+std::string CalcFailureText() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::bad_alloc&) {
+        return "Der er ikke hukommelse nok til beregningen.";
+    } catch (const std::system_error&) {
+        return "Beregningen stødte på en intern fejl.";
+    } catch (const std::logic_error&) {
+        return "Beregningen stødte på en intern fejl.";
+    } catch (const std::exception& e) {
+        return e.what();  // the library's own text
+    } catch (...) {
+        return "Beregningen stødte på en ukendt fejl.";
     }
 }
 

@@ -139,7 +139,8 @@ TEST_F(Failures, EveryGuardedStepRaisesItsClassAndTheBlocksAreFreed) {
             ADD_FAILURE() << c.fail << ": no exception";
         } catch (const Exception& e) {
             EXPECT_STREQ(e.ClassName(), c.className) << c.fail;
-            EXPECT_EQ(e.Message(), std::string(c.prefix) + "No such file or directory") << c.fail;
+            // The library's own text, never the system's text of the errno it left.
+            EXPECT_EQ(e.Message(), std::string(c.prefix) + "library: " + c.fail) << c.fail;
         }
         ASSERT_FALSE(fake.Calls.empty());
         EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(" + std::to_string(c.kind) + ")") << c.fail;
@@ -229,7 +230,7 @@ TEST_F(Failures, RunGranseKontrolReportsAFailureOnceAndGivesZero) {
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_EQ(ui.Messages[0].Text,
               std::string("Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n"
-                          "DllBeregnGranseKontrol:No such file or directory"));
+                          "DllBeregnGranseKontrol:boom"));
     EXPECT_EQ(ui.Messages[0].Type, mtError);
     EXPECT_EQ(ui.Messages[0].Buttons, mbOK);
     EXPECT_EQ(ui.Messages[0].HelpContext, 0);
@@ -237,11 +238,11 @@ TEST_F(Failures, RunGranseKontrolReportsAFailureOnceAndGivesZero) {
     ASSERT_EQ(lines.size(), logged + 2);  // the guard's line, then the report's
     const std::string& line = lines.back();
     EXPECT_EQ(line.substr(0, line.find('\0')),
-              "/data/2009/12345678.9D1: DllBeregnGranseKontrol:No such file or directory");
+              "/data/2009/12345678.9D1: DllBeregnGranseKontrol:boom");
     // The exception's fault text follows a zero character.
     ASSERT_NE(line.find('\0'), std::string::npos);
     EXPECT_EQ(line.substr(line.find('\0') + 1)
-                  .rfind("Fault : DllBeregnGranseKontrol:No such file or directory.\r\n"
+                  .rfind("Fault : DllBeregnGranseKontrol:boom.\r\n"
                          "Date/time:",
                          0),
               0u);

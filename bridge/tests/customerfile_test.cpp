@@ -19,6 +19,7 @@
 #include "domain/obligation.h"
 #include "domain/testing/customer_layouts.h"
 #include "domain/testing/oldfiles.h"
+#include "domain/testing/recording_calc.h"
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/strmdsk.h"
 #include "store/prvd/smallblocks.h"
@@ -305,6 +306,37 @@ TEST_F(CustomerFile, ACustomerWithPapersReadsBackEqual) {
     const Bytes first = BlockRegion(readFile(Path()), "ANLAEG");
     Save(*back, false);
     EXPECT_EQ(BlockRegion(readFile(Path()), "ANLAEG"), first);
+}
+
+// The annual bond run that a load makes failing on a customer the store reads whole: no damage.
+// The customer is given, the failure is named once (after the file is closed), and the file is
+// left as it was.
+TEST_F(CustomerFile, ACalculationFailingOnSoundDataIsNamedAndTheCustomerRead) {
+    auto kunde = NewKunde();
+    auto obl = TBusinessObj::Create<TObligation>(kunde.get());
+    obl->FondsKode = "DK0009922320";
+    auto bev = obl->NewBevagelseObligation();
+    bev->Dato = EncodeOleDate(2009, 5, 1);
+    bev->Valoerdato = bev->Dato + 2;
+    bev->NominelBelob = 1000;
+    bev->Kurs = 99;
+    bev->HandelsrenteManuel = 1;
+    obl->AddBevagelse(std::move(bev));
+    kunde->ObligationList->Add(std::move(obl));
+    kunde->FixOwners();
+    Save(*kunde, false);
+    const Bytes before = readFile(Path());
+
+    testing::RecordingCalcService calc;
+    calc.FailAt = "BeregnAarlObligation()";
+    ScopedPort<CalcService> port(&calc);
+    std::unique_ptr<TKunde> back;
+    ASSERT_NO_THROW(back = ReadCustomerFile(Path()));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ObligationCount(2), 1);
+    EXPECT_FALSE(back->LoadCalcFailure);  // reported, not kept
+    EXPECT_EQ(ui.CalcErrors, std::vector<std::string>{"DllBeregnAarlObligation()"});
+    EXPECT_EQ(readFile(Path()), before);
 }
 
 class TransferCustomerFile : public CustomerFile {

@@ -173,5 +173,55 @@ TEST_F(CustomerLoadWithTheLibrary, ACustomerWithoutBondsCallsNothing) {
     EXPECT_TRUE(other->IsEqual(otherBefore.get()));  // another customer open stays as it was
 }
 
+// A bond bought 31-12-1899 (a date the parser accepts, before the calculation's first day),
+// as a file of an earlier program holds it: alone, and with the annual records from 1899 that
+// a run of the library once filled in. The file opens with the date named and nothing of the
+// bonds computed; a Gem of it saves a file the next open opens the same way, and no failure
+// shown carries an operating-system text.
+TEST_F(CustomerLoadWithTheLibrary, ABondDatedBeforeTheCalculationsFirstDayOpensNamed) {
+    for (const bool withRecords : {false, true}) {
+        SCOPED_TRACE(withRecords ? "with annual records from 1899" : "the movement alone");
+        ui.Messages.clear();
+        ui.CalcErrors.clear();
+        auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
+        k->Beskatning = 1;
+        TObligation& o = AddStatsobligation(*k, "DK0009923138");
+        AddBuy(o, 1, 20000, 98);  // 31-12-1899, value date 03-01-1900
+        AddBuy(o, Day(2006, 5, 1), 5000, 99);
+        if (withRecords)
+            for (int year = 1899; year <= 2008; ++year) BondOf(o).AarligUltimo(year).AarligKurs(99);
+        Write(Path(), *k);
+
+        for (const char* step : {"the open", "the open after a Gem"}) {
+            SCOPED_TRACE(step);
+            ui.Messages.clear();
+            ui.CalcErrors.clear();
+            std::unique_ptr<TKunde> loaded;
+            ASSERT_NO_THROW(loaded = ReadCustomerFile(Path()));
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_TRUE(ui.CalcErrors.empty());
+            ASSERT_EQ(ui.Messages.size(), 1u);
+            EXPECT_EQ(ui.Messages[0].Text,
+                      "Følgende værdipapirer er registreret med en ugyldig dato (før 01-01-1900),"
+                      "\r\ndette kan give beregningsfejl:\r\n\r\n"
+                      "Obligation med ISIN-koden: DK0009923138, bevægelse under person Person 1"
+                      "\r\n\r\nObligationernes årlige oplysninger beregnes ikke, før datoen er "
+                      "rettet.");
+            EXPECT_EQ(loaded->GetObligation(0)->AarligOplCount(), withRecords ? 110 : 0);
+
+            // The Gem with the transfer computation, as the program saves.
+            ui.CalcErrors.clear();
+            bool transferFailed = false;
+            EXPECT_NE(
+                WriteCustomerFile(Path(), *loaded, true, transferFailed) & cfCustomerBlockWritten,
+                0);
+            for (const std::string& shown : ui.CalcErrors) {
+                EXPECT_EQ(shown.find("No such file"), std::string::npos) << shown;
+                EXPECT_EQ(shown.find("Success"), std::string::npos) << shown;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lyro::testing

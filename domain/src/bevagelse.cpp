@@ -122,6 +122,8 @@ void TBevagelse::CheckDato(const TZuvedoZoruz* papir, std::string& message,
                            std::int32_t& errorFieldId) {
     const FirstMovementFailure fail{message, errorFieldId};
     if (Dato == 0) fail("Dato skal angives.", ErrorField::Dato);
+    // The calculation handles no earlier day; 31-12-1899 parses as a date but is refused here.
+    if (Dato < kFirstCalculationDate) fail(kDateBeforeCalculationText, ErrorField::Dato);
     // While the paper checks its movements, today ends where it did for the first of them.
     const MovementScan* scan =
         TestSwitch == 0 && papir != nullptr ? papir->MovementScanInUse() : nullptr;

@@ -78,26 +78,34 @@ void TKunde::AfterLoad() {
         }
     }
     GranseKontrolKoert = 0;
-    CheckNulDatoer();
-    OpdaterObligationRenterVedLoad();
+    // A bond dated before the calculation's first day is named there and not computed.
+    const bool uncomputable = CheckNulDatoer();
+    OpdaterObligationRenterVedLoad(!uncomputable);
     RydPerson2();
 }
 
-void TKunde::OpdaterObligationRenterVedLoad() {
+void TKunde::OpdaterObligationRenterVedLoad(bool calculate) {
     if (ObligationCount(2) == 0) return;
     for (int b = 0; b < ObligationCount(2); ++b) {
         TObligation* obligation = GetObligation(b);
         for (int i = 0; i < obligation->BevagelseCount(2); ++i) {
             TBevagelseObligation* m = obligation->GetBevagelse(i);
             if (m->HandelsrenteManuel != 0) continue;
+            if (!calculate && m->Dato < kFirstCalculationDate) continue;
             try {
                 m->Handelsrente = obligation->BeregnHandelsrente(m->GetNominel(), m->Valoerdato);
             } catch (const std::exception& e) {
                 Ui().ReportCalcError(e);
             }
         }
-        // An exception here ends the load.
-        Calc().BeregnAarlObligation(*this, "");
+        if (!calculate) continue;
+        try {
+            Calc().BeregnAarlObligation(*this, "");
+        } catch (const std::exception&) {
+            // The customer was read whole: the failure is the calculation's, not the file's.
+            LoadCalcFailure = std::current_exception();
+            return;
+        }
     }
 }
 

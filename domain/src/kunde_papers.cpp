@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "domain/aktie.h"
+#include "domain/bevagelse.h"
+#include "domain/edition.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
@@ -69,13 +71,18 @@ bool HasAvance(const TBusinessObjList* list, std::uint8_t person) {
            }) > 0;
 }
 
-// Appends an entry per paper of the list that has a movement dated 0.
+// Appends an entry per paper of the list that has a movement dated 0 or otherwise before the
+// first day the calculation handles; onlyNul stays true while every such date is 0.
 void CollectNulDatoer(const TBusinessObjList* list, const char* format, std::string& text,
-                      bool& any) {
+                      bool& any, bool& onlyNul) {
     ForEachPaper(list, [&](TZuvedoZoruz& p) {
         std::uint8_t owner = 0;
         if (!p.HasNulDatoBevagelse(owner)) return;
         any = true;
+        for (int i = 0; i < p.BevagelseList->Count(); ++i) {
+            const auto* m = dynamic_cast<const TBevagelse*>(p.BevagelseList->GetItem(i));
+            if (m != nullptr && m->Dato != 0 && m->Dato < kFirstCalculationDate) onlyNul = false;
+        }
         text += std::string(format) + p.FondsKode + ", bevægelse under person " +
                 PersonNavnToStr(owner);
     });
@@ -264,14 +271,22 @@ bool TKunde::IsUndergruppeUsed(std::int32_t id, std::string& text) const {
     return false;
 }
 
-void TKunde::CheckNulDatoer() const {
-    std::string text =
-        "Følgende værdipapirer er registreret med en ugyldig dato (30-12-1899),\r\n"
-        "dette kan give beregningsfejl:\r\n\r\n";
+bool TKunde::CheckNulDatoer() const {
+    std::string list;
     bool any = false;
-    CollectNulDatoer(AktieList.get(), "Aktie med ISIN-koden: ", text, any);
-    CollectNulDatoer(ObligationList.get(), "Obligation med ISIN-koden: ", text, any);
-    if (any) Ui().ShowMessageDlgCentered(text, mtWarning, mbOK, 0);
+    bool onlyNul = true;
+    CollectNulDatoer(AktieList.get(), "Aktie med ISIN-koden: ", list, any, onlyNul);
+    bool bonds = false;
+    CollectNulDatoer(ObligationList.get(), "Obligation med ISIN-koden: ", list, bonds, onlyNul);
+    if (!any && !bonds) return false;
+    // A date after 30-12-1899 but before the calculation's first day is named as such.
+    std::string text = std::string("Følgende værdipapirer er registreret med en ugyldig dato (") +
+                       (onlyNul ? "30-12-1899" : "før 01-01-1900") +
+                       "),\r\ndette kan give beregningsfejl:\r\n\r\n" + list;
+    if (bonds)
+        text += "\r\n\r\nObligationernes årlige oplysninger beregnes ikke, før datoen er rettet.";
+    Ui().ShowMessageDlgCentered(text, mtWarning, mbOK, 0);
+    return bonds;
 }
 
 // ---- Modified mark-to-market prices ----

@@ -522,7 +522,7 @@ double TZuvedoZoruz::GetNominel(std::uint8_t ejer) const {
 bool TZuvedoZoruz::HasNulDatoBevagelse(std::uint8_t& ejer) const {
     for (int i = 0; i < BevagelseList->Count(); ++i) {
         const auto* m = detail::AsClass<TBevagelse>(*BevagelseList->GetItem(i));
-        if (m && m->Dato == 0) {
+        if (m && m->Dato < kFirstCalculationDate) {
             ejer = m->Ejer;
             return true;
         }

@@ -190,13 +190,59 @@ TEST(CustomerLoadFixUps, AccruedInterestBondByBondThenTheAnnualRun) {
     EXPECT_EQ(k->GetObligation(1)->GetBevagelse(0)->Handelsrente, 12.5);
     EXPECT_EQ(failing.Calls.size(), calc.Calls.size());
 
-    // A failing annual run ends the load.
+    // A failing annual run ends the calculation, not the load: the customer was read whole,
+    // and the failure is kept for the reader to name (nothing is shown while the file is read).
     RecordingCalcService annual;
     annual.FailAt = "BeregnAarlObligation()";
     ScopedPort<CalcService> annualPort(&annual);
-    EXPECT_ANY_THROW(LoadAt<TKunde>(680, bytes));
+    ui.CalcErrors.clear();
+    k = LoadAt<TKunde>(680, bytes);
+    ASSERT_NE(k, nullptr);
     EXPECT_EQ(CallNames(annual.Calls), (std::vector<std::string>{"BeregnObligationBevHandelsrente",
                                                                  "BeregnAarlObligation"}));
+    EXPECT_TRUE(ui.CalcErrors.empty());
+    ASSERT_TRUE(k->LoadCalcFailure);
+    try {
+        std::rethrow_exception(k->LoadCalcFailure);
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "DllBeregnAarlObligation()");
+    }
+    EXPECT_EQ(k->ObligationCount(2), 2);
+}
+
+// A bond movement dated before the calculation's first day (0, 31-12-1899) is named as the
+// customer is loaded and nothing of the bonds is computed: neither the annual run nor that
+// movement's interest. The other movements' interest is.
+TEST(CustomerLoadFixUps, ABondDatedBeforeTheCalculationsFirstDayIsNamedNotComputed) {
+    for (const double early : {0.0, 1.0, 1.5}) {
+        SCOPED_TRACE(early);
+        auto k = TBusinessObj::Create<TKunde>(nullptr);
+        auto o = k->NewObligation();
+        o->FondsKode = "DK0009922320";
+        for (const double dato : {early, 38000.0}) {
+            auto m = o->NewBevagelseObligation();
+            m->NominelBelob = 1000;
+            m->Dato = dato;
+            m->Valoerdato = dato + 2;
+            o->AddBevagelse(std::move(m));
+        }
+        k->AddObligation(std::move(o));
+        const Bytes bytes = Stored(*k);
+        RecordingCalcService calc;
+        ScriptedUserInteraction ui;
+        ScopedPort<CalcService> calcPort(&calc);
+        ScopedPort<UserInteraction> uiPort(&ui);
+        auto loaded = LoadAt<TKunde>(680, bytes);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(CallNames(calc.Calls),
+                  std::vector<std::string>{"BeregnObligationBevHandelsrente"});
+        EXPECT_FALSE(loaded->LoadCalcFailure);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_NE(ui.Messages[0].Text.find("Obligation med ISIN-koden: DK0009922320"),
+                  std::string::npos);
+        EXPECT_NE(ui.Messages[0].Text.find("beregnes ikke, før datoen er rettet."),
+                  std::string::npos);
+    }
 }
 
 // The annual run of a load is for the customer it loads, also when no movement's interest is
@@ -213,6 +259,7 @@ TEST(CustomerLoadFixUps, TheLoadCalculatesForTheCustomerItLoads) {
             if (movement) {
                 auto m = o->NewBevagelseObligation();
                 m->NominelBelob = 1000;
+                m->Dato = 38000;
                 m->Handelsrente = 7;
                 m->HandelsrenteManuel = typed ? 1 : 0;
                 o->AddBevagelse(std::move(m));
@@ -245,9 +292,11 @@ TEST(CustomerLoadFixUps, TheLoadCalculatesForTheCustomerItLoads) {
         EXPECT_EQ(CallNames(calc.Calls), c.calls);
         if (c.calls.empty()) continue;
         EXPECT_EQ(calc.Kunder.back(), k.get());
-        // A failing annual run ends the load.
+        // A failing annual run is kept, not thrown.
         calc.FailAt = "BeregnAarlObligation()";
-        EXPECT_ANY_THROW(LoadAt<TKunde>(680, c.bytes));
+        k = LoadAt<TKunde>(680, c.bytes);
+        ASSERT_NE(k, nullptr);
+        EXPECT_TRUE(k->LoadCalcFailure);
     }
     EXPECT_TRUE(ui.CalcErrors.empty());
 }

@@ -245,7 +245,7 @@ TEST(KundePapers, CheckNulDatoerWarnsWithTheExactText) {
     ScopedPort<UserInteraction> port(&ui);
     auto k = CustomerBuilder().Build();
     ShareOf(*k, kIsinA).Noteret(nsNoteret).Bev(0, Day(2005, 1, 1), 10).Nominel(1000).Kurs(150);
-    k->CheckNulDatoer();
+    EXPECT_FALSE(k->CheckNulDatoer());
     EXPECT_TRUE(ui.Messages.empty());
 
     ShareOf(*k, kIsinB)
@@ -263,16 +263,31 @@ TEST(KundePapers, CheckNulDatoerWarnsWithTheExactText) {
         .Valoerdato(0 + 2)
         .Kurs(99);
     ShareOf(*k, kIsinC).Noteret(nsNoteret).Bev(0, 0, 5).Nominel(500).Kurs(150);
-    k->CheckNulDatoer();
+    // A bond among them: its annual records are not computed as the customer is loaded.
+    EXPECT_TRUE(k->CheckNulDatoer());
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_EQ(ui.Messages[0].Text,
               "Følgende værdipapirer er registreret med en ugyldig dato (30-12-1899),\r\n"
               "dette kan give beregningsfejl:\r\n\r\n"
               "Aktie med ISIN-koden: DK0009923138, bevægelse under person Person 1"
               "Aktie med ISIN-koden: DK0060036994, bevægelse under person Person 2"
-              "Obligation med ISIN-koden: DK0009923138, bevægelse under person Person 1");
+              "Obligation med ISIN-koden: DK0009923138, bevægelse under person Person 1"
+              "\r\n\r\nObligationernes årlige oplysninger beregnes ikke, før datoen er rettet.");
     EXPECT_EQ(ui.Messages[0].Type, mtWarning);
     EXPECT_EQ(ui.Messages[0].Buttons, mbOK);
+
+    // 31-12-1899 (1) is a date too, but still before the calculation's first day: named as
+    // such; shares only give no bond line.
+    auto later = CustomerBuilder().Build();
+    ShareOf(*later, kIsinA).Noteret(nsNoteret).Bev(0, 1, 10).Nominel(1000).Kurs(150);
+    ui.Messages.clear();
+    EXPECT_FALSE(later->CheckNulDatoer());
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text,
+              "Følgende værdipapirer er registreret med en ugyldig dato (før 01-01-1900),\r\n"
+              "dette kan give beregningsfejl:\r\n\r\n"
+              "Aktie med ISIN-koden: " +
+                  kIsinA + ", bevægelse under person Person 1");
 }
 
 TEST(KundePapers, AvanceAndMarks) {

@@ -689,6 +689,31 @@ TEST_F(CustomerOpsTest, AGemBesideABusyListWaitsOnceAndSaysOnlyThatItIsBusy) {
     }
 }
 
+// A Gem while another user holds the customer file past the wait is refused with its cause,
+// the file byte for byte as it was. A refusal that names its cause is no program fault: the
+// fault log gets no entry (System > Fejlrapport has nothing to show).
+TEST_F(CustomerOpsTest, ABusyGemIsRefusedWithItsCauseAndNoFaultLogEntry) {
+    const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens");
+    const std::string before = Read(path);
+    auto kunde = ReadCustomerFile(path);
+    ASSERT_NE(kunde, nullptr);
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    fs::remove(FaultLogPath());
+    ui.Messages.clear();
+    SaveResult saved;
+    {
+        lyro::testing::ListHeldByAnotherUser other(path, 60000);
+        saved = Ops().SaveCustomerFile(path, *kunde);
+    }
+    EXPECT_FALSE(saved.Saved);
+    EXPECT_TRUE(saved.FailureShown);
+    ASSERT_EQ(ui.Texts().size(), 1u);
+    EXPECT_EQ(ui.Texts()[0].rfind("Kunden kunne ikke gemmes i filen " + path + ", fordi ", 0), 0u)
+        << ui.Texts()[0];
+    EXPECT_EQ(Read(path), before);
+    EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
+}
+
 // The customer list loop, scripted.
 TEST_F(CustomerOpsTest, TheCustomerListLoop) {
     const std::string file = MakeCustomerFile(2009, "12345.9D1", "Jens");

@@ -148,6 +148,9 @@ bool TDateEd::CheckDate(bool silent) {
     std::string message;
     switch (CheckDateText(displayText().toStdString(), AllowEmpty, RejectDates, TodayDate())) {
         case DateCheckResult::Valid:
+            if (MinDate == 0 || Date() >= MinDate) return true;
+            message = MinDateMessage;
+            break;
         case DateCheckResult::Empty:
             return true;
         case DateCheckResult::Invalid:

@@ -16,6 +16,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
 #include "domain/bevagelse.h"
+#include "domain/edition.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
@@ -46,6 +47,8 @@ TfKSObl::TfKSObl(QWidget* parent) : TfPaperMovementDlg(parent, kBondCaption) {
     deHandelsDato->setObjectName(QStringLiteral("deHandelsDato"));
     deValoerDato = Named(new app::TDateEd(pnlClient), "deValoerDato", 1410);
     deValoerDato->AllowEmpty = true;
+    deValoerDato->MinDate = kFirstCalculationDate;
+    deValoerDato->MinDateMessage = "Valørdato kan tidligst være 01-01-1900.";
     pbNominel = Named(new app::TPBNumEdit(pnlClient), "pbNominel", 1375);
     pbIndex = Named(new app::TPBNumEdit(pnlClient), "pbIndex", 1351);
     cbHandelsrente =

@@ -23,6 +23,7 @@
 #include "app/ui/messagedlg.h"
 #include "domain/bevagelse.h"
 #include "domain/businessobjlist.h"
+#include "domain/edition.h"
 #include "domain/kunde.h"
 #include "domain/zuvedozoruz.h"
 #include "holdings/core/movementrules.h"
@@ -87,6 +88,9 @@ TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
     tradeDate_ = new app::TDateEd(pnlClient);
     tradeDate_->AllowEmpty = true;
     tradeDate_->ErrorMessage = "Datoen er ugyldig";
+    // The calculation handles no earlier day.
+    tradeDate_->MinDate = kFirstCalculationDate;
+    tradeDate_->MinDateMessage = kDateBeforeCalculationText;
     SetHelpContext(tradeDate_, 1332);
     pbTime = Named(new app::TPBMaskEdit(pnlClient), "pbTime", kTimeHelpContext);
     pbTime->setInputMask(QStringLiteral("09:99; "));

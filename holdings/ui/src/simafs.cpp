@@ -19,6 +19,7 @@
 #include "app/ui/messagedlg.h"
 #include "app/ui/picturefield.h"
 #include "domain/aktie.h"
+#include "domain/edition.h"
 #include "holdings/core/annualsheet.h"
 #include "holdings/core/splitrules.h"
 #include "holdings/ui/annualpanel.h"
@@ -59,6 +60,9 @@ void TfSimAfs::BuildSplitPanel() {
                     0, 1, 2);
     dePDato = Named(new app::TDateEd(pnlAktiesplit), "dePDato");
     dePDato->AllowEmpty = true;
+    // The split is a movement: the calculation handles no earlier day.
+    dePDato->MinDate = kFirstCalculationDate;
+    dePDato->MinDateMessage = kDateBeforeCalculationText;
     dePDato->setFixedWidth(app::ScaleByDpi(80));
     eTime = Named(new app::TOvcPictureFieldEx(pnlAktiesplit), "eTime");
     eTime->DataType = app::TFieldDataType::String;

@@ -824,6 +824,49 @@ TEST_F(BondMovements, AccruedInterestManualOrComputed) {
     EXPECT_EQ(calc.Calls.size(), calls + 1);
 }
 
+// A trade or value date the calculation cannot handle (before 01-01-1900; 31-12-1899 parses as
+// a date) is refused where it is typed: leaving the field by Tab says so once and keeps the
+// focus there; OK with the date left in it stores nothing. 01-01-1900 passes the field.
+TEST_F(BondMovements, ADateBeforeTheCalculationsFirstDayIsRefusedWhereItIsTyped) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    const struct {
+        const char* field;
+        const char* shown;
+    } fields[] = {{"deHandelsDato", "Dato kan tidligst være 01-01-1900."},
+                  {"deValoerDato", "Valørdato kan tidligst være 01-01-1900."}};
+    for (const auto& f : fields) {
+        for (const bool byOk : {false, true}) {
+            SCOPED_TRACE(std::string(f.field) + (byOk ? ", OK" : ", Tab"));
+            auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+            const int count = bond.BevagelseCount(2);
+            TfKSObl dlg;
+            Show(dlg, *customer->ObligationList, *movement);
+            auto* date = dlg.findChild<app::TDateEd*>(QString::fromLatin1(f.field));
+            ASSERT_NE(date, nullptr);
+            messages.Messages.clear();
+            Type(date, QStringLiteral("31121899"));
+            if (byOk)
+                QTest::keyClick(&dlg, Qt::Key_Return);
+            else
+                QTest::keyClick(date, Qt::Key_Tab);
+            Settle(dlg);
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{f.shown});
+            EXPECT_EQ(Focused(), f.field);
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(bond.BevagelseCount(2), count);
+
+            messages.Messages.clear();
+            Type(date, QStringLiteral("01011900"));
+            QTest::keyClick(date, Qt::Key_Tab);
+            Settle(dlg);
+            EXPECT_TRUE(messages.Texts().empty());
+            EXPECT_NE(Focused(), f.field);
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+            Settle(dlg);
+        }
+    }
+}
+
 TEST_F(BondMovements, SignValueDateAndSettlement) {
     TObligation& bond = Bond(Day(2009, 2, 1));
     auto sale = TBusinessObj::Create<TBevagelseObligation>(&bond);
