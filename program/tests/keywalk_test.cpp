@@ -535,7 +535,8 @@ class KeyWalker {
             QWidget* from = FocusedStop();
             const std::string fromName = Name(from);
             const QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView*>(from);
-            const QModelIndex row = view != nullptr ? view->currentIndex() : QModelIndex();
+            // (Followed through rows a list adds as it loads: only a move is a fault.)
+            const QPersistentModelIndex row(view ? view->currentIndex() : QModelIndex());
             QWidget* target = QApplication::focusWidget();
             if (target == nullptr || target->window() != w) break;
             QTest::keyClick(target, key);
@@ -550,7 +551,7 @@ class KeyWalker {
                 Fault(name, std::string(keyName) + " stays in " + fromName + " (a trap)");
                 return walked;
             }
-            if (view && view->currentIndex() != row)
+            if (view && row.isValid() && view->currentIndex() != QModelIndex(row))
                 Fault(name, std::string(keyName) + " moves the current row of " + Name(view));
             if (auto* b = qobject_cast<QAbstractButton*>(now)) {
                 const std::vector<QAbstractButton*> group = RadioGroupOf(b);
