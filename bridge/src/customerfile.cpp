@@ -60,6 +60,9 @@ const std::string kWhereStamdata = std::string("blokken ") + kStamdataBlockName;
 }
 [[noreturn]] void RaiseDamaged(const std::string& fileName, const Exception& e) {
     const std::string detail = std::string(e.ClassName()) + ": " + e.Message();
+    // A damaged stream header ("DSTRMHEAD" and its version).
+    if (dynamic_cast<const ESDInvalidHeader*>(&e) != nullptr)
+        RaiseDamaged(fileName, kWhereHead, detail);
     // A bookmark or region that is wrong names its block.
     if (const auto* block = dynamic_cast<const ESDBlockDamaged*>(&e))
         RaiseDamaged(fileName, "blokken " + block->Block, detail);
@@ -73,8 +76,7 @@ const std::string kWhereStamdata = std::string("blokken ") + kStamdataBlockName;
 
 // The blocks stored behind a bookmark header that a customer file holds once each.
 const std::vector<std::string>& CustomerHeaderBlocks() {
-    static const std::vector<std::string> names = {kAnlaegBlockName, kNqBlockName, kSkBlockName};
-    return names;
+    return CustomerFileGuardedBlocks();
 }
 
 // The object stored under "ANLAEG" behind its header, as the store's reader gives it. A file
@@ -90,6 +92,8 @@ std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
     std::unique_ptr<TObjStrmBase> obj;
     try {
         obj = prvd.ReadBlockExt(fileName, kAnlaegBlockName, &validator, header);
+    } catch (const ESDInvalidHeader& e) {
+        RaiseDamaged(fileName, e);
     } catch (const ESDLoadError& e) {
         if (e.Id == TStrmTail::kId) RaiseDamaged(fileName, e);
         throw;
@@ -105,6 +109,8 @@ std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
 void CheckBlocksReplaceable(const std::string& fileName) {
     try {
         TPrivDataObj().CheckHeaderBlocks(fileName, CustomerHeaderBlocks());
+    } catch (const ESDInvalidHeader& e) {
+        RaiseDamaged(fileName, e);
     } catch (const ESDLoadError& e) {
         RaiseDamaged(fileName, e);
     }
@@ -205,6 +211,8 @@ std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName) {
         RaiseDamaged(fileName, kWhereTail, "The tail cannot be read");
     try {
         CheckPrvdBlocks(s, "PeekAnlaegVersion", CustomerHeaderBlocks(), {kAnlaegBlockName});
+    } catch (const ESDInvalidHeader& e) {
+        RaiseDamaged(fileName, e);
     } catch (const ESDLoadError& e) {
         RaiseDamaged(fileName, e);
     }
@@ -304,7 +312,7 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         if (exists) RefuseNoCustomerDataFile(fileName, true);
         std::optional<StamdataStoredForm> stored;
         if (stamdata != nullptr) stored.emplace(*stamdata);
-        auto store = [](TPrivDataObj& prvd) { prvd.GuardedBlocks = CustomerHeaderBlocks(); };
+        auto store = [](TPrivDataObj& prvd) { GuardCustomerFile(prvd); };
         try {
             TPrivDataObj prvd;
             store(prvd);

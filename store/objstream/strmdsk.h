@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "store/objstream/blockmap.h"
 #include "store/objstream/objbase.h"
+#include "store/objstream/safereplace.h"
 #include "store/objstream/strmerrors.h"
 #include "store/util/tempfile.h"  // TempFilePrefix: the names of a write's temp files
 
@@ -212,6 +214,8 @@ class TStrmDskObj {
     // Where the region of the bookmark named name ends: the next larger position of any other
     // bookmark, or the tail. -1 when there is no such bookmark.
     std::int64_t BookMarkRegionEnd(const std::string& name);
+    // The map of the blocks the tail marks (each bookmark with its region), made once per tail.
+    const TBlockMap& Blocks();
 
     // Bookmarks.
     TStrmBookMarks& GetBookMarks();
@@ -302,15 +306,24 @@ class TStrmDskObj {
     void BufferWrite(const void* buf, int count);
     std::unique_ptr<TObjStrmBase> FinishRead(std::int64_t pos, std::int16_t id, const char* meth,
                                              std::int16_t shownId);
-    void StartTempFile(const std::string& target, int modeFrom);
+    void StartTempFile(const std::string& target, int modeFrom, bool createOnly = false);
     void DiscardWrite() noexcept;
     // From a catch block of a write into the temp file: drops the temp file and raises again,
     // an input-output error as the stream's write error.
     [[noreturn]] void DiscardAndRethrow();
     void CommitWrite();
     void ReleaseFiles() noexcept;
+    // An edit of a closed file, in its steps: the old file opened and checked (its tail sound,
+    // no name it edits twice), the plan (which regions are cut, which kept), the new file
+    // written, read back and compared with the plan, and the commit.
     bool EditBlocks(const std::string& fileName, const char* meth, TStrmEdit& edit,
                     const TStrmEditCheck& check);
+    struct RewritePlan;
+    void RefuseDamagedTail(const char* meth);
+    void RefuseNamesTwice(const char* meth, const TStrmEdit& edit);
+    RewritePlan PlanRewrite(const char* meth, const TStrmEdit& edit);
+    void WriteRewrite(const char* meth, TStrmEdit& edit, const RewritePlan& plan);
+    void ReadBackRewrite(const char* meth, const RewritePlan& plan);
     // Write mode: stores the tail and the trailer at the end of the new file and flushes.
     void StoreTail();
     // Write mode, the tail stored: reads the new file back (the stream is in read mode on it
@@ -322,6 +335,7 @@ class TStrmDskObj {
     std::unique_ptr<TDskFile> file_;         // the file the buffer works on
     std::unique_ptr<TBuffDskObj> buffer_;
     std::unique_ptr<TStrmTail> tail_;
+    std::unique_ptr<TBlockMap> blockMap_;  // of tail_, made when first asked (Blocks)
     std::ostream* saveLog_ = nullptr;
     std::ostream* loadLog_ = nullptr;
     int loadLevel_ = 0;
@@ -330,14 +344,12 @@ class TStrmDskObj {
     std::int16_t loadingId_ = 0;  // class id of the object being loaded
     bool tailDamaged_ = false;    // see TailDamaged
     std::int64_t tailPos_ = -1;   // where the tail begins, when the file has one
-    std::string targetPath_;      // write mode: the file that Close puts in place
-    std::string tempPath_;        // write mode: the sibling written meanwhile
+    TSafeReplace commit_;         // write mode: the temp sibling and its rename over the target
     std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked
     int uncaughtAtOpen_ = 0;
-    int writeError_ = 0;       // a write failed: Close puts nothing in place
-    bool createOnly_ = false;  // write mode: CreateOnly at the open
-    int loadDepth_ = 0;        // nesting of the objects being loaded
-    int readIOError_ = 0;      // see ReadIOError
+    int writeError_ = 0;   // a write failed: Close puts nothing in place
+    int loadDepth_ = 0;    // nesting of the objects being loaded
+    int readIOError_ = 0;  // see ReadIOError
     void NoteReadIOError(const ESDIOError& e);
 };
 

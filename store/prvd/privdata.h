@@ -150,6 +150,14 @@ std::string StoreFailureCause(const std::exception& e);
 void CheckPrvdBlocks(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
                      const std::vector<std::string>& unsearched);
 
+// The blocks a customer data file holds behind a bookmark header, each once at its bookmark: the
+// customer block and the two transfer blocks. Every writer of a customer data file guards them
+// (TPrivDataObj::GuardedBlocks, set by GuardCustomerFile), so none cuts one of them with the
+// block before it or leaves one behind unmarked, whichever block it writes.
+const std::vector<std::string>& CustomerFileGuardedBlocks();
+// Makes store check a customer data file as every writer of one checks it.
+void GuardCustomerFile(TPrivDataObj& store);
+
 // The name under which a block is stored: its BookMarkStr ("" for other objects).
 std::string PrvdBlockName(const TObjStrmBase& block);
 // The stream's header text; a header that is not valid counts as an empty text.

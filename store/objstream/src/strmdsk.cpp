@@ -186,6 +186,7 @@ void TStrmDskObj::RaiseReadIOError() const {
 
 void TStrmDskObj::ReadTail() {
     tail_ = std::make_unique<TStrmTail>();
+    blockMap_.reset();
     tailPos_ = -1;
     // Every file this system writes ends in a tail and its trailer; only a bare header has
     // neither. Anything else counts as damaged until a sound tail has been read.
@@ -214,6 +215,7 @@ void TStrmDskObj::ReadTail() {
                 }
                 if (sound) {
                     tail_ = std::move(tail);
+                    blockMap_.reset();
                     tailDamaged_ = false;
                 }
             }
@@ -261,27 +263,10 @@ bool TStrmDskObj::DeleteTail() {
     }
 }
 
-void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom) {
-    // Created marked live: no sweep of another writer can take it for a stale one.
-    TempSibling temp;
-    if (const int err = CreateTempSibling(target, temp); err != 0) {
-        int code = IoCodeFromErrno(err, true);
-        if (code == kIoAccessDenied) throw ESDFileInUse("OpenWriteStrm: File in use", code);
-        // The folder is missing: the same answer as a file that cannot be found.
-        if (code == kIoFileNotFound) throw ESDFileNotFound("OpenWriteStrm: File not found", code);
-        RaiseRunError(code);
-    }
-    if (modeFrom >= 0) {
-        ::fchmod(temp.fd, static_cast<mode_t>(modeFrom & 07777));
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(temp.fd, static_cast<mode_t>(0666 & ~mask));
-    }
+void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom, bool createOnly) {
+    const int fd = commit_.Start(target, modeFrom, createOnly);
     file_ = std::make_unique<TDskFile>();
-    file_->Attach(temp.fd);
-    tempPath_ = temp.path;
-    targetPath_ = target;
+    file_->Attach(fd);
     writeError_ = 0;
     uncaughtAtOpen_ = std::uncaught_exceptions();
 }
@@ -315,17 +300,17 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
         modeFrom = static_cast<int>(st.st_mode);
     }
     try {
-        StartTempFile(path, modeFrom);
+        StartTempFile(path, modeFrom, CreateOnly);
     } catch (...) {
         targetLock_.reset();
         throw;
     }
     mode_ = kWriteMode;
-    createOnly_ = CreateOnly;
     fileSizeAtOpen_ = 0;
     sizeLimit_ = 0;
     MakeBuffer(TBuffDskObj::kWrite);
     tail_ = std::make_unique<TStrmTail>();
+    blockMap_.reset();
     tailPos_ = -1;
     tailDamaged_ = false;
 }
@@ -335,16 +320,13 @@ void TStrmDskObj::ReleaseFiles() noexcept {
     file_.reset();
     original_.reset();
     targetLock_.reset();
-    tempPath_.clear();
-    targetPath_.clear();
-    createOnly_ = false;
+    commit_.Clear();
     mode_ = kClosed;
 }
 
 void TStrmDskObj::DiscardWrite() noexcept {
-    std::string temp = tempPath_;
     file_.reset();
-    if (!temp.empty()) ::unlink(temp.c_str());
+    commit_.Discard();
     ReleaseFiles();
 }
 
@@ -358,30 +340,11 @@ void TStrmDskObj::DiscardAndRethrow() {
 }
 
 void TStrmDskObj::CommitWrite() {
-    try {
-        file_->Sync();
-    } catch (const EInOutError& e) {
-        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
-    }
-    const int renamed = createOnly_ ? Fs().RenameNoReplace(tempPath_.c_str(), targetPath_.c_str())
-                                    : Fs().Rename(tempPath_.c_str(), targetPath_.c_str());
-    if (renamed != 0) {
-        if (createOnly_ && errno == EEXIST) throw ESDFileExists("TStrmDskObj.Write: File exists");
-        int code = IoCodeFromErrno(errno, true);
-        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", code);
-    }
-    tempPath_.clear();
-    std::string dir = targetPath_;
-    std::size_t slash = dir.find_last_of('/');
-    dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+    const std::string folder = commit_.Place(*file_);
     // The lock ends with the rename: it guards the old file, which others already find
     // replaced (the temp carries no sharing lock). Nobody waits for the folder sync.
     ReleaseFiles();
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        Fs().Fsync(dfd);
-        ::close(dfd);
-    }
+    TSafeReplace::SyncFolder(folder);
 }
 
 void TStrmDskObj::Close() {
@@ -432,7 +395,7 @@ void TStrmDskObj::StoreTail() {
 }
 
 void TStrmDskObj::ReadBackTail(const char* meth) {
-    if (rewriteTamper != nullptr) rewriteTamper(tempPath_);
+    if (rewriteTamper != nullptr) rewriteTamper(commit_.TempPath());
     std::unique_ptr<TStrmTail> written = std::move(tail_);
     // The new file as an open would find it: its size, its trailer, its tail.
     buffer_.reset();
@@ -781,6 +744,7 @@ TStrmBookMark& TStrmDskObj::AddBookMark(std::int16_t tag, const std::string& nam
     if (mode_ == kClosed) throw ESDNotWriteMode("AddBookMark: Not in write mode");
     std::int64_t pos = GetStrmPos();
     TStrmBookMark& bm = tail_->BookMarks().Add();
+    blockMap_.reset();
     bm.Tag = tag;
     bm.SetName(name);
     bm.Pos = static_cast<std::int32_t>(pos);
@@ -796,48 +760,40 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadBookMark(const std::string& name)
     return ReadNext();
 }
 
+const TBlockMap& TStrmDskObj::Blocks() {
+    if (!blockMap_ || blockMap_->Count() != tail_->BookMarks().Count())
+        blockMap_ = std::make_unique<TBlockMap>(tail_->BookMarks(),
+                                                tailPos_ >= 0 ? tailPos_ : fileSizeAtOpen_);
+    return *blockMap_;
+}
+
 void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
     if (mode_ != kReadMode) throw ESDNotReadMode("TStrmDskObj.CheckBookMarks: Not in read mode");
     if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
     const std::int64_t remembered = buffer_->GetPos();
-    const TStrmBookMarks& marks = tail_->BookMarks();
+    const TBlockMap& map = Blocks();
     // Lookups find the first of a name and an edit replaces only that one: which of the two is
-    // the block cannot be known. The names' hashes are sorted; only names of one hash compared.
-    {
-        std::vector<std::size_t> hashes;
-        hashes.reserve(static_cast<std::size_t>(marks.Count()));
-        for (int i = 0; i < marks.Count(); ++i)
-            hashes.push_back(
-                std::hash<std::string>{}(marks.Get(static_cast<std::uint16_t>(i))->Name));
-        std::vector<std::size_t> sorted = hashes;
-        std::sort(sorted.begin(), sorted.end());
-        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-            for (int i = 0; i < marks.Count(); ++i) {
-                const auto range = std::equal_range(sorted.begin(), sorted.end(),
-                                                    hashes[static_cast<std::size_t>(i)]);
-                const std::string& name = marks.Get(static_cast<std::uint16_t>(i))->Name;
-                if (range.second - range.first > 1 && marks.IndexOf(name) != i)
-                    throw ESDLoadError(
-                        "TStrmDskObj.CheckBookMarks: Bookmark " + name + " named twice",
-                        TStrmTail::kId);
-            }
-    }
-    for (int i = 0; i < marks.Count(); ++i) {
-        const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
+    // the block cannot be known.
+    if (const std::string* twice = map.NameTwice())
+        throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + *twice + " named twice",
+                           TStrmTail::kId);
+    for (const TBlockMap::Region& m : map.Regions()) {
         // Every object follows the stream header: a bookmark inside it marks nothing stored.
-        if (m.Pos < TStrmHeadRec::kSize)
+        if (m.From < TStrmHeadRec::kSize)
             throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
-                                   " lies before the first object, at " + std::to_string(m.Pos),
+                                   " lies before the first object, at " + std::to_string(m.From),
                                TStrmTail::kId);
         // At the tail it marks no object at all: an edit would put the next new block there.
-        if (tailPos_ >= 0 && m.Pos >= tailPos_)
+        if (tailPos_ >= 0 && m.From >= tailPos_)
             throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
-                                   " marks no block, at the tail " + std::to_string(m.Pos),
+                                   " marks no block, at the tail " + std::to_string(m.From),
                                TStrmTail::kId);
-        buffer_->Seek(m.Pos);
+        // A bookmark header marked under another name: the block of the bookmark's name would be
+        // taken for missing.
+        buffer_->Seek(m.From);
         unsigned char b[2] = {0, 0};
         if (Read(b, 2) < 2 || GetLE<std::int16_t>(b) != TStrmBookMarkHeader::kId) continue;
-        buffer_->Seek(m.Pos);
+        buffer_->Seek(m.From);
         std::unique_ptr<TStrmBookMarkHeader> header = ReadNextAs<TStrmBookMarkHeader>();
         RaiseReadIOError();
         if (header->BookMarkStr() != m.Name)
@@ -849,9 +805,8 @@ void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
         // A header of the name that the bookmark does not mark is a second block of the name
         // (or the only one, when the tail lost its bookmark): which one holds the data cannot
         // be known, and an edit would cut it away with the bytes around it or leave it behind.
-        const int marked = marks.IndexOf(guardedName);
-        const std::int64_t markedPos =
-            marked >= 0 ? marks.Get(static_cast<std::uint16_t>(marked))->Pos : -1;
+        const int marked = map.IndexOf(guardedName);
+        const std::int64_t markedPos = marked >= 0 ? map.At(marked).From : -1;
         for (const std::int64_t at : FindBookMarkHeaders(guardedName))
             if (at != markedPos)
                 throw ESDLoadError("TStrmDskObj.CheckBookMarks: The block " + guardedName + " at " +
@@ -953,16 +908,9 @@ std::int64_t TStrmDskObj::FindFirstBookMarkHeader(const std::vector<std::string>
 }
 
 std::int64_t TStrmDskObj::BookMarkRegionEnd(const std::string& name) {
-    const TStrmBookMarks& marks = tail_->BookMarks();
-    const int i = marks.IndexOf(name);
-    if (i < 0) return -1;
-    const std::int64_t from = marks.Get(static_cast<std::uint16_t>(i))->Pos;
-    std::int64_t to = tailPos_ >= 0 ? tailPos_ : fileSizeAtOpen_;
-    for (int m = 0; m < marks.Count(); ++m) {
-        const std::int64_t p = marks.Get(static_cast<std::uint16_t>(m))->Pos;
-        if (p > from && p < to) to = p;
-    }
-    return to;
+    const TBlockMap& map = Blocks();
+    const int i = map.IndexOf(name);
+    return i < 0 ? -1 : map.RegionEnd(map.At(i).From);
 }
 
 std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeader(const std::string& name) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "store/objstream/blockmap.h"
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
 #include "store/objstream/dskfile.h"
@@ -145,213 +146,213 @@ bool TStrmDskObj::EditBookMarks(const std::string& fileName, TStrmEdit& edit,
     return EditBlocks(fileName, "TStrmDskObj.EditBookMarks", edit, check);
 }
 
-bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStrmEdit& edit,
-                             const TStrmEditCheck& check) {
-    OpenReadStrm(fileName);  // exclusively: the lock is held until the new file is in place
-    try {
-        // The layout comes from the file's own structure: the tail position the trailer at the
-        // very end names, and the bookmark positions checked against it when the tail was read.
-        // A trailer or tail that could not be read must not pass for a file without bookmarks:
-        // new blocks appended after a damaged file's bytes would hide what it held.
-        RaiseReadIOError();
-        if (tailDamaged_)
-            throw ESDLoadError(
-                std::string(meth) + (tailPos_ >= 0 ? ": Damaged tail at " + std::to_string(tailPos_)
-                                                   : std::string(": No tail")),
-                TStrmTail::kId);
-        if (check && !check(*this, edit)) {
-            ReleaseFiles();
-            return false;
-        }
-        for (std::size_t i = 0; i < edit.Blocks.size(); ++i)
-            for (std::size_t j = i + 1; j < edit.Blocks.size(); ++j)
-                if (edit.Blocks[i].Name == edit.Blocks[j].Name)
-                    throw ESDOtherError(std::string(meth) +
-                                        ": Bookmark named twice: " + edit.Blocks[i].Name);
-        // A name the tail holds twice: only the first would be replaced and the other would
-        // stay, so which block the file holds would flip with every edit.
-        {
-            const TStrmBookMarks& held = tail_->BookMarks();
-            for (const TStrmBlockEdit& b : edit.Blocks) {
-                const int first = held.IndexOf(b.Name);
-                if (first < 0) continue;
-                for (int m = first + 1; m < held.Count(); ++m)
-                    if (held.Get(static_cast<std::uint16_t>(m))->Name == b.Name)
-                        throw ESDLoadError(
-                            std::string(meth) + ": Bookmark " + b.Name + " named twice in the tail",
-                            TStrmTail::kId);
-            }
-        }
-        if (edit.Blocks.empty() && !edit.UserStr) {
-            ReleaseFiles();
-            return true;
-        }
-        const std::int64_t contentEnd = tailPos_ >= 0 ? tailPos_ : fileSizeAtOpen_;
+// What a rewrite does to the old file, decided before anything is written. Positions are
+// those of the old file.
+struct TStrmDskObj::RewritePlan {
+    struct Cut {
+        std::int64_t from, to;
+    };
+    // The regions cut out, sorted and merged.
+    std::vector<Cut> cuts;
+    // The regions of the blocks that stay, in the tail's order: the new file holds each one
+    // byte for byte, at the front of its tail.
+    std::vector<TBlockMap::Region> kept;
+    // The tag each edited block keeps from the bookmark it replaces.
+    std::vector<std::int16_t> tags;
+    std::int64_t contentEnd = 0;
+    // Where the copy of the old bytes begins: after the header when a new header is written.
+    std::int64_t copyFrom = 0;
+};
 
-        // Each named block that the file holds is cut out, as far as the next bookmark that
-        // stays (or the tail); a bookmark that shares its place with another one takes no
-        // bytes along. Positions stay those of the old file until everything is known.
-        struct Cut {
-            std::int64_t from, to;
-        };
-        std::vector<Cut> cuts;
-        std::vector<std::int16_t> tags(edit.Blocks.size(), 0);
+void TStrmDskObj::RefuseDamagedTail(const char* meth) {
+    // The layout comes from the file's own structure: the tail position the trailer at the
+    // very end names, and the bookmark positions checked against it when the tail was read.
+    // A trailer or tail that could not be read must not pass for a file without bookmarks:
+    // new blocks appended after a damaged file's bytes would hide what it held.
+    RaiseReadIOError();
+    if (tailDamaged_)
+        throw ESDLoadError(
+            std::string(meth) + (tailPos_ >= 0 ? ": Damaged tail at " + std::to_string(tailPos_)
+                                               : std::string(": No tail")),
+            TStrmTail::kId);
+}
+
+void TStrmDskObj::RefuseNamesTwice(const char* meth, const TStrmEdit& edit) {
+    for (std::size_t i = 0; i < edit.Blocks.size(); ++i)
+        for (std::size_t j = i + 1; j < edit.Blocks.size(); ++j)
+            if (edit.Blocks[i].Name == edit.Blocks[j].Name)
+                throw ESDOtherError(std::string(meth) +
+                                    ": Bookmark named twice: " + edit.Blocks[i].Name);
+    // A name the tail holds twice: only the first would be replaced and the other would stay,
+    // so which block the file holds would flip with every edit.
+    const TBlockMap& map = Blocks();
+    for (const TStrmBlockEdit& b : edit.Blocks)
+        if (map.HeldTwice(b.Name))
+            throw ESDLoadError(
+                std::string(meth) + ": Bookmark " + b.Name + " named twice in the tail",
+                TStrmTail::kId);
+}
+
+TStrmDskObj::RewritePlan TStrmDskObj::PlanRewrite(const char* meth, const TStrmEdit& edit) {
+    const TBlockMap& map = Blocks();
+    RewritePlan plan;
+    plan.contentEnd = map.End();
+    plan.copyFrom = edit.UserStr ? TStrmHeadRec::kSize : 0;
+    plan.tags.assign(edit.Blocks.size(), 0);
+    auto edited = [&edit](const std::string& name) {
+        for (const TStrmBlockEdit& b : edit.Blocks)
+            if (b.Name == name) return true;
+        return false;
+    };
+    for (const TBlockMap::Region& r : map.Regions())
+        if (!edited(r.Name)) plan.kept.push_back(r);
+    // Each named block that the file holds is cut out with its region; a bookmark that shares
+    // its place with one that stays takes no bytes along.
+    std::vector<RewritePlan::Cut> cuts;
+    for (std::size_t i = 0; i < edit.Blocks.size(); ++i) {
+        const int index = map.IndexOf(edit.Blocks[i].Name);
+        if (index < 0) continue;
+        const TBlockMap::Region& r = map.At(index);
+        plan.tags[i] = r.Tag;
+        // A block never begins inside the header: cutting there would lose the header.
+        if (r.From < TStrmHeadRec::kSize || r.From > plan.contentEnd)
+            throw ESDLoadError(std::string(meth) + ": Damaged bookmark " + edit.Blocks[i].Name,
+                               TStrmBookMark::kId);
+        bool sharedWithKept = false;
+        for (const TBlockMap::Region& k : plan.kept) sharedWithKept |= k.From == r.From;
+        if (!sharedWithKept && r.To > r.From) cuts.push_back({r.From, r.To});
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const RewritePlan::Cut& a, const RewritePlan::Cut& b) {
+        return a.from < b.from || (a.from == b.from && a.to > b.to);
+    });
+    for (const RewritePlan::Cut& c : cuts) {
+        if (!plan.cuts.empty() && c.from <= plan.cuts.back().to)
+            plan.cuts.back().to = std::max(plan.cuts.back().to, c.to);
+        else
+            plan.cuts.push_back(c);
+    }
+    return plan;
+}
+
+void TStrmDskObj::WriteRewrite(const char* meth, TStrmEdit& edit, const RewritePlan& plan) {
+    // The tail of the new file: the bookmarks that stay, moved down by the bytes cut before
+    // them, then one for each block written.
+    {
         TStrmBookMarks& marks = tail_->BookMarks();
-        // The regions of the blocks that stay, in the old file: the new file must hold each one
-        // byte for byte.
-        struct Kept {
-            std::string name;
-            std::int64_t from, to;
-        };
-        std::vector<Kept> kept;
-        {
-            std::vector<std::int64_t> starts;
-            starts.reserve(static_cast<std::size_t>(marks.Count()));
-            for (int m = 0; m < marks.Count(); ++m)
-                starts.push_back(marks.Get(static_cast<std::uint16_t>(m))->Pos);
-            std::sort(starts.begin(), starts.end());
-            for (int m = 0; m < marks.Count(); ++m) {
-                const TStrmBookMark& bm = *marks.Get(static_cast<std::uint16_t>(m));
-                bool edited = false;
-                for (const TStrmBlockEdit& b : edit.Blocks) edited = edited || b.Name == bm.Name;
-                if (edited) continue;
-                const auto next =
-                    std::upper_bound(starts.begin(), starts.end(), std::int64_t{bm.Pos});
-                const std::int64_t to =
-                    next != starts.end() ? std::min(*next, contentEnd) : contentEnd;
-                kept.push_back({bm.Name, bm.Pos, std::max<std::int64_t>(to, bm.Pos)});
-            }
-        }
-        for (std::size_t i = 0; i < edit.Blocks.size(); ++i) {
-            const int index = marks.IndexOf(edit.Blocks[i].Name);
+        for (const TStrmBlockEdit& b : edit.Blocks) {
+            const int index = marks.IndexOf(b.Name);
             if (index < 0) continue;
             std::int64_t unused = 0;
-            std::unique_ptr<TStrmBookMark> old;
-            marks.Delete(index, unused, false, false, &old);
-            const std::int64_t from = old->Pos;
-            tags[i] = old->Tag;
-            // A block never begins inside the header: cutting there would lose the header.
-            if (from < TStrmHeadRec::kSize || from > contentEnd)
-                throw ESDLoadError(std::string(meth) + ": Damaged bookmark " + edit.Blocks[i].Name,
-                                   TStrmBookMark::kId);
-            bool shared = false;
-            std::int64_t to = contentEnd;
-            for (int m = 0; m < marks.Count(); ++m) {
-                const std::int64_t p = marks.Get(static_cast<std::uint16_t>(m))->Pos;
-                if (p == from) shared = true;
-                if (p > from && p < to) to = p;
-            }
-            if (!shared && to > from) cuts.push_back({from, to});
-        }
-        std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
-            return a.from < b.from || (a.from == b.from && a.to > b.to);
-        });
-        std::vector<Cut> merged;
-        for (const Cut& c : cuts) {
-            if (!merged.empty() && c.from <= merged.back().to)
-                merged.back().to = std::max(merged.back().to, c.to);
-            else
-                merged.push_back(c);
+            marks.Delete(index, unused, true, false);
         }
         for (int m = 0; m < marks.Count(); ++m) {
             TStrmBookMark* bm = marks.Get(static_cast<std::uint16_t>(m));
             std::int64_t below = 0;
-            for (const Cut& c : merged)
+            for (const RewritePlan::Cut& c : plan.cuts)
                 if (c.to <= bm->Pos) below += c.to - c.from;
             bm->Pos = static_cast<std::int32_t>(bm->Pos - below);
         }
+        blockMap_.reset();
+    }
+    std::unique_ptr<TDskFile> src = std::move(file_);
+    buffer_.reset();
+    TStrmHeadRec head;
+    if (edit.UserStr) {
+        src->Seek(0);
+        if (src->Read(head.Bytes.data(), TStrmHeadRec::kSize) != TStrmHeadRec::kSize)
+            throw ESDInvalidHeader(std::string(meth) + ": Invalid stream header");
+        head.SetUserStr(*edit.UserStr);
+    }
+    struct stat st {};
+    int modeFrom = ::fstat(src->Fd(), &st) == 0 ? static_cast<int>(st.st_mode) : -1;
+    StartTempFile(original_->OpenedPath(), modeFrom);
+    mode_ = kWriteMode;
+    if (edit.UserStr) {
+        file_->Write(head.Bytes.data(), TStrmHeadRec::kSize);
+        Header = head;
+    }
+    std::int64_t pos = plan.copyFrom;
+    for (const RewritePlan::Cut& c : plan.cuts) {
+        CopyRange(*src, *file_, pos, c.from);
+        pos = c.to;
+    }
+    CopyRange(*src, *file_, pos, plan.contentEnd);
+    src.reset();
+    MakeBuffer(TBuffDskObj::kWrite);
+    buffer_->Seek(file_->Pos());
+    for (std::size_t i = 0; i < edit.Blocks.size(); ++i) {
+        TStrmBlockEdit& b = edit.Blocks[i];
+        if (b.Block == nullptr) continue;
+        AddBookMark(plan.tags[i], b.Name);
+        try {
+            if (b.Header != nullptr) {
+                b.Header->SetBookMarkStr(b.Name);
+                b.Header->Store(*this);
+            }
+            b.Block->Store(*this);
+        } catch (...) {
+            if (b.StoreFailed != nullptr) *b.StoreFailed = true;
+            throw;
+        }
+    }
+    StoreTail();
+}
 
-        std::unique_ptr<TDskFile> src = std::move(file_);
-        buffer_.reset();
-        TStrmHeadRec head;
-        if (edit.UserStr) {
-            src->Seek(0);
-            if (src->Read(head.Bytes.data(), TStrmHeadRec::kSize) != TStrmHeadRec::kSize)
-                throw ESDInvalidHeader(std::string(meth) + ": Invalid stream header");
-            head.SetUserStr(*edit.UserStr);
+void TStrmDskObj::ReadBackRewrite(const char* meth, const RewritePlan& plan) {
+    // The new file is read back as an open reads it before it takes the old one's place.
+    ReadBackTail(meth);
+    CheckBookMarks();
+    // The blocks that stay keep their order at the front of the tail: the i-th is kept[i].
+    // Each region keeps its length, and every byte copied from the old file is as it was.
+    const TBlockMap& now = Blocks();
+    for (std::size_t i = 0; i < plan.kept.size(); ++i) {
+        const TBlockMap::Region& was = plan.kept[i];
+        const bool same =
+            static_cast<int>(i) < now.Count() && now.At(static_cast<int>(i)).Name == was.Name &&
+            now.At(static_cast<int>(i)).To - now.At(static_cast<int>(i)).From == was.To - was.From;
+        if (!same)
+            throw ESDLoadError(
+                std::string(meth) + ": The block " + was.Name + " lost its place in the new file",
+                TStrmTail::kId);
+    }
+    TDskFile old;
+    old.Borrow(original_->Handle());
+    std::int64_t at = plan.copyFrom;
+    std::int64_t from = at;
+    bool same = true;
+    for (const RewritePlan::Cut& c : plan.cuts) {
+        same = same && SameBytes(old, from, *this, at, c.from - from);
+        at += c.from - from;
+        from = c.to;
+    }
+    same = same && SameBytes(old, from, *this, at, plan.contentEnd - from);
+    old.Release();
+    if (!same)
+        throw ESDLoadError(std::string(meth) + ": The new file does not hold the old file's bytes",
+                           TStrmTail::kId);
+    if (RewriteCheck) {
+        buffer_->Seek(0);
+        RewriteCheck(*this);
+    }
+}
+
+bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStrmEdit& edit,
+                             const TStrmEditCheck& check) {
+    OpenReadStrm(fileName);  // exclusively: the lock is held until the new file is in place
+    try {
+        RefuseDamagedTail(meth);
+        if (check && !check(*this, edit)) {
+            ReleaseFiles();
+            return false;
         }
-        struct stat st {};
-        int modeFrom = ::fstat(src->Fd(), &st) == 0 ? static_cast<int>(st.st_mode) : -1;
-        StartTempFile(original_->OpenedPath(), modeFrom);
-        mode_ = kWriteMode;
-        std::int64_t pos = 0;
-        if (edit.UserStr) {
-            file_->Write(head.Bytes.data(), TStrmHeadRec::kSize);
-            Header = head;
-            pos = TStrmHeadRec::kSize;
+        RefuseNamesTwice(meth, edit);
+        if (edit.Blocks.empty() && !edit.UserStr) {
+            ReleaseFiles();
+            return true;
         }
-        for (const Cut& c : merged) {
-            CopyRange(*src, *file_, pos, c.from);
-            pos = c.to;
-        }
-        CopyRange(*src, *file_, pos, contentEnd);
-        src.reset();
-        MakeBuffer(TBuffDskObj::kWrite);
-        buffer_->Seek(file_->Pos());
-        for (std::size_t i = 0; i < edit.Blocks.size(); ++i) {
-            TStrmBlockEdit& b = edit.Blocks[i];
-            if (b.Block == nullptr) continue;
-            AddBookMark(tags[i], b.Name);
-            try {
-                if (b.Header != nullptr) {
-                    b.Header->SetBookMarkStr(b.Name);
-                    b.Header->Store(*this);
-                }
-                b.Block->Store(*this);
-            } catch (...) {
-                if (b.StoreFailed != nullptr) *b.StoreFailed = true;
-                throw;
-            }
-        }
-        // The new file is read back as an open reads it before it takes the old one's place.
-        StoreTail();
-        ReadBackTail(meth);
-        CheckBookMarks();
-        TDskFile old;
-        old.Borrow(original_->Handle());
-        // The blocks that stay keep their order at the front of the tail: the i-th is kept[i].
-        // Each region keeps its length, and every byte copied from the old file is as it was.
-        {
-            const TStrmBookMarks& now = tail_->BookMarks();
-            std::vector<std::int64_t> starts;
-            starts.reserve(static_cast<std::size_t>(now.Count()));
-            for (int m = 0; m < now.Count(); ++m)
-                starts.push_back(now.Get(static_cast<std::uint16_t>(m))->Pos);
-            std::sort(starts.begin(), starts.end());
-            const std::int64_t newTail = tail_->TailPos;
-            for (std::size_t i = 0; i < kept.size(); ++i) {
-                const TStrmBookMark* bm = i < static_cast<std::size_t>(now.Count())
-                                              ? now.Get(static_cast<std::uint16_t>(i))
-                                              : nullptr;
-                const auto next = bm == nullptr ? starts.end()
-                                                : std::upper_bound(starts.begin(), starts.end(),
-                                                                   std::int64_t{bm->Pos});
-                const std::int64_t to = next != starts.end() ? *next : newTail;
-                if (bm == nullptr || bm->Name != kept[i].name ||
-                    std::max<std::int64_t>(to, bm->Pos) - bm->Pos != kept[i].to - kept[i].from)
-                    throw ESDLoadError(std::string(meth) + ": The block " + kept[i].name +
-                                           " lost its place in the new file",
-                                       TStrmTail::kId);
-            }
-            std::int64_t at = edit.UserStr ? TStrmHeadRec::kSize : 0;
-            std::int64_t from = at;
-            bool same = true;
-            for (const Cut& c : merged) {
-                same = same && SameBytes(old, from, *this, at, c.from - from);
-                at += c.from - from;
-                from = c.to;
-            }
-            same = same && SameBytes(old, from, *this, at, contentEnd - from);
-            if (!same)
-                throw ESDLoadError(
-                    std::string(meth) + ": The new file does not hold the old file's bytes",
-                    TStrmTail::kId);
-        }
-        old.Release();
-        if (RewriteCheck) {
-            buffer_->Seek(0);
-            RewriteCheck(*this);
-        }
+        const RewritePlan plan = PlanRewrite(meth, edit);
+        WriteRewrite(meth, edit, plan);
+        ReadBackRewrite(meth, plan);
         CommitWrite();
         return true;
     } catch (...) {

@@ -189,60 +189,26 @@ void ReadListEntries(const std::string& fileName, F&& read) {
     }
 }
 
-// The entry stored under the bookmark of index i, read whole: an object that ends where the
-// next bookmarked object (or the tail) begins and, when it is an entry, bears the bookmark's
-// name. A whole object of another class is no entry: nullptr. Anything else raises
+// The entry stored under the bookmark of index i, read whole: an object that ends where its
+// region ends (the next bookmarked object or the tail) and, when it is an entry, bears the
+// bookmark's name. A whole object of another class is no entry: nullptr. Anything else raises
 // EKundeListDamaged: a changed class id, length or key.
-std::unique_ptr<TPrvdKundeBlockObj> ReadEntry(TPrvdStrmObj& s, const std::string& fileName,
-                                              const std::vector<std::int64_t>& starts, int i) {
-    const TStrmBookMarks& marks = s.GetBookMarks();
-    const TStrmBookMark* m = marks.Get(static_cast<std::uint16_t>(i));
+std::unique_ptr<TPrvdKundeBlockObj> ReadEntry(TPrvdStrmObj& s, const std::string& fileName, int i) {
+    const TBlockMap::Region& m = s.Blocks().At(i);
     // The entries follow each other in bookmark order; read on where that holds.
     std::unique_ptr<TObjStrmBase> obj =
-        s.GetStrmPos() == m->Pos ? s.ReadNext() : s.ReadBookMark(m->GetName());
+        s.GetStrmPos() == m.From ? s.ReadNext() : s.ReadBookMark(m.Name);
     s.RaiseReadIOError();
-    const auto next = std::upper_bound(starts.begin(), starts.end(), std::int64_t{m->Pos});
-    const std::int64_t end = next != starts.end() ? *next : s.Tail().TailPos;
-    if (!obj || s.GetStrmPos() != end) throw EKundeListDamaged(fileName);
+    if (!obj || s.GetStrmPos() != s.Blocks().RegionEnd(m.From)) throw EKundeListDamaged(fileName);
     std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(std::move(obj));
-    if (e && e->GetKey() != m->GetName()) throw EKundeListDamaged(fileName);
+    if (e && e->GetKey() != m.Name) throw EKundeListDamaged(fileName);
     return e;
-}
-
-// Where the bookmarked entries begin, each place once, in order.
-std::vector<std::int64_t> EntryStarts(TPrvdStrmObj& s) {
-    const TStrmBookMarks& marks = s.GetBookMarks();
-    std::vector<std::int64_t> starts;
-    starts.reserve(static_cast<std::size_t>(marks.Count()));
-    for (int i = 0; i < marks.Count(); ++i)
-        starts.push_back(marks.Get(static_cast<std::uint16_t>(i))->Pos);
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    return starts;
 }
 
 // A key under two bookmarks: which of the two entries is the customer's cannot be told, and an
 // edit would replace one and leave the other. Raises EKundeListDamaged.
 void RefuseKeyTwice(TPrvdStrmObj& s, const std::string& fileName) {
-    // The keys' hashes sorted, not the keys: no key is copied, and only keys of one hash are
-    // compared.
-    const TStrmBookMarks& marks = s.GetBookMarks();
-    auto key = [&marks](int i) -> const std::string& {
-        return marks.Get(static_cast<std::uint16_t>(i))->Name;
-    };
-    std::vector<std::size_t> hashes;
-    hashes.reserve(static_cast<std::size_t>(marks.Count()));
-    for (int i = 0; i < marks.Count(); ++i) hashes.push_back(std::hash<std::string>{}(key(i)));
-    std::sort(hashes.begin(), hashes.end());
-    if (std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end()) return;
-    // Two keys of one hash: compare the keys of such hashes.
-    for (int i = 0; i < marks.Count(); ++i) {
-        const std::size_t h = std::hash<std::string>{}(key(i));
-        const auto range = std::equal_range(hashes.begin(), hashes.end(), h);
-        if (range.second - range.first < 2) continue;
-        for (int j = i + 1; j < marks.Count(); ++j)
-            if (key(j) == key(i)) throw EKundeListDamaged(fileName);
-    }
+    if (s.Blocks().NameTwice() != nullptr) throw EKundeListDamaged(fileName);
 }
 
 // Every entry of the list open in s, in bookmark order, those the filter accepts handed to
@@ -252,9 +218,8 @@ void ReadAllEntries(TPrvdStrmObj& s, const std::string& fileName,
                     const TPrvdKundeListObj::Filter& filter, Take&& take) {
     RefuseKeyTwice(s, fileName);
     ReadListEntries(fileName, [&] {
-        const std::vector<std::int64_t> starts = EntryStarts(s);
-        for (int i = 0; i < s.GetBookMarks().Count(); ++i) {
-            std::unique_ptr<TPrvdKundeBlockObj> e = ReadEntry(s, fileName, starts, i);
+        for (int i = 0; i < s.Blocks().Count(); ++i) {
+            std::unique_ptr<TPrvdKundeBlockObj> e = ReadEntry(s, fileName, i);
             if (e && (!filter || filter(*e))) take(std::move(e));
         }
     });
@@ -361,7 +326,7 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
     const int index = s.GetBookMarks().IndexOf(key);
     if (index < 0) return nullptr;
     std::unique_ptr<TPrvdKundeBlockObj> e;
-    ReadListEntries(fileName, [&] { e = ReadEntry(s, fileName, EntryStarts(s), index); });
+    ReadListEntries(fileName, [&] { e = ReadEntry(s, fileName, index); });
     s.Close();
     return e;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "store/objstream/blockmap.h"
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
 #include "store/objstream/strmdsk.h"
@@ -59,112 +60,132 @@ void RefuseUnmarkedBlocks(TStrmDskObj& strm, const std::string& meth,
                           "The block " + name + " at " + std::to_string(at) + " has no bookmark");
 }
 
+// Runs read, a read of the block under name; a failure of the stream there is the block's
+// damage (ESDBlockDamaged).
+template <class F>
+auto ReadOfBlock(const std::string& meth, const std::string& name, F&& read) {
+    try {
+        return read();
+    } catch (const ESDBlockDamaged&) {
+        throw;
+    } catch (const EStrmDskError& e) {
+        RaiseBlockDamaged(meth, name, "The block " + name + " cannot be read: " + e.Message());
+    }
+}
+
+// The head of the block at a bookmark: a bookmark header (whose name TStrmDskObj::CheckBookMarks
+// has compared with the bookmark's), or, for a name whose block kind the store header versions
+// (STAMDATA, OVERFOERSEL, ...), a data block's head (class id, DescStr, BookMarkStr) bearing the
+// name. A guarded name marks a header. Where the head ends; at the bookmark for any other block.
+struct BlockHead {
+    std::int16_t id = 0;  // the class id at the bookmark
+    bool header = false;
+    std::int64_t end = 0;
+};
+BlockHead ReadBlockHead(TPrvdStrmObj& strm, const std::string& meth, const TBlockMap::Region& m,
+                        const std::vector<std::string>& guarded) {
+    strm.Buffer()->Seek(m.From);
+    const std::int16_t id = strm.ReadInt16();
+    if (id == TStrmBookMarkHeader::kId) {
+        strm.Buffer()->Seek(m.From);
+        strm.ReadNextAs<TStrmBookMarkHeader>();
+        return {id, true, strm.GetStrmPos()};
+    }
+    if (Contains(guarded, m.Name))
+        RaiseBlockDamaged(
+            meth, m.Name,
+            "Bookmark " + m.Name + " at " + std::to_string(m.From) + " marks no block header");
+    if (PrvdBlockKind(m.Name) == kOtherBlocks) return {id, false, m.From};
+    strm.ReadShortBytes();
+    if (strm.ReadShortStr() != m.Name)
+        RaiseBlockDamaged(
+            meth, m.Name,
+            "Bookmark " + m.Name + " at " + std::to_string(m.From) + " marks no block of its name");
+    strm.ReadInt32();
+    return {id, false, strm.GetStrmPos()};
+}
+
+// Where the block at a bookmark ends, as far as the store reads it: after the header of an
+// unsearched block its whole region; after any other header the header; an object of a class
+// the store knows is read whole and, when a data block, bears the name; of a class it does not
+// know, only its class id.
+std::int64_t ReadBlockEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockMap::Region& m,
+                          const BlockHead& head, const std::vector<std::string>& unsearched) {
+    if (head.end > m.To) return head.end;
+    if (head.header) return Contains(unsearched, m.Name) ? m.To : head.end;
+    strm.Buffer()->Seek(m.From);
+    try {
+        std::unique_ptr<TObjStrmBase> block = strm.ReadNext();
+        strm.RaiseReadIOError();
+        const auto* data = dynamic_cast<const TPrvdDataBlockObj*>(block.get());
+        if (data != nullptr && data->GetBookMarkStr() != m.Name)
+            RaiseBlockDamaged(meth, m.Name,
+                              "Bookmark " + m.Name + " marks the block " + data->GetBookMarkStr());
+        return block ? strm.GetStrmPos() : head.end;
+    } catch (const ESDIdNotFound& e) {
+        // Another program's class: its bytes are its own.
+        if (e.Id != head.id || strm.GetStrmPos() != m.From + 2) throw;
+        return std::max(head.end, m.From + 2);
+    }
+}
+
 // Raises ESDBlockDamaged unless every bookmark of the store open in strm (its tail sound and
 // its bookmarks checked by TStrmDskObj::CheckBookMarks) marks a block of its own name that ends
-// within its region, the bytes from its position to the next larger position of a bookmark or
-// to the tail. A bookmark of a guarded name marks a bookmark header of its name (the header
-// alone is read); one of a name whose block kind the store header versions (STAMDATA,
-// OVERFOERSEL, ...) a data block whose head (class id, DescStr, BookMarkStr) bears the name;
-// any other one a bookmark header of its name or an object, which, when of a class the store
-// knows, is read whole and, when a data block, bears the name. A block of a guarded name in the
-// bytes that no read block accounts for (before the first block, after a block in its region,
-// after a bookmark header or an object of a class the store does not know) is damage too, but in
-// the regions of the unsearched names after their header. The read position is kept.
+// within its region (ReadBlockHead, ReadBlockEnd). A block of a guarded name in the bytes that no
+// read block accounts for (before the first block, after a block in its region) is damage too.
+// The heads of all blocks are read before any extent: a bookmark moved into another block is
+// named, not the block it splits. The read position is kept.
 void CheckBlockRegions(TPrvdStrmObj& strm, const std::string& meth,
                        const std::vector<std::string>& guarded,
                        const std::vector<std::string>& unsearched) {
     const std::int64_t remembered = strm.GetStrmPos();
-    const std::int64_t tailPos = strm.TailPos();
-    const TStrmBookMarks& marks = strm.GetBookMarks();
-    std::vector<std::int64_t> starts;
-    starts.reserve(static_cast<std::size_t>(marks.Count()));
-    for (int i = 0; i < marks.Count(); ++i)
-        starts.push_back(marks.Get(static_cast<std::uint16_t>(i))->Pos);
-    std::sort(starts.begin(), starts.end());
+    const TBlockMap& map = strm.Blocks();
+    std::vector<BlockHead> heads;
+    heads.reserve(map.Regions().size());
+    for (const TBlockMap::Region& m : map.Regions())
+        heads.push_back(
+            ReadOfBlock(meth, m.Name, [&] { return ReadBlockHead(strm, meth, m, guarded); }));
     struct Range {
         std::int64_t from, to;
     };
     std::vector<Range> loose;
-    loose.push_back({TStrmHeadRec::kSize, starts.empty() ? tailPos : starts.front()});
-    // First every bookmark's own head, then the blocks' extents: a bookmark moved into another
-    // block is named, not the block it splits.
-    for (const bool extents : {false, true}) {
-        for (int i = 0; i < marks.Count(); ++i) {
-            const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
-            const std::int64_t pos = m.Pos;
-            const auto next = std::upper_bound(starts.begin(), starts.end(), pos);
-            const std::int64_t end = next != starts.end() ? *next : tailPos;
-            std::int64_t used = pos;
-            try {
-                strm.Buffer()->Seek(pos);
-                const std::int16_t id = strm.ReadInt16();
-                if (id == TStrmBookMarkHeader::kId) {
-                    strm.Buffer()->Seek(pos);
-                    std::unique_ptr<TStrmBookMarkHeader> header =
-                        strm.ReadNextAs<TStrmBookMarkHeader>();
-                    if (header->BookMarkStr() != m.Name)
-                        RaiseBlockDamaged(
-                            meth, m.Name,
-                            "Bookmark " + m.Name + " marks the block " + header->BookMarkStr());
-                    used = strm.GetStrmPos();
-                    if (used <= end && Contains(unsearched, m.Name)) used = end;
-                } else {
-                    if (Contains(guarded, m.Name))
-                        RaiseBlockDamaged(meth, m.Name,
-                                          "Bookmark " + m.Name + " at " + std::to_string(pos) +
-                                              " marks no block header");
-                    if (PrvdBlockKind(m.Name) != kOtherBlocks) {
-                        // A block of a kind the header versions: class id, DescStr, BookMarkStr.
-                        strm.ReadShortBytes();
-                        if (strm.ReadShortStr() != m.Name)
-                            RaiseBlockDamaged(meth, m.Name,
-                                              "Bookmark " + m.Name + " at " + std::to_string(pos) +
-                                                  " marks no block of its name");
-                        strm.ReadInt32();
-                        used = strm.GetStrmPos();
-                    }
-                    if (extents && used <= end) {
-                        strm.Buffer()->Seek(pos);
-                        try {
-                            std::unique_ptr<TObjStrmBase> block = strm.ReadNext();
-                            strm.RaiseReadIOError();
-                            const auto* data = dynamic_cast<const TPrvdDataBlockObj*>(block.get());
-                            if (data != nullptr && data->GetBookMarkStr() != m.Name)
-                                RaiseBlockDamaged(meth, m.Name,
-                                                  "Bookmark " + m.Name + " marks the block " +
-                                                      data->GetBookMarkStr());
-                            if (block) used = strm.GetStrmPos();
-                        } catch (const ESDIdNotFound& e) {
-                            // Another program's class: its bytes are its own.
-                            if (e.Id != id || strm.GetStrmPos() != pos + 2) throw;
-                            used = std::max(used, pos + 2);
-                        }
-                    }
-                }
-            } catch (const ESDBlockDamaged&) {
-                throw;
-            } catch (const EStrmDskError& e) {
-                RaiseBlockDamaged(meth, m.Name,
-                                  "The block " + m.Name + " cannot be read: " + e.Message());
-            }
-            if (!extents) continue;
-            if (used > end)
-                RaiseBlockDamaged(meth, m.Name,
-                                  "The block " + m.Name + " at " + std::to_string(pos) +
-                                      " runs past its region into " +
-                                      (end == tailPos ? std::string("the tail")
-                                                      : "the block at " + std::to_string(end)));
-            loose.push_back({used, end});
-        }
+    loose.push_back({TStrmHeadRec::kSize, map.Starts().empty() ? map.End() : map.Starts().front()});
+    for (int i = 0; i < map.Count(); ++i) {
+        const TBlockMap::Region& m = map.At(i);
+        const std::int64_t used = ReadOfBlock(meth, m.Name, [&] {
+            return ReadBlockEnd(strm, meth, m, heads[static_cast<std::size_t>(i)], unsearched);
+        });
+        if (used > m.To)
+            RaiseBlockDamaged(meth, m.Name,
+                              "The block " + m.Name + " at " + std::to_string(m.From) +
+                                  " runs past its region into " +
+                                  (m.To == map.End() ? std::string("the tail")
+                                                     : "the block at " + std::to_string(m.To)));
+        loose.push_back({used, m.To});
     }
     for (const Range& r : loose) RefuseUnmarkedBlocks(strm, meth, guarded, r.from, r.to);
     strm.Buffer()->Seek(remembered);
 }
 
-// What RefuseDamagedTail refuses (TPrivDataObj::CheckTail): a tail that cannot be trusted and
-// the bookmarks and regions CheckBlockRegions refuses.
+// Raises ESDInvalidHeader unless the stream header (its id "DSTRMHEAD" and version) is sound: a
+// store whose header is damaged is refused as damage, not read as one without a header text
+// and then refused by every write. The read position is kept.
+void RefuseInvalidHeader(TPrvdStrmObj& strm, const std::string& meth) {
+    const std::int64_t remembered = strm.GetStrmPos();
+    strm.Buffer()->Seek(0);
+    try {
+        strm.ReadHeaderStr();
+    } catch (const ESDInvalidHeader&) {
+        throw ESDInvalidHeader(meth + ": Invalid stream header");
+    }
+    strm.Buffer()->Seek(remembered);
+}
+
+// What RefuseDamagedTail refuses (TPrivDataObj::CheckTail): a damaged stream header, a tail that
+// cannot be trusted and the bookmarks and regions CheckBlockRegions refuses.
 void CheckSoundTail(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
                     const std::vector<std::string>& unsearched) {
+    RefuseInvalidHeader(strm, meth);
     strm.RaiseReadIOError();  // a tail that could not be read for an input-output error
     // A bare stream header is no file this system writes: every one ends in a tail.
     if (strm.TailDamaged() || strm.FileSizeAtOpen() == TStrmHeadRec::kSize)
@@ -239,6 +260,15 @@ bool IsStoreDamage(const std::exception& e) {
 
 std::string StoreFailureCause(const std::exception& e) {
     return IsStoreDamage(e) ? "filen er beskadiget" : StreamWriteFailureCause(e);
+}
+
+const std::vector<std::string>& CustomerFileGuardedBlocks() {
+    static const std::vector<std::string> names = {"ANLAEG", "ANLAEG2NQ", "ANLAEG2SK"};
+    return names;
+}
+
+void GuardCustomerFile(TPrivDataObj& store) {
+    store.GuardedBlocks = CustomerFileGuardedBlocks();
 }
 
 std::string PrvdBlockName(const TObjStrmBase& block) {
@@ -521,7 +551,8 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             // bookmark marks no header, is damage: the edit would leave the block it lost behind.
             std::string text;
             const bool withText = NeedsHeaderText(blocks, 0);
-            if (withText) text = strm.ReadHeaderStr();  // an invalid header raises
+            RefuseInvalidHeader(s, "TPrivDataObj.WriteBlocks");
+            if (withText) text = strm.ReadHeaderStr();
             strm.CheckBookMarks();
             std::vector<std::string> guarded = GuardedBlocks;
             for (const TPrvdBlockWrite& w : blocks)
