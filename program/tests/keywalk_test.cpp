@@ -691,27 +691,6 @@ class KeyWalk : public app::test::CoreTest {
     QString previousDir_;
 };
 
-// KNOWN FAULTS, until the keyboard mends under way elsewhere land: each is a window's fault the
-// walk finds on this branch's main (the start of a fault's text). The list goes when they land.
-const char* const kKnownFaultsUntilTheKeyboardMendsLand[] = {
-    "fKundeValg: ",                 // the customer list's grid traps Tab and moves the row
-    "fSysInfo",                     // the system information's grids trap Tab
-    "fSystemSetup: Alt+H",          // "Husk ..." and "Hjælp" both claim H
-    "frmUpdateLY: ",                // radio group entered at its first button
-    "fVrdiAns: ",                   // radio groups entered at their first buttons
-    "fRegDBInfo: F1",               // no page for the registry viewer
-    "FontDialog",                   // Qt's font dialog: F1 opens nothing
-    "QMessageBox \"",               // the message boxes: F1 opens nothing
-    "QDialog: F1",                  // the holdings' message box: F1 opens nothing
-    "fPrint: declares no default",  // the print selection names no default button
-};
-
-bool KnownFault(const std::string& fault) {
-    for (const char* known : kKnownFaultsUntilTheKeyboardMendsLand)
-        if (fault.rfind(known, 0) == 0) return true;
-    return false;
-}
-
 // Whether the operator can choose the row: it and each menu it sits in shown and enabled.
 bool Reachable(app::TfTreeMain& main, const std::vector<app::MenuEntry>& table,
                const app::MenuEntry& row) {
@@ -809,11 +788,7 @@ TEST_F(KeyWalk, EveryWindowOfTheMenuAndItsButtonsKeepsTheKeyboardRules) {
                 }
             }
         }
-        for (const std::string& f : walker.faults)
-            if (!KnownFault(f))
-                faults.push_back(f);
-            else if (Trace())
-                std::cerr << "known: " << f << std::endl;
+        faults = walker.faults;
         windows = static_cast<int>(walker.windows.size());
         controls = walker.controls;
         ms = clock.elapsed();
