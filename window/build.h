@@ -49,9 +49,10 @@ W* Named(W* w, const char* name, int helpContext = 0) {
     return Named(w, QString::fromLatin1(name), helpContext);
 }
 
-// What Enter does in a dialog while one of its buttons has the focus: press the dialog's default
-// button (DefaultButton), or the button that has the focus (FocusedButton: Qt's auto-default,
-// which a push button made straight in a dialog has).
+// Whether Qt's auto-default is on for the button (FocusedButton: Qt presses the focused button
+// itself and may make it the default while it has the focus). In a window of the dialog base
+// Enter on a focused button presses that button either way; elsewhere Enter goes to the
+// window's default.
 enum class EnterPresses { DefaultButton, FocusedButton };
 
 // A button of class B (QPushButton or derived) named `name` with its caption and, above 0, its

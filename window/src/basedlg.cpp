@@ -255,8 +255,12 @@ void TfGABaseDialog::keyPressEvent(QKeyEvent* e) {
         (e->key() == Qt::Key_Return && e->modifiers() == Qt::NoModifier) ||
         (e->key() == Qt::Key_Enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
     if (enter && isWindow()) {
-        // The named default or nothing, never a button Qt made the default meanwhile.
-        if (QPushButton* b = defaultButton_; b && b->isVisible() && b->isEnabled()) b->click();
+        // A push button with the focus is the one the user means (Annuller cancels, Hjælp
+        // helps); anywhere else the named default or nothing, never a button Qt made the
+        // default meanwhile.
+        auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (b == nullptr || !isAncestorOf(b)) b = defaultButton_;
+        if (b && b->isVisible() && b->isEnabled()) b->click();
         e->accept();
         return;
     }

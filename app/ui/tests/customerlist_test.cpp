@@ -419,7 +419,8 @@ TEST_F(CustomerListWindowTest, TabLeavesTheListAndEnterOpensTheHighlightedCustom
     EXPECT_EQ(window->GetResult(file), kListChosen);
     EXPECT_EQ(file, "3001.9D1");
 
-    // Space on the name's sort button sorts by name; Tab to Annuller and Space cancels.
+    // Space on the name's sort button sorts by name; Tab to Annuller and Enter cancels: a
+    // focused button is the one Enter presses, never the default OK behind it.
     window = InstalledPort<CustomerListWindows>()->Create(Args());
     window->PrepareList(kLocalList, 2009, "9", "LY:Zira 2009");
     OnNextModal([&](QWidget* d) {
@@ -434,7 +435,7 @@ TEST_F(CustomerListWindowTest, TabLeavesTheListAndEnterOpensTheHighlightedCustom
         SaveShot(list, "TfKundeValg_sortbutton");
         for (int i = 0; i < 4; ++i) press(Qt::Key_Backtab);
         ASSERT_EQ(focused(), "CancelBtn");
-        press(Qt::Key_Space);
+        press(Qt::Key_Return);
     });
     window->ShowModal({"OK", "Annuller", "&Hjælp", "&Menu", 52600});
     EXPECT_EQ(window->GetResult(file), kListCancelled);
