@@ -78,11 +78,12 @@ void TStrmBookMarks::Load(TStrmDskObj& strm) {
     TFielded::Load(strm);
     // The factory makes a bookmark of its id and no class derives from it: the exact class is
     // asked, which costs no cast of each of a long list's bookmarks.
-    for (int i = 0; i < list_->Count(); ++i)
-        if (typeid(*list_->GetItem(i)) != typeid(TStrmBookMark))
-            throw ESDLoadError(std::string("TStrmBookMarks.Load: Not a bookmark:") +
-                                   list_->GetItem(i)->ClassName(),
-                               kId);
+    for (int i = 0; i < list_->Count(); ++i) {
+        const auto& item = *list_->GetItem(i);
+        if (typeid(item) != typeid(TStrmBookMark))
+            throw ESDLoadError(
+                std::string("TStrmBookMarks.Load: Not a bookmark:") + item.ClassName(), kId);
+    }
 }
 
 void TStrmBookMarks::AddTestMark(std::unique_ptr<TObjList>& list) {
