@@ -1197,7 +1197,8 @@ TEST_F(MainCoreTest, TheStepsOfAGemWaitOnceTogether) {
     const std::string list = (Root() / "data" / "KUNDELST.LST").string();
     core->Kunde()->GetPerson1().Navn = "Hans Jensen";
     ui.Messages.clear();
-    const MenuEntry* gem = FindMenuEntry(MainMenuTable(), "mmiSave");
+    const std::vector<MenuEntry> table = MainMenuTable();
+    const MenuEntry* gem = FindMenuEntry(table, "mmiSave");
     ASSERT_NE(gem, nullptr);
     CoreHost host(*core);
     BusyFiles busy(CustomerFile(), kPrvdLockWaitMs * 6 / 10, {list});
