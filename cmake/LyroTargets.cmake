@@ -46,12 +46,14 @@ function(lyro_compile_alone target)
 endfunction()
 
 # GoogleTest and the standard library, parsed once for every test executable. The Qt tests
-# compile with Qt's flags, so they parse their own with the Qt headers they share (Qt's test
-# module defines each test folder's own path, so one header cannot serve them all).
+# compile with Qt's flags: they share a second header, parsed once with the Qt headers they use,
+# and each links the same Qt modules, so every one compiles with the flags that header was
+# made with.
 set(LYRO_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <filesystem>
   <fstream> <functional> <map> <memory> <sstream> <string> <vector>)
 set(LYRO_QT_TEST_HEADERS <QApplication> <QDir> <QLabel> <QPushButton> <QString> <QTemporaryDir>
   <QTest> <QTimer> <QWidget>)
+set(LYRO_QT_TEST_MODULES Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Test)
 
 # lyro_test_headers(<name> <deps>): gives the test executable <name> its precompiled headers.
 function(lyro_test_headers name deps)
@@ -59,7 +61,20 @@ function(lyro_test_headers name deps)
     return()
   endif()
   if("Qt6::Widgets" IN_LIST deps OR "Qt6::Test" IN_LIST deps)
-    target_precompile_headers(${name} PRIVATE ${LYRO_TEST_HEADERS} ${LYRO_QT_TEST_HEADERS})
+    if(NOT TARGET lyro_qt_test_pch)
+      set(src ${PROJECT_BINARY_DIR}/lyro_qt_test_pch.cpp)
+      if(NOT EXISTS ${src})
+        file(WRITE ${src} "int main() { return 0; }\n")
+      endif()
+      add_executable(lyro_qt_test_pch EXCLUDE_FROM_ALL ${src})
+      target_link_libraries(lyro_qt_test_pch PRIVATE ${LYRO_QT_TEST_MODULES} GTest::gmock GTest::gtest
+        Threads::Threads)
+      target_precompile_headers(lyro_qt_test_pch PRIVATE ${LYRO_TEST_HEADERS} ${LYRO_QT_TEST_HEADERS})
+      set_target_properties(lyro_qt_test_pch PROPERTIES UNITY_BUILD OFF)
+      lyro_ccache_pch(lyro_qt_test_pch)
+    endif()
+    target_link_libraries(${name} PRIVATE ${LYRO_QT_TEST_MODULES})
+    target_precompile_headers(${name} REUSE_FROM lyro_qt_test_pch)
     lyro_ccache_pch(${name})
     return()
   endif()
@@ -103,6 +118,7 @@ function(lyro_test name)
     return()
   endif()
   add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE "${LYRO_TEST_UNITY_BATCH}")
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
   lyro_test_headers(${name} "${A_DEPS}")
   # Settings a test writes without choosing its own folders land in the build tree, never in

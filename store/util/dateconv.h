@@ -55,5 +55,7 @@ std::string FormatDateTime(std::string_view format, const TDateTimeParts& parts)
 std::string FormatOleDate(std::string_view format, double dateTime);
 // True when day, month and year (100 to 9999, the range of date-time values) make a calendar date.
 bool IsCalendarDate(int day, int month, int year);
+// The days of month (1 to 12) in year, 29 in a February of a leap year.
+int DaysInMonth(int month, int year);
 
 }  // namespace lyro

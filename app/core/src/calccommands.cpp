@@ -34,12 +34,12 @@ constexpr std::int32_t kDownloadHelpContext = 1058;
 const std::vector<std::uint8_t> kCustomerGroups = {0, 1, 2};
 
 // The hourglass for the lifetime of the object.
-class Hourglass {
+class HostHourglass {
   public:
-    explicit Hourglass(CalcCommandsHost& host) : host_(host) { host_.SetHourglass(true); }
-    ~Hourglass() { host_.SetHourglass(false); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
+    explicit HostHourglass(CalcCommandsHost& host) : host_(host) { host_.SetHourglass(true); }
+    ~HostHourglass() { host_.SetHourglass(false); }
+    HostHourglass(const HostHourglass&) = delete;
+    HostHourglass& operator=(const HostHourglass&) = delete;
 
   private:
     CalcCommandsHost& host_;
@@ -57,7 +57,7 @@ class BusyWindow {
 
   private:
     CalcCommandsHost& host_;
-    Hourglass hourglass_;
+    HostHourglass hourglass_;
 };
 
 void ShowError(const std::string& text, TMsgDlgButtons buttons = mbOK) {
@@ -174,7 +174,7 @@ void TMainCalcCommands::RunGains(bool shares) {
         ShowError(std::string("Der findes ingen ") + (shares ? "aktier" : "obligationer") +
                   " med salg for den valgte person. Derfor kan avanceberegningen ikke udføres.");
     } else {
-        const Hourglass hourglass(host_);
+        const HostHourglass hourglass(host_);
         if (shares)
             ShareGainsAfterLimitCheck(*kunde);
         else
@@ -221,7 +221,7 @@ void TMainCalcCommands::Simulation() {
     TKunde* kunde = host_.Kunde();
     if (!kunde) return;
     {
-        const Hourglass hourglass(host_);
+        const HostHourglass hourglass(host_);
         if (calc_.LimitCheck(*kunde) == 1) {
             int result = 0;
             if (ShowEntryPrices(kEntryPricesRequired, 1, false, result) &&
@@ -285,7 +285,7 @@ void TMainCalcCommands::EditEntryPrices() {
             "(før 31/12 2005) er 0 eller 1 (for lavt).");
         return;
     }
-    const Hourglass hourglass(host_);
+    const HostHourglass hourglass(host_);
     (void)calc_.LimitCheck(*kunde);
     // A married couple's limits are person 1's.
     const int person = kunde->Civilstand == 0 ? 0 : kunde->PersonValgt;
@@ -330,7 +330,7 @@ void TMainCalcCommands::Print() {
     if (!kunde) return;
     if (host_.CurrentPanelKind() != PanelKind::None && !host_.CommitPanel(false, true)) return;
     {
-        const Hourglass hourglass(host_);
+        const HostHourglass hourglass(host_);
         int errorField = -1;
         if (ValidateFieldGroups(*kunde, {1}, 1, 0, false, errorField)) {
             CollectFieldWarnings(*kunde, kCustomerGroups, 1, 0, false);
@@ -351,7 +351,7 @@ void TMainCalcCommands::Print() {
 void TMainCalcCommands::ExportToExcel() {
     TKunde* kunde = host_.Kunde();
     if (!kunde) return;
-    const Hourglass hourglass(host_);
+    const HostHourglass hourglass(host_);
     switch (host_.CurrentNodeKind()) {
         case TreeNodeKind::Shares:
         case TreeNodeKind::SharesTrades:

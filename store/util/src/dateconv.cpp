@@ -8,10 +8,6 @@
 namespace lyro {
 namespace {
 
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
 void DayParts(double date, int& day, int& month, int& year) {
     DecodeOleDay(date, year, month, day);
 }
@@ -35,10 +31,15 @@ void AppendTwoDigits(std::string& text, int v) {
 
 }  // namespace
 
-bool IsCalendarDate(int day, int month, int year) {
+int DaysInMonth(int month, int year) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+bool IsCalendarDate(int day, int month, int year) {
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-    return day <= (month == 2 && IsLeap(year) ? 29 : kDays[month - 1]);
+    return day <= DaysInMonth(month, year);
 }
 
 double ParseDateText(std::string_view text, double Default) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "store/util/clock.h"
+#include "store/util/dateconv.h"
 #include "store/util/exception.h"
 #include "store/util/src/dateparse.h"
 #include "store/util/utf8.h"
@@ -23,15 +24,6 @@ long long DayNumber(int day, int month, int year) {
 void FromDayNumber(long long n, int& day, int& month, int& year) {
     int h, mi, s, ms;
     DecodeOleDate(static_cast<double>(n) + kWordDateEpoch, year, month, day, h, mi, s, ms);
-}
-
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int m, int y) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
 std::string Pad2(int v) {
