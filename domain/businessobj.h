@@ -166,6 +166,10 @@ class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
     TBusinessObj* Owner() const { return owner_; }
     // Leaves the current owner's Dependants and joins the new owner's (nullptr: none).
     void SetOwner(TBusinessObj* newOwner);
+    // SetOwner(newOwner) for every object of items in turn, with the same Dependants in the
+    // same order, in one pass over each old owner's list: a paper's n movements cost O(n), not
+    // O(n^2). Null entries are skipped.
+    static void SetOwnerOfAll(const std::vector<TBusinessObj*>& items, TBusinessObj* newOwner);
     const TBusinessObjBasicList& Dependants() const { return dependants_; }
 
   private:

@@ -113,6 +113,23 @@ void TBusinessObj::SetOwner(TBusinessObj* newOwner) {
     if (owner_ != nullptr) owner_->dependants_.Add(this);
 }
 
+void TBusinessObj::SetOwnerOfAll(const std::vector<TBusinessObj*>& items, TBusinessObj* newOwner) {
+    // One by one, each object's first entry in its old owner's list goes and the object joins
+    // the end of the new owner's. Taking all the first entries out at once leaves the same
+    // lists, as long as each object comes once; an object met again leaves the entry it has
+    // just been given, as SetOwner does.
+    LeaveOwners(items);
+    for (TBusinessObj* item : items) {
+        if (item == nullptr) continue;
+        if (item->owner_ != nullptr) {
+            item->SetOwner(newOwner);
+            continue;
+        }
+        item->owner_ = newOwner;
+        if (newOwner != nullptr) newOwner->dependants_.Add(item);
+    }
+}
+
 bool TBusinessObj::IsInstanceOfMyClass(const TBusinessObj&) const {
     return true;
 }

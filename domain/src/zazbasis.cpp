@@ -37,7 +37,10 @@ void FixListOwners(TBusinessObjList* list, TBusinessObj* owner) {
     if (list == nullptr) return;
     list->SetOwner(owner);
     list->KeepItemOwner = 1;
-    for (int i = 0; i < list->Count(); ++i) list->GetItem(i)->SetOwner(owner);
+    std::vector<TBusinessObj*> items;
+    items.reserve(static_cast<std::size_t>(list->Count()));
+    for (int i = 0; i < list->Count(); ++i) items.push_back(list->GetItem(i));
+    TBusinessObj::SetOwnerOfAll(items, owner);
 }
 
 void DeleteListItem(TBusinessObjList* list, const TBusinessObj* item) {

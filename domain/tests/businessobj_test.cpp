@@ -372,6 +372,64 @@ TEST(BusinessObjEdgeCases, FreeingAListLeavesTheOwnersTogether) {
     EXPECT_EQ(after->Owner(), nullptr);
 }
 
+// Giving many objects one owner at once leaves every owner's Dependants as giving them one by
+// one does: the objects join the end in their order, the other dependants keep theirs, a
+// reference copied by Assign stays, an object met twice is in the list once, and no owner
+// (nullptr) takes them out of every list.
+TEST(BusinessObjEdgeCases, OwnerOfAllIsOwnerOfEachInTurn) {
+    struct World {
+        std::vector<std::unique_ptr<TBusinessObj>> objects;
+        World() {
+            for (int i = 0; i < 8; ++i) objects.push_back(Item(i));
+            TBusinessObj* owner = objects[0].get();
+            TBusinessObj* elsewhere = objects[1].get();
+            objects[2]->SetOwner(elsewhere);
+            owner->AssignMode = 1;
+            owner->Assign(*elsewhere, false, 0, 0);  // a reference to 2, owned elsewhere
+            objects[3]->SetOwner(owner);
+            objects[4]->SetOwner(owner);
+            objects[5]->SetOwner(elsewhere);
+            objects[6]->SetOwner(owner);
+        }
+        std::vector<TBusinessObj*> Pick(const std::vector<int>& picks) {
+            std::vector<TBusinessObj*> items;
+            for (int i : picks) items.push_back(i < 0 ? nullptr : objects[i].get());
+            return items;
+        }
+        std::vector<int> Shape() const {
+            std::vector<int> shape;
+            for (const auto& o : objects) {
+                shape.push_back(-1);
+                for (int i = 0; i < o->Dependants().Count(); ++i)
+                    for (std::size_t k = 0; k < objects.size(); ++k)
+                        if (objects[k].get() == o->Dependants().GetItem(i))
+                            shape.push_back(static_cast<int>(k));
+                for (std::size_t k = 0; k < objects.size(); ++k)
+                    if (objects[k].get() == o->Owner()) shape.push_back(100 + static_cast<int>(k));
+            }
+            return shape;
+        }
+    };
+    const std::vector<std::vector<int>> cases = {
+        {4, 3, 6},        // the owner's own, out of their order
+        {5, 7, -1, 3},    // one from elsewhere, one without an owner, a null entry
+        {2, 4, 2, 6, 4},  // objects met twice; 2 also held by reference
+        {},
+    };
+    for (const int newOwner : {0, 1, -1}) {
+        for (const auto& picks : cases) {
+            SCOPED_TRACE(::testing::PrintToString(picks) + " to " + std::to_string(newOwner));
+            World oneByOne, together;
+            TBusinessObj* owner = newOwner < 0 ? nullptr : oneByOne.objects[newOwner].get();
+            for (TBusinessObj* item : oneByOne.Pick(picks))
+                if (item != nullptr) item->SetOwner(owner);
+            TBusinessObj::SetOwnerOfAll(together.Pick(picks),
+                                        newOwner < 0 ? nullptr : together.objects[newOwner].get());
+            EXPECT_EQ(together.Shape(), oneByOne.Shape());
+        }
+    }
+}
+
 // Closing an owner of many dependants: every dependant is gone from the owner's list in one
 // pass (tens of thousands of objects, which one-by-one leaving made quadratic).
 TEST(BusinessObjEdgeCases, OwnerOfManyDependantsCloses) {
