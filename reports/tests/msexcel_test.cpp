@@ -526,7 +526,7 @@ TEST(ExcelExports, AHundredThousandMovementsAreWrittenEveryOne) {
     // The last row and the first row past it, read from the sheet's own XML.
     const std::string command =
         "unzip -p '" + (dir / "stor.xlsx") +
-        "' xl/worksheets/sheet1.xml | grep -o '<row r=\"[0-9]*\"' | tail -1";
+        "' xl/worksheets/sheet1.xml | LC_ALL=C grep -o '<row r=\"[0-9]*\"' | tail -1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     char last[64] = {};
     ASSERT_NE(std::fgets(last, sizeof last, pipe.get()), nullptr);
