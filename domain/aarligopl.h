@@ -140,4 +140,8 @@ class TAarligOplObligation : public TZazFielded<TAarligOplObligation, TAarligOpl
     std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
 };
 
+LYRO_ZAZ_FIELDED_EXTERN(TAarligOpl);
+LYRO_ZAZ_FIELDED_EXTERN(TAarligOplAktie);
+LYRO_ZAZ_FIELDED_EXTERN(TAarligOplObligation);
+
 }  // namespace lyro

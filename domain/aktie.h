@@ -174,4 +174,6 @@ class TAktie : public TZazFielded<TAktie, TPaperOf<TBevagelseAktie, TAarligOplAk
     std::uint8_t oldEjer_ = 0;
 };
 
+LYRO_ZAZ_FIELDED_EXTERN(TAktie);
+
 }  // namespace lyro

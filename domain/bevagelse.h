@@ -261,4 +261,8 @@ class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse
                          std::int32_t& errorFieldId) const;
 };
 
+LYRO_ZAZ_FIELDED_EXTERN(TBevagelse);
+LYRO_ZAZ_FIELDED_EXTERN(TBevagelseAktie);
+LYRO_ZAZ_FIELDED_EXTERN(TBevagelseObligation);
+
 }  // namespace lyro

@@ -224,4 +224,10 @@ class TAktieGranserPerson : public TZazFielded<TAktieGranserPerson> {
 // ISINs left-padded with "0" to 12 characters, compared as unsigned bytes: -1, 0 or 1.
 int CompareAktieGranserIsin(const std::string& a, const std::string& b);
 
+LYRO_ZAZ_FIELDED_EXTERN(TAktieGranserAll);
+LYRO_ZAZ_FIELDED_EXTERN(TAktieGranserPerson);
+LYRO_ZAZ_FIELDED_EXTERN(TGranseObj);
+LYRO_ZAZ_FIELDED_EXTERN(TGransePrAktieObj);
+LYRO_ZAZ_FIELDED_EXTERN(THeaderDatoObj);
+
 }  // namespace lyro

@@ -365,4 +365,6 @@ class TKunde : public TZazFielded<TKunde> {
         std::make_unique<THuskTabObj>(), std::make_unique<THuskTabObj>()};
 };
 
+LYRO_ZAZ_FIELDED_EXTERN(TKunde);
+
 }  // namespace lyro

@@ -79,4 +79,9 @@ class TUUdnytUndSkudObj : public TZazFielded<TUUdnytUndSkudObj> {
     std::unique_ptr<TBusinessObjList> UudnytUndSkud = std::make_unique<TBusinessObjList>();
 };
 
+LYRO_ZAZ_FIELDED_EXTERN(TFremFortUndSkudObj);
+LYRO_ZAZ_FIELDED_EXTERN(TSingFremFUndSkudObj);
+LYRO_ZAZ_FIELDED_EXTERN(TSingUudnytUndSkudObj);
+LYRO_ZAZ_FIELDED_EXTERN(TUUdnytUndSkudObj);
+
 }  // namespace lyro

@@ -138,4 +138,6 @@ class TObligation
     std::uint8_t oldEjer_ = 0;
 };
 
+LYRO_ZAZ_FIELDED_EXTERN(TObligation);
+
 }  // namespace lyro

@@ -97,4 +97,9 @@ class TSimAvance : public TZazFielded<TSimAvance> {
     std::unique_ptr<TBusinessObjList> SingSimAvancer = std::make_unique<TBusinessObjList>();
 };
 
+LYRO_ZAZ_FIELDED_EXTERN(TAvanceObj);
+LYRO_ZAZ_FIELDED_EXTERN(TNySalgPerson);
+LYRO_ZAZ_FIELDED_EXTERN(TSimAvance);
+LYRO_ZAZ_FIELDED_EXTERN(TSingSimAvance);
+
 }  // namespace lyro

@@ -56,4 +56,8 @@ class TOSkatObj : public TZazFielded<TOSkatObj> {
     std::unique_ptr<TBusinessObjList> OvfSkat = std::make_unique<TBusinessObjList>();
 };
 
+LYRO_ZAZ_FIELDED_EXTERN(TOSkatObj);
+LYRO_ZAZ_FIELDED_EXTERN(TOvfSkatObj);
+LYRO_ZAZ_FIELDED_EXTERN(TSkatLinieObj);
+
 }  // namespace lyro

@@ -61,4 +61,8 @@ class TModificeretLagerprincipKurser : public TZazFielded<TModificeretLagerprinc
     double Kurs = 0;
 };
 
+LYRO_ZAZ_FIELDED_EXTERN(THuskTabObj);
+LYRO_ZAZ_FIELDED_EXTERN(TModificeretLagerprincipKurser);
+LYRO_ZAZ_FIELDED_EXTERN(TUndergruppeObj);
+
 }  // namespace lyro

@@ -118,4 +118,16 @@ class TZazFielded : public TBusinessFielded<Self, Base> {
     }
 };
 
+// The field operations of a customer-file class, instantiated once in the domain library
+// (fieldedclasses.cpp) instead of in every file that makes or copies an object of the class:
+// LYRO_ZAZ_FIELDED_EXTERN follows the class in its header.
+#define LYRO_ZAZ_FIELDED_EXTERN(Self)                              \
+    extern template class TFielded<Self, Self::FieldBase>;         \
+    extern template class TBusinessFielded<Self, Self::FieldBase>; \
+    extern template class TZazFielded<Self, Self::FieldBase>
+#define LYRO_ZAZ_FIELDED_INSTANCE(Self)                     \
+    template class TFielded<Self, Self::FieldBase>;         \
+    template class TBusinessFielded<Self, Self::FieldBase>; \
+    template class TZazFielded<Self, Self::FieldBase>
+
 }  // namespace lyro

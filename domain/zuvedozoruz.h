@@ -327,4 +327,6 @@ class TPaperOf : public TZuvedoZoruz {
     std::unique_ptr<R> NewAarligOplOf() { return Create<R>(this); }
 };
 
+LYRO_ZAZ_FIELDED_EXTERN(TZuvedoZoruz);
+
 }  // namespace lyro
