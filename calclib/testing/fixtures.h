@@ -8,6 +8,12 @@
 
 namespace lyro::testing {
 
+// A packed record field as a value (the assertions take their arguments by reference).
+template <class T>
+T W(T v) {
+    return v;
+}
+
 template <std::size_t N>
 void Tekst(char (&felt)[N], const char* s) {
     std::memset(felt, 0, N);

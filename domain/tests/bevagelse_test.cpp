@@ -8,6 +8,7 @@
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/message_of.h"
 #include "domain/testing/paper_checks.h"
+#include "domain/testing/test_switch.h"
 #include "store/util/clock.h"
 
 namespace lyro {
@@ -15,15 +16,6 @@ namespace {
 
 using namespace lyro::testing;
 using testing::MessageOf;
-
-class ScopedTestSwitch {
-  public:
-    explicit ScopedTestSwitch(std::uint8_t on) : saved_(TestSwitch) { TestSwitch = on; }
-    ~ScopedTestSwitch() { TestSwitch = saved_; }
-
-  private:
-    std::uint8_t saved_;
-};
 
 // Validation of one movement: the message and the field id, "" and -1 when it passes.
 struct Outcome {

@@ -24,7 +24,7 @@ using test_objects::Item;
 using test_objects::TestStream;
 using test_objects::TTestItem;
 
-Bytes StoredBytes(TObjStrmBase& obj) {
+Bytes TestStreamBytes(TObjStrmBase& obj) {
     return testing::StoredBytes<TestStream>(obj);
 }
 std::unique_ptr<TObjStrmBase> LoadFromBytes(const Bytes& bytes) {
@@ -44,8 +44,8 @@ Bytes TestItemBytes(const Bytes& name, std::int32_t value, double kurs, int flag
 
 TEST(BusinessObjStored, CustomerPartIsItsLayout) {
     auto kunde = TBusinessObj::Create<test_objects::TKunde>(nullptr);
-    EXPECT_EQ(StoredBytes(*kunde), Bytes("\x38\x31\x00\x00\x70\x00\x06\x00\x00\x00TKunde", 16));
-    EXPECT_EQ(StoredBytes(*kunde), BusinessPart(12600, "TKunde"));
+    EXPECT_EQ(TestStreamBytes(*kunde), Bytes("\x38\x31\x00\x00\x70\x00\x06\x00\x00\x00TKunde", 16));
+    EXPECT_EQ(TestStreamBytes(*kunde), BusinessPart(12600, "TKunde"));
 }
 
 TEST(BusinessObjStored, ListOfTwoItemsRoundTrips) {
@@ -62,7 +62,7 @@ TEST(BusinessObjStored, ListOfTwoItemsRoundTrips) {
                            TestItemBytes("F\xF8rste", 7, 101.25, 1, -3) +
                            TestItemBytes("TTestItem", -2, 0, 0, 0) + Bytes(1, '\0') +
                            Bytes(1, '\0');
-    ASSERT_EQ(StoredBytes(*list), expected);
+    ASSERT_EQ(TestStreamBytes(*list), expected);
 
     std::unique_ptr<TObjStrmBase> loaded = LoadFromBytes(expected);
     auto* back = dynamic_cast<TBusinessObjList*>(loaded.get());
@@ -72,12 +72,12 @@ TEST(BusinessObjStored, ListOfTwoItemsRoundTrips) {
     EXPECT_EQ(back->KeepItemOwner, 0);
     EXPECT_TRUE(back->OwnsItem(0));  // read items are owned, whatever OwnsItems says
     EXPECT_TRUE(AppController().IsLive(back->GetItem(1)));
-    EXPECT_EQ(StoredBytes(*back), expected);
+    EXPECT_EQ(TestStreamBytes(*back), expected);
 
     // Items of different classes in turn each keep their class.
     list->Add(TBusinessObj::Create<TBusinessObjList>(nullptr));
     list->Add(Item(5));
-    loaded = LoadFromBytes(StoredBytes(*list));
+    loaded = LoadFromBytes(TestStreamBytes(*list));
     back = dynamic_cast<TBusinessObjList*>(loaded.get());
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsEqual(list.get()));
@@ -115,14 +115,15 @@ TEST(BusinessObjStored, AtMost32767Items) {
     auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
     auto shared = TBusinessObj::Create<TBusinessObjList>(nullptr);
     for (int i = 0; i < 32768; ++i) list->AddRef(shared.get());
-    EXPECT_EQ(MessageOf([&] { StoredBytes(*list); }), "TObjList.Store: Too many items:32768");
+    EXPECT_EQ(MessageOf([&] { TestStreamBytes(*list); }), "TObjList.Store: Too many items:32768");
     (void)list->Delete(0);
-    EXPECT_NO_THROW(StoredBytes(*list));
+    EXPECT_NO_THROW(TestStreamBytes(*list));
 }
 
 TEST(DomainFactory, KnowsTheDomainIdsOnly) {
     auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
-    EXPECT_NE(dynamic_cast<TBusinessObjList*>(LoadFromBytes(StoredBytes(*list)).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TBusinessObjList*>(LoadFromBytes(TestStreamBytes(*list)).get()),
+              nullptr);
     auto knows = [](int id) {
         return TBusinessBaseClasses::Knows(static_cast<std::int16_t>(id)) ||
                TCustomerClasses::Knows(static_cast<std::int16_t>(id)) ||

@@ -18,6 +18,7 @@
 #include "domain/testing/domain_stream.h"
 #include "domain/testing/message_of.h"
 #include "domain/testing/paper_checks.h"
+#include "domain/testing/test_switch.h"
 #include "store/testing/storedcheck.h"
 #include "store/util/codes.h"
 #include "store/util/dateconv.h"
@@ -28,16 +29,6 @@ namespace {
 using namespace lyro::testing;
 using testing::DomainTestStream;
 using testing::MessageOf;
-
-// Sets the "/test" switch for the lifetime of the object.
-class ScopedTestSwitch {
-  public:
-    explicit ScopedTestSwitch(std::uint8_t on) : saved_(TestSwitch) { TestSwitch = on; }
-    ~ScopedTestSwitch() { TestSwitch = saved_; }
-
-  private:
-    std::uint8_t saved_;
-};
 
 TEST(PapirStored, NewShareAndBondLayouts) {
     auto aktie = TBusinessObj::Create<TAktie>(nullptr);

@@ -32,7 +32,7 @@ const std::string kShare2 = "DK0060036994";
 const std::string kBond = "DK0009922320";
 
 // The main window as the commands see it: what they asked, in order, and the state they set.
-class RecordingHost : public CalcCommandsHost {
+class RecordingCalcHost : public CalcCommandsHost {
   public:
     TKunde* Kunde() const override { return kunde; }
     TreeNodeKind CurrentNodeKind() const override { return node; }
@@ -98,7 +98,7 @@ class RecordingHost : public CalcCommandsHost {
 // where told.
 class ScriptedCalculation : public CommandCalculation {
   public:
-    explicit ScriptedCalculation(RecordingHost& host) : host_(host) {}
+    explicit ScriptedCalculation(RecordingCalcHost& host) : host_(host) {}
     std::unique_ptr<CalculationScope> KeepShareTransfers() override {
         struct Kept final : CalculationScope {
             explicit Kept(bool& flag) : flag_(flag) { flag_ = true; }
@@ -135,7 +135,7 @@ class ScriptedCalculation : public CommandCalculation {
         if (keeping) keptCalls.push_back(call);
         if (call == failAt) throw std::runtime_error("Dll" + call);
     }
-    RecordingHost& host_;
+    RecordingCalcHost& host_;
 };
 
 // The result windows: every window made, with its binding, kind, caption and showing; the
@@ -246,7 +246,7 @@ class CalcCommandsTest : public CoreTest {
     std::vector<std::string> Texts() const { return ui.Texts(); }
 
     std::unique_ptr<TKunde> kunde;
-    RecordingHost host;
+    RecordingCalcHost host;
     ScriptedCalculation calc{host};
     RecordingWindows windows;
     ScopedPort<ResultWindowFactory> windowsInstalled{&windows};

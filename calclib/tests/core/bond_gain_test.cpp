@@ -11,7 +11,7 @@ namespace lyro::testing {
 using namespace lyro::calc;
 namespace {
 
-const PersonResultatHalvdel& Halvdel(int bond, int person, int h) {
+const PersonResultatHalvdel& ObligationHalvdel(int bond, int person, int h) {
     return ObligationsBlok().Obligation(bond).Resultat[person].Halvdel[h];
 }
 
@@ -70,7 +70,7 @@ TEST(BeregnAvanceObligation, BorrowedFundsUseThe1992PriceOnceSet) {
     EXPECT_EQ(ObligationsBlok().Obligation(0).BenytKurs[0], 1);
     // Borrowed funds: the gain is capital income, posted in the income year.
     EXPECT_EQ(int{l[1].Beskatning}, ssoKapIndk);
-    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst2, 60);
+    EXPECT_DOUBLE_EQ(ObligationHalvdel(0, 0, 1).Gevinst2, 60);
 }
 
 // The 1992 price is decided at each disposal before any earlier purchase is priced. Borrowed
@@ -267,8 +267,8 @@ TEST(BeregnAvanceObligation, LossPostingByCategory) {
         ASSERT_EQ(l.size(), 2u);
         EXPECT_DOUBLE_EQ(l[0].Avance, -100);
         EXPECT_EQ(int{l[1].Beskatning}, vedl ? ssoPersIndk : ssoSkattefri);
-        EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Tab3, vedl ? -100 : 0);
-        EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Tab2, 0);
+        EXPECT_DOUBLE_EQ(ObligationHalvdel(0, 0, 1).Tab3, vedl ? -100 : 0);
+        EXPECT_DOUBLE_EQ(ObligationHalvdel(0, 0, 1).Tab2, 0);
     }
 }
 
@@ -285,9 +285,9 @@ TEST(BeregnAvanceObligation, SaleOutsideTheYearsStillConsumesHoldings) {
     const auto l = c.Linier(0, "DK0000000005");
     ASSERT_EQ(l.size(), 2u);  // only the 2009 sale
     EXPECT_EQ(Tekst(l[0].Dato), "01062009");
-    EXPECT_DOUBLE_EQ(l[0].AnskfSum, 1000);            // the rest of the 2007 holding
-    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 0).Gevinst2, 50);  // the 2008 sale is still posted
-    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst2, 200);
+    EXPECT_DOUBLE_EQ(l[0].AnskfSum, 1000);                      // the rest of the 2007 holding
+    EXPECT_DOUBLE_EQ(ObligationHalvdel(0, 0, 0).Gevinst2, 50);  // the 2008 sale is still posted
+    EXPECT_DOUBLE_EQ(ObligationHalvdel(0, 0, 1).Gevinst2, 200);
 }
 
 TEST(BeregnAvanceObligation, OneSaleMatchesMoreHoldingsThanAnyRunOfAdditions) {

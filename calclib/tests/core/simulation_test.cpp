@@ -8,17 +8,12 @@
 #include <string>
 
 #include "calclib/src/globals.h"
+#include "calclib/testing/fixtures.h"
 #include "calclib/tests/support/nq_fixture.h"
 
 namespace lyro::testing {
 using namespace lyro::calc;
 namespace {
-
-// A packed record field as a value (the assertions take their arguments by reference).
-template <class T>
-T W(T v) {
-    return v;
-}
 
 TDekSimulation Sim(const char* dato, double kursSalg, double onsketAvance, double kursInterval,
                    double nominelInterval) {

@@ -17,6 +17,7 @@
 #include "domain/undergruppe.h"
 #include "holdings/testing/fakegrid.h"
 #include "holdings/testing/portdoubles.h"
+#include "holdings/testing/tradecustomer.h"
 #include "store/util/dialogtypes.h"
 
 namespace lyro::holdings {
@@ -24,13 +25,13 @@ namespace {
 
 using testing::Day;
 using testing::FakeGrid;
+using testing::kTradeIsinA;
+using testing::kTradeIsinB;
+using testing::kTradeIsinBond;
 using Rows = std::vector<std::vector<std::string>>;
 
 int kAnnualForm = 0;
-const std::string kIsinA = "DK0010274414";
-const std::string kIsinB = "DK0060036994";
 const std::string kIsinC = "DK0010244425";
-const std::string kIsinBond = "DK0009923138";
 constexpr const char* kShareQuestion =
     "Skal ultimokurser og valuta på aktien også opdateres for den anden person?";
 
@@ -58,7 +59,7 @@ struct AnnualSheet : ::testing::Test, testing::HoldingsTestPorts, testing::FakeG
     // Share A: person 1 and 2, annual records 2008 of both (same date) and 2001 of person 1;
     // share B: person 1, no annual records; share C: person 2 only.
     TAktie& FillShares() {
-        auto a = testing::ShareOf(*customer, kIsinA)
+        auto a = testing::ShareOf(*customer, kTradeIsinA)
                      .Navn("Aktie A")
                      .Noteret(nsNoteret)
                      .Bev(0, Day(2005, 3, 1), 10)
@@ -74,14 +75,14 @@ struct AnnualSheet : ::testing::Test, testing::HoldingsTestPorts, testing::FakeG
         p1.UdbytteSkat = 400.25;
         a.AarligUltimo(2008, 1).AarligKurs(99);
         a.AarligUltimo(2001, 0).AarligKurs(50);
-        testing::ShareOf(*customer, kIsinB).Navn("Aktie B").Bev(0, Day(2007, 1, 1), 5);
+        testing::ShareOf(*customer, kTradeIsinB).Navn("Aktie B").Bev(0, Day(2007, 1, 1), 5);
         testing::ShareOf(*customer, kIsinC)
             .Navn("Aktie C")
             .Bev(1, Day(2007, 1, 1), 5)
             .AarligUltimo(2008, 1);
         return a;
     }
-    TAktie& A() { return *customer->FindAktie(kIsinA); }
+    TAktie& A() { return *customer->FindAktie(kTradeIsinA); }
 };
 
 const std::vector<std::string> kSubHead = {"Årstal",
@@ -101,13 +102,13 @@ TEST_F(AnnualSheet, SharesOfEachPersonLineByLine) {
     const std::vector<std::string> blank7(7, "");
     Rows expected = {
         {"ISIN-kode", "", "Navn", "", "", "", "", "", "", ""},
-        {kIsinA, "", "Aktie A", "", "", "", "", "", "", ""},
+        {kTradeIsinA, "", "Aktie A", "", "", "", "", "", "", ""},
         kSubHead,
         {"2008", "", "123,5000", "USD", "550,50000", "1.000,00", "", "2.000,00", "3.000,00",
          "400,25"},
         {"2001", "", "50,0000", "DKK", "100,00000", "0,00", "", "0,00", "0,00", "0,00"},
         // Share B has no annual records: no sub-head.
-        {kIsinB, "", "Aktie B", "", "", "", "", "", "", ""}};
+        {kTradeIsinB, "", "Aktie B", "", "", "", "", "", "", ""}};
     // Share C belongs to person 2 and is absent.
     EXPECT_EQ(Lines(), expected);
     EXPECT_EQ(LineDefs(), (std::vector<std::string>{"LINE_A", "LINE_D", "LINE_B", "LINE_E",
@@ -117,7 +118,7 @@ TEST_F(AnnualSheet, SharesOfEachPersonLineByLine) {
     Show(kAnnualShares, customer->AktieList.get());
     ASSERT_EQ(m.LineCount(), 7);
     EXPECT_EQ(Texts(1)[0], kIsinC);  // sorted by ISIN
-    EXPECT_EQ(Texts(4)[0], kIsinA);
+    EXPECT_EQ(Texts(4)[0], kTradeIsinA);
     EXPECT_EQ(Texts(6)[2], "99,0000");  // person 2's record of share A
 
     auto empty = testing::CustomerBuilder().Build();
@@ -210,7 +211,7 @@ struct BondCase {
 };
 
 TEST_F(AnnualSheet, TheInterestFollowsTheCurrencyRateAndNeverDividesByZero) {
-    TObligation& bond = testing::BondOf(*customer, kIsinBond)
+    TObligation& bond = testing::BondOf(*customer, kTradeIsinBond)
                             .Navn("Obligation X")
                             .Bev(0, Day(2008, 2, 1), 25000)
                             .Bev(1, Day(2008, 2, 1), 1000)
@@ -316,7 +317,7 @@ TEST_F(AnnualSheet, KeysInColumnZeroToggleAndTheStateSurvivesShowData) {
     EXPECT_EQ(A().GetExpanded(0, 1), 0);
     sheet->ExpandAll();
     EXPECT_EQ(A().GetExpanded(0, 1), 1);
-    EXPECT_EQ(customer->FindAktie(kIsinB)->GetExpanded(0, 1), 1);
+    EXPECT_EQ(customer->FindAktie(kTradeIsinB)->GetExpanded(0, 1), 1);
 }
 
 TEST_F(AnnualSheet, PositionsAreRememberedPerTableOnlyWhenAllowed) {
@@ -477,7 +478,7 @@ void ExpectEveryFieldLinked(const FieldLink<Line, Record> (&links)[N], Record& r
 }
 
 TEST_F(AnnualSheet, EveryFieldOfAnAnnualLineComesFromItsRecordAndTheEditedOnesGoBack) {
-    auto share = testing::ShareOf(*customer, kIsinA)
+    auto share = testing::ShareOf(*customer, kTradeIsinA)
                      .Navn("Aktie A")
                      .Bev(0, Day(2005, 3, 1), 10)
                      .AarligUltimo(2008, 0);
@@ -489,7 +490,7 @@ TEST_F(AnnualSheet, EveryFieldOfAnAnnualLineComesFromItsRecordAndTheEditedOnesGo
         },
         *sheet);
 
-    TObligation& bond = testing::BondOf(*customer, kIsinBond)
+    TObligation& bond = testing::BondOf(*customer, kTradeIsinBond)
                             .Navn("Obligation X")
                             .Bev(0, Day(2008, 2, 1), 25000)
                             .AarligUltimo(2008, 0);
@@ -514,7 +515,7 @@ struct EntryPrices : AnnualSheet {
 };
 
 TEST_F(EntryPrices, HiddenAndLockedPricesAroundTheHolding) {
-    testing::ShareOf(*customer, kIsinA)
+    testing::ShareOf(*customer, kTradeIsinA)
         .Navn("Aktie A")
         .Bev(0, Day(2002, 3, 1, 10, 30), 10)
         .Nominel(1000)
@@ -522,8 +523,8 @@ TEST_F(EntryPrices, HiddenAndLockedPricesAroundTheHolding) {
         .Nominel(-1000);
     customer->SlutDato = Day(2009, 12, 31);
     TAktieGranserAll& limits =
-        Fill({kIsinA, kIsinB}, {Day(2001, 12, 31), Day(2002, 6, 30), Day(2003, 12, 31),
-                                Day(2004, 12, 31), Day(2005, 6, 30)});
+        Fill({kTradeIsinA, kTradeIsinB}, {Day(2001, 12, 31), Day(2002, 6, 30), Day(2003, 12, 31),
+                                          Day(2004, 12, 31), Day(2005, 6, 30)});
     limits.GetAktieGranser(0)->GetGranseObj(2)->GraenseKurs = 0;  // no price yet at 31-12-2003
     limits.GetAktieGranser(0)->AvanceIndgangsvrdiFaktisk = 1;
     Show(kEntryPrices, &limits);
@@ -533,7 +534,7 @@ TEST_F(EntryPrices, HiddenAndLockedPricesAroundTheHolding) {
                             "ISIN-kode", "Navn", "Anvend faktisk anskaffelseskurs", "31-12-2001",
                             "30-06-2002", "31-12-2003", "31-12-2004", "30-06-2005"}));
     ASSERT_EQ(m.LineCount(), 3);
-    EXPECT_EQ(Texts(1)[0], kIsinA);
+    EXPECT_EQ(Texts(1)[0], kTradeIsinA);
     EXPECT_EQ(Texts(1)[1], "Aktie A");
     EXPECT_EQ(Texts(1)[4], "101,00");
     struct Cell {
@@ -567,7 +568,7 @@ TEST_F(EntryPrices, HiddenAndLockedPricesAroundTheHolding) {
 }
 
 TEST_F(EntryPrices, OneDateShowsTheHeadAloneAndNoShareAnEmptyLine) {
-    TAktieGranserAll& one = Fill({kIsinA}, {Day(2001, 12, 31)});
+    TAktieGranserAll& one = Fill({kTradeIsinA}, {Day(2001, 12, 31)});
     Show(kEntryPrices, &one);
     EXPECT_EQ(LineDefs(), std::vector<std::string>{"LINE_A"});
     EXPECT_EQ(m.ColCount(), 4);
@@ -582,7 +583,7 @@ TEST_F(EntryPrices, OneDateShowsTheHeadAloneAndNoShareAnEmptyLine) {
 struct SplitViews : AnnualSheet {
     // Person 1: purchases of 11 (costs 20) and 10 (corrected 12.5); person 2: one of 7.
     TAktie& Share() {
-        auto a = testing::ShareOf(*customer, kIsinA)
+        auto a = testing::ShareOf(*customer, kTradeIsinA)
                      .Navn(" Aktie A ")
                      .Bev(0, Day(2005, 3, 1, 9, 5), 11)
                      .Stykstoerrelse(100)
@@ -627,7 +628,7 @@ TEST_F(SplitViews, MovementsOfOneOwnerWithTheMarks) {
     EXPECT_EQ(Texts(1), (std::vector<std::string>{"01-03-2005, kl. 09:05", "100,00", "11,00",
                                                   "0,00", "20,00", "Aktie"}));
     EXPECT_THROW(sheet->RefreshRows(), Exception);
-    auto other = testing::NewShare(kIsinB, customer.get());
+    auto other = testing::NewShare(kTradeIsinB, customer.get());
     Show(kShareMovements, other.get());
     EXPECT_EQ(LineDefs(), (std::vector<std::string>{"LINE_A", "LINE_H"}));
     sheet->Mode = 6;

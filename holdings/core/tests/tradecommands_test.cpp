@@ -14,6 +14,7 @@
 #include "holdings/core/tablepositions.h"
 #include "holdings/testing/fakegrid.h"
 #include "holdings/testing/portdoubles.h"
+#include "holdings/testing/tradecustomer.h"
 
 // Own namespace: the sheet tests of the same unity batch use the same ISIN names.
 namespace lyro::holdings::tradecommands_test {
@@ -21,15 +22,15 @@ namespace {
 
 using testing::Day;
 using testing::FakeGrid;
+using testing::kTradeIsinA;
+using testing::kTradeIsinB;
+using testing::kTradeIsinBond;
 using testing::RecordingMainWindow;
 using testing::Report;
 using testing::ScriptedMessageService;
 using testing::ScriptedRunner;
 
 int kForm = 0;
-const std::string kIsinA = "DK0010274414";
-const std::string kIsinB = "DK0060036994";
-const std::string kIsinBond = "DK0009923138";
 
 struct TradeCommands : ::testing::Test, lyro::testing::HoldingsTestPorts {
     FakeGrid grid;
@@ -38,7 +39,7 @@ struct TradeCommands : ::testing::Test, lyro::testing::HoldingsTestPorts {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
 
     void SetUp() override {
-        testing::ShareOf(*customer, kIsinA)
+        testing::ShareOf(*customer, kTradeIsinA)
             .Noteret(nsNoteret)
             .Bev(0, Day(2005, 3, 1), 10)
             .Nominel(10 * 100)
@@ -46,12 +47,12 @@ struct TradeCommands : ::testing::Test, lyro::testing::HoldingsTestPorts {
             .Bev(0, Day(2006, 4, 2), 5)
             .Nominel(5 * 100)
             .Kurs(150);
-        testing::ShareOf(*customer, kIsinB)
+        testing::ShareOf(*customer, kTradeIsinB)
             .Noteret(nsNoteret)
             .Bev(1, Day(2005, 1, 1), 5)
             .Nominel(5 * 100)
             .Kurs(150);
-        TObligation& bond = testing::BondOf(*customer, kIsinBond)
+        TObligation& bond = testing::BondOf(*customer, kTradeIsinBond)
                                 .Terminsdato(Day(1900, 1, 1))
                                 .Bev(0, Day(2009, 2, 1), 25000)
                                 .Valoerdato(Day(2009, 2, 1) + 2)
@@ -66,8 +67,8 @@ struct TradeCommands : ::testing::Test, lyro::testing::HoldingsTestPorts {
         for (int i = 0; i < customer->AktieCount(); ++i) customer->GetAktie(i)->Genberegnes = 0;
         bond.Genberegnes = 0;
     }
-    TAktie& A() { return *customer->FindAktie(kIsinA); }
-    TObligation& Bond() { return *customer->FindObligation(kIsinBond); }
+    TAktie& A() { return *customer->FindAktie(kTradeIsinA); }
+    TObligation& Bond() { return *customer->FindObligation(kTradeIsinBond); }
     // A new sheet of the kind for person 1 with the commands on it.
     TTradeCommands Sheet(TTradeKind kind) {
         sheet.reset();
@@ -92,7 +93,7 @@ TEST_F(TradeCommands, InsertNyThenOkAddsTwoSortedPropagatedMovements) {
                         mv.Dato = Day(2004, 6, 1);
                         mv.Antal = mv.AntalStyk = 4;
                         mv.Stykstoerrelse = 50;
-                        return Report(mrNy, kIsinA);
+                        return Report(mrNy, kTradeIsinA);
                     },
                     [&](const TMovementRequest& r) {
                         EXPECT_EQ(r.Obj->Owner(),
@@ -100,7 +101,7 @@ TEST_F(TradeCommands, InsertNyThenOkAddsTwoSortedPropagatedMovements) {
                         auto& mv = static_cast<TBevagelseAktie&>(*r.Obj);
                         mv.Dato = Day(2007, 1, 1);
                         mv.Antal = mv.AntalStyk = 1;
-                        return Report(mrOk, kIsinA);
+                        return Report(mrOk, kTradeIsinA);
                     }};
     EXPECT_TRUE(commands.InsertMovement());
     ASSERT_EQ(runner.shown.size(), 2u);
@@ -144,13 +145,13 @@ TEST_F(TradeCommands, AFailingDialogIsShownAndAddsNothing) {
 
 TEST_F(TradeCommands, InsertedSplitWithFailingCalculationIsReportedOnce) {
     TTradeCommands commands = Sheet(TTradeKind::Shares);
-    calc.FailAt = "BeregnNyeStykvaerdierAktie(" + kIsinA + ")";
+    calc.FailAt = "BeregnNyeStykvaerdierAktie(" + kTradeIsinA + ")";
     runner.steps = {[&](const TMovementRequest& r) {
         auto& mv = static_cast<TBevagelseAktie&>(*r.Obj);
         mv.Dato = Day(2007, 1, 1);
         mv.PostType = ptAktiesplit;
         mv.Stykstoerrelse = 20;
-        return Report(mrOk, kIsinA);
+        return Report(mrOk, kTradeIsinA);
     }};
     EXPECT_TRUE(commands.InsertMovement());
     EXPECT_EQ(calc.Calls, std::vector<std::string>{calc.FailAt});
@@ -231,7 +232,7 @@ TEST_F(TradeCommands, EditingAPaperGoesThroughACopy) {
         return Report(mrOk, "", false);
     }};
     EXPECT_TRUE(shares.EditCurrent(kShareLine));
-    EXPECT_EQ(customer->FindAktie(kIsinA), nullptr);
+    EXPECT_EQ(customer->FindAktie(kTradeIsinA), nullptr);
     ASSERT_NE(customer->FindAktie("DK0000000001"), nullptr);
     EXPECT_EQ(customer->FindAktie("DK0000000001")->Genberegnes, 0);
     EXPECT_EQ(customer->FindAktie("DK0000000001")->BevagelseCount(2), 2);
@@ -325,7 +326,7 @@ TEST_F(TradeCommands, LimitsAreRenamedOnlyAfterACommittedOk) {
     TAktieGranserPerson& limits = customer->GetGraenser();
     auto all = limits.NewAktieGraenseAll();
     auto limit = all->NewAktieGranser();
-    limit->Isin = kIsinA;
+    limit->Isin = kTradeIsinA;
     all->AddAktieGranser(std::move(limit));
     limits.AddAktieGraenseAll(std::move(all));
     auto limitIsin = [&] { return limits.GetAktieGraenseAll(0)->GetAktieGranser(0)->Isin; };
@@ -339,7 +340,7 @@ TEST_F(TradeCommands, LimitsAreRenamedOnlyAfterACommittedOk) {
     };
     runner.steps = {renameTo("DK0000000001", mrCancel), renameTo("DK0000000002", mrOk)};
     EXPECT_FALSE(shares.EditCurrent(kShareLine));
-    EXPECT_EQ(limitIsin(), kIsinA);
+    EXPECT_EQ(limitIsin(), kTradeIsinA);
     EXPECT_TRUE(shares.EditCurrent(kShareLine));
     EXPECT_EQ(limitIsin(), "DK0000000002");
 }

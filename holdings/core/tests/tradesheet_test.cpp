@@ -18,13 +18,13 @@ namespace {
 
 using testing::Day;
 using testing::FakeGrid;
+using testing::kTradeIsinA;
+using testing::kTradeIsinB;
+using testing::kTradeIsinBond;
 using testing::ScriptedMessageService;
 using Rows = std::vector<std::vector<std::string>>;
 
 int kTradeForm = 0;
-const std::string& kIsinA = testing::kTradeIsinA;
-const std::string& kIsinB = testing::kTradeIsinB;
-const std::string& kIsinBond = testing::kTradeIsinBond;
 
 struct TradeSheet : ::testing::Test, testing::FakeGridTable {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
@@ -40,10 +40,10 @@ struct TradeSheet : ::testing::Test, testing::FakeGridTable {
     // and its term date 01-10.
     void FillPapers() {
         testing::FillTradeCustomer(*customer);
-        TAktie& a = *customer->FindAktie(kIsinA);
+        TAktie& a = *customer->FindAktie(kTradeIsinA);
         a.Investeringsbevis = 1;
         a.GetBevagelseForPerson(0, 1)->Kurs = 1234.56789;
-        TObligation& bond = *customer->FindObligation(kIsinBond);
+        TObligation& bond = *customer->FindObligation(kTradeIsinBond);
         bond.GetBevagelse(0)->PostType = ptKob;
         bond.Terminsdato = Day(1900, 10, 1);
     }
@@ -56,27 +56,28 @@ TEST_F(TradeSheet, SharesOfPersonOneLineByLine) {
     const std::string listed = NoteringStatToStr(nsNoteret);
     const std::string notMain = AktionarStatToStr(asEjHovedAktionar);
     const std::string type = AktieTypeToStr(aktAktie);
-    EXPECT_EQ(Lines(),
-              (Rows{{"ISIN-kode", "Navn", "Styk, opr.", "Styk, korr.", "Noteret", "Hoved- aktionær",
-                     "Investerings- bevis", ""},
-                    {kIsinA, "Aktie " + kIsinA, "12,50", "12,50", listed, notMain, "Ja", ""},
-                    {"ISIN-kode", "Dato", "Stykstr.", "Styk, opr.", "Styk, korr.", "Kurs",
-                     "Omkostninger", "Aktietype"},
-                    {kIsinA, "01-03-2005, kl. 00:00", "100,00", "10,00", "10,00", "150,00000",
-                     "0,00", type},
-                    {kIsinA, "02-04-2006, kl. 14:05", "100,00", "2,50", "2,50", "1.234,56789",
-                     "0,00", type}}));
-    EXPECT_EQ(TTradeSheet::PaperOf(m.Line(1)), customer->FindAktie(kIsinA));
+    EXPECT_EQ(
+        Lines(),
+        (Rows{{"ISIN-kode", "Navn", "Styk, opr.", "Styk, korr.", "Noteret", "Hoved- aktionær",
+               "Investerings- bevis", ""},
+              {kTradeIsinA, "Aktie " + kTradeIsinA, "12,50", "12,50", listed, notMain, "Ja", ""},
+              {"ISIN-kode", "Dato", "Stykstr.", "Styk, opr.", "Styk, korr.", "Kurs", "Omkostninger",
+               "Aktietype"},
+              {kTradeIsinA, "01-03-2005, kl. 00:00", "100,00", "10,00", "10,00", "150,00000",
+               "0,00", type},
+              {kTradeIsinA, "02-04-2006, kl. 14:05", "100,00", "2,50", "2,50", "1.234,56789",
+               "0,00", type}}));
+    EXPECT_EQ(TTradeSheet::PaperOf(m.Line(1)), customer->FindAktie(kTradeIsinA));
     EXPECT_EQ(TTradeSheet::MovementOf(m.Line(4)),
-              customer->FindAktie(kIsinA)->GetBevagelseForPerson(0, 1));
+              customer->FindAktie(kTradeIsinA)->GetBevagelseForPerson(0, 1));
     EXPECT_EQ(TTradeSheet::PaperOf(m.Line(0)), nullptr);
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1}));  // collapsed
 
     sheet.Build(*customer->AktieList, 1);  // person 2 sees both shares
     ASSERT_EQ(m.LineCount(), 1 + 3 + 3);
-    EXPECT_EQ(Lines()[1][0], kIsinA);
+    EXPECT_EQ(Lines()[1][0], kTradeIsinA);
     EXPECT_EQ(Lines()[1][2], "7,00");
-    EXPECT_EQ(Lines()[4][0], kIsinB);
+    EXPECT_EQ(Lines()[4][0], kTradeIsinB);
 }
 
 TEST_F(TradeSheet, BondsOfPersonOneLineByLine) {
@@ -90,10 +91,11 @@ TEST_F(TradeSheet, BondsOfPersonOneLineByLine) {
         Lines(),
         (Rows{{"ISIN-kode", "Navn", "Nominel sum", "Rentesats", "Tilskrivning", "Terminsdato",
                "Investerings- bevis"},
-              {kIsinBond, "Obligation " + kIsinBond, "25.000", "4,500", TilskrivTypeToStr(tsAarlig),
-               "01-10", "Nej"},
+              {kTradeIsinBond, "Obligation " + kTradeIsinBond, "25.000", "4,500",
+               TilskrivTypeToStr(tsAarlig), "01-10", "Nej"},
               {"ISIN-kode", "Dato", "Nominel beløb", "Kurs", "Omkostninger", "Handelsrente", ""},
-              {kIsinBond, "01-02-2009, kl. 00:00", "25.000", "99,00000", "125,50", "312,75", ""}}));
+              {kTradeIsinBond, "01-02-2009, kl. 00:00", "25.000", "99,00000", "125,50", "312,75",
+               ""}}));
     sheet.Build(*customer->ObligationList, 1);  // no bond of person 2: the bond-style empty line
     EXPECT_EQ(Lines(), (Rows{Lines()[0], {"", "", "", "", "", "", ""}}));
     EXPECT_EQ(m.Line(1).LineDef->Name, "LINE_B");
@@ -111,7 +113,7 @@ TEST_F(TradeSheet, EmptyCustomerShowsHeadAndEmptyLine) {
 TEST_F(TradeSheet, ToggleRowClicksAndKeys) {
     FillPapers();
     TTradeSheet sheet(m, &kTradeForm, TTradeKind::Shares);
-    TAktie& a = *customer->FindAktie(kIsinA);
+    TAktie& a = *customer->FindAktie(kTradeIsinA);
     const struct {
         int col, key;
         bool toggles;
@@ -148,7 +150,7 @@ TEST_F(TradeSheet, ExpandAllAndCollapseAllSurviveARebuild) {
     EXPECT_EQ(Shown().size(), 7u);
     sheet.Build(*customer->AktieList, 1);
     EXPECT_EQ(Shown().size(), 7u);
-    EXPECT_EQ(customer->FindAktie(kIsinA)->GetExpanded(0, 0), 0);  // person 1 untouched
+    EXPECT_EQ(customer->FindAktie(kTradeIsinA)->GetExpanded(0, 0), 0);  // person 1 untouched
     sheet.CollapseAll(*customer->AktieList, 1);
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 4}));
     sheet.Build(*customer->AktieList, 1);
@@ -173,7 +175,7 @@ struct TradeDelete : TradeSheet {
 };
 
 TEST_F(TradeDelete, MovementThatWouldLeaveANegativeHoldingIsRefused) {
-    TAktie& a = testing::ShareOf(*customer, kIsinA)
+    TAktie& a = testing::ShareOf(*customer, kTradeIsinA)
                     .Noteret(nsNoteret)
                     .Bev(0, Day(2005, 1, 1), 10)
                     .Nominel(1000)
@@ -192,7 +194,7 @@ TEST_F(TradeDelete, MovementThatWouldLeaveANegativeHoldingIsRefused) {
         "Den ønskede sletning er ikke mulig idet nedenstående fejl så vil opstå.\n\n";
     EXPECT_EQ(messages.Messages[1].Text.substr(0, prefix.size()), prefix);
     EXPECT_EQ(messages.Messages[1].Text,
-              prefix + "Bevægelserne for aktier " + kIsinA +
+              prefix + "Bevægelserne for aktier " + kTradeIsinA +
                   "  (Person 1) giver tilsammen et negativt antal og skal derfor rettes.");
     EXPECT_EQ(messages.Messages[1].Type, mtError);
     EXPECT_EQ(a.BevagelseList->Count(), 2);
@@ -202,7 +204,7 @@ TEST_F(TradeDelete, MovementThatWouldLeaveANegativeHoldingIsRefused) {
 TEST_F(TradeDelete, TheChosenOfTwoMovementsOfOneOwnerAndDateGoes) {
     // A sale on the purchase's date: checking the deletion of the sale on a copy that lost the
     // purchase instead would see a negative holding and refuse.
-    TAktie& a = testing::ShareOf(*customer, kIsinA)
+    TAktie& a = testing::ShareOf(*customer, kTradeIsinA)
                     .Noteret(nsNoteret)
                     .Bev(0, Day(2005, 1, 1), 10)
                     .Nominel(1000)
@@ -224,7 +226,7 @@ TEST_F(TradeDelete, TheChosenOfTwoMovementsOfOneOwnerAndDateGoes) {
 }
 
 TEST_F(TradeDelete, LastMovementAnsweredNoKeepsTheShareOutOfTheTable) {
-    TAktie& a = testing::ShareOf(*customer, kIsinA)
+    TAktie& a = testing::ShareOf(*customer, kTradeIsinA)
                     .Noteret(nsNoteret)
                     .Bev(0, Day(2005, 1, 1), 10)
                     .Nominel(1000)
@@ -234,23 +236,24 @@ TEST_F(TradeDelete, LastMovementAnsweredNoKeepsTheShareOutOfTheTable) {
     EXPECT_TRUE(sheet->DeleteLine(RowOf(a.GetBevagelse(0)), *customer));
     EXPECT_EQ(messages.Texts(),
               (std::vector<std::string>{"Ønsker du at slette den valgte bevægelse?",
-                                        "Aktien med ISIN-koden " + kIsinA +
+                                        "Aktien med ISIN-koden " + kTradeIsinA +
                                             " har nu ingen bevægelser. Ønskes aktiens "
                                             "stamoplysninger også slettet?"}));
     EXPECT_EQ(messages.Messages[1].Type, mtWarning);
-    EXPECT_EQ(customer->FindAktie(kIsinA), &a);
+    EXPECT_EQ(customer->FindAktie(kTradeIsinA), &a);
     Rebuild();
     EXPECT_EQ(m.Line(1).LineDef->Name, "LINE_I");
     // Yes deletes the share.
-    testing::ShareOf(*customer, kIsinB)
+    testing::ShareOf(*customer, kTradeIsinB)
         .Noteret(nsNoteret)
         .Bev(0, Day(2005, 1, 1), 4)
         .Nominel(400)
         .Kurs(150);
     Rebuild();
     messages.Script({mrYes, mrYes});
-    EXPECT_TRUE(sheet->DeleteLine(RowOf(customer->FindAktie(kIsinB)->GetBevagelse(0)), *customer));
-    EXPECT_EQ(customer->FindAktie(kIsinB), nullptr);
+    EXPECT_TRUE(
+        sheet->DeleteLine(RowOf(customer->FindAktie(kTradeIsinB)->GetBevagelse(0)), *customer));
+    EXPECT_EQ(customer->FindAktie(kTradeIsinB), nullptr);
 }
 
 TEST_F(TradeDelete, ShareQuestionNamesTheOtherPersonsMovements) {
@@ -282,7 +285,7 @@ TEST_F(TradeDelete, ShareQuestionNamesTheOtherPersonsMovements) {
     }
     messages.Script({mrYes});
     EXPECT_TRUE(sheet->DeleteLine(1, *customer));
-    EXPECT_EQ(customer->FindAktie(kIsinA), nullptr);
+    EXPECT_EQ(customer->FindAktie(kTradeIsinA), nullptr);
     EXPECT_FALSE(sheet->DeleteLine(0, *customer));  // the head: nothing asked
 }
 

@@ -34,7 +34,7 @@ using lyro::testing::Day;
 using lyro::testing::SaveShot;
 using testing::ScriptedMessageService;
 
-const std::string kIsin = "DK0010274414";
+const std::string kWalkIsin = "DK0010274414";
 
 struct TabWalk : ::testing::Test {
     ScriptedMessageService messages;
@@ -44,7 +44,7 @@ struct TabWalk : ::testing::Test {
 
     // Person 1: two purchases, the unit size changing at the third movement; person 2: one.
     TAktie& SplitShare() {
-        testing::ShareOf(*customer, kIsin)
+        testing::ShareOf(*customer, kWalkIsin)
             .Navn("Danske Bank")
             .Bev(0, Day(2009, 3, 1), 10)
             .Kurs(100)
@@ -55,7 +55,7 @@ struct TabWalk : ::testing::Test {
             .Bev(0, Day(2009, 3, 20, 10, 30), 40)
             .Kurs(60)
             .Stykstoerrelse(50);
-        TAktie& a = *customer->FindAktie(kIsin);
+        TAktie& a = *customer->FindAktie(kWalkIsin);
         a.Genberegnes = 0;
         return a;
     }
@@ -73,7 +73,7 @@ struct TabWalk : ::testing::Test {
             {"fAktOmb",
              [&]() -> std::unique_ptr<app::TfZazDlg> {
                  auto d = std::make_unique<TfAktOmb>();
-                 TAktie& a = testing::ExchangeShare(*customer, kIsin, {kIsin});
+                 TAktie& a = testing::ExchangeShare(*customer, kWalkIsin, {kWalkIsin});
                  a.Navn = "Danske Bank";
                  d->SetBusinessObj(&a, 1, 0);
                  return d;

@@ -27,7 +27,7 @@ class PrinterTest : public ::testing::Test {
 };
 
 template <class F>
-std::string MessageOf(F f) {
+std::string PrinterMessageOf(F f) {
     try {
         f();
     } catch (const EPrinter& e) {
@@ -79,7 +79,7 @@ TEST_F(PrinterTest, EveryRefusalRaisesItsMessage) {
         {"index 3", [&] { p.SelectIndex(3); }, kPrnIndexError},
         {"index -2", [&] { p.SelectIndex(-2); }, kPrnIndexError},
     };
-    for (const auto& c : idle) EXPECT_EQ(MessageOf(c.call), c.message) << c.what;
+    for (const auto& c : idle) EXPECT_EQ(PrinterMessageOf(c.call), c.message) << c.what;
     EXPECT_EQ(std::string(kPrnNotPrinting), "Printer udskriver ikke for øjeblikket");
 
     p.BeginDocument();
@@ -91,21 +91,21 @@ TEST_F(PrinterTest, EveryRefusalRaisesItsMessage) {
         {"orientation", [&] { p.SetPaperOrientation(TPrinterOrientation::poLandscape); },
          kPrnPrinting},
     };
-    for (const auto& c : busy) EXPECT_EQ(MessageOf(c.call), c.message) << c.what;
+    for (const auto& c : busy) EXPECT_EQ(PrinterMessageOf(c.call), c.message) << c.what;
     p.EndDoc();
 
     backend->withoutSettings.insert("Kontor");
     p.SetPrinter("Kontor", "", "", nullptr);
-    EXPECT_EQ(MessageOf([&] { p.PaperOrientation(); }),
+    EXPECT_EQ(PrinterMessageOf([&] { p.PaperOrientation(); }),
               "Operation ikke understøttet på valgte printer");
-    EXPECT_EQ(MessageOf([&] { p.SetPaperOrientation(TPrinterOrientation::poPortrait); }),
+    EXPECT_EQ(PrinterMessageOf([&] { p.SetPaperOrientation(TPrinterOrientation::poPortrait); }),
               kPrnNotSupported);
 
     backend->defaultName = "";
     p.SelectIndex(0);
-    EXPECT_EQ(MessageOf([&] { p.SelectIndex(-1); }), "Der er ikke valgt en default printer");
+    EXPECT_EQ(PrinterMessageOf([&] { p.SelectIndex(-1); }), "Der er ikke valgt en default printer");
     backend->defaultName = "Ukendt";
-    EXPECT_EQ(MessageOf([&] { p.SelectIndex(-1); }), kPrnNoDefault);
+    EXPECT_EQ(PrinterMessageOf([&] { p.SelectIndex(-1); }), kPrnNoDefault);
 }
 
 TEST_F(PrinterTest, SetPrinterAppendsAPrinterThatIsNotInTheList) {
@@ -132,7 +132,7 @@ TEST_F(PrinterTest, AFailedDeviceLeavesAllAsItWas) {
     p.SetPaperOrientation(TPrinterOrientation::poLandscape);
     EXPECT_EQ(p.PrintableWidth(), 7016);
     backend->failing.insert("Laser");
-    EXPECT_EQ(MessageOf([&] { p.BeginDocument(); }), "Valgte printer er ugyldig");
+    EXPECT_EQ(PrinterMessageOf([&] { p.BeginDocument(); }), "Valgte printer er ugyldig");
     EXPECT_FALSE(p.IsPrinting());
     EXPECT_EQ(p.PageNo(), 0);
     EXPECT_EQ(p.CurrentIndex(), 0);
@@ -235,7 +235,7 @@ TEST(PrinterBackendPort, AnInnerBackendGivesWayToTheOuterOneAndThePrinterFollows
 
 TEST(PrinterWithoutBackend, HasNoDefaultPrinter) {
     ScopedPort<PrinterBackend> none(nullptr);
-    EXPECT_EQ(MessageOf([] { Printer().CurrentIndex(); }), kPrnNoDefault);
+    EXPECT_EQ(PrinterMessageOf([] { Printer().CurrentIndex(); }), kPrnNoDefault);
     EXPECT_TRUE(Printer().PrinterList().empty());
     ResetPrintEngineForTesting();
 }

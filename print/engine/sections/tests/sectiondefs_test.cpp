@@ -8,7 +8,7 @@
 namespace lyro {
 namespace {
 
-std::string MessageOf(const std::function<void()>& f) {
+std::string ClassAndMessageOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const Exception& e) {
@@ -104,7 +104,7 @@ TEST(SectionDefs, ATooLongListIsNamedInListOrder) {
         THiPrintNT h;
         DefArgs a;
         k.lengthen(a);
-        EXPECT_EQ(MessageOf([&] { a.Define(h, "Række", 2); }),
+        EXPECT_EQ(ClassAndMessageOf([&] { a.Define(h, "Række", 2); }),
                   std::string("EHiPrintNT: Der er angivet for mange ") + k.list +
                       " i definitionen af sektion \"Række\"")
             << k.list;
@@ -118,7 +118,7 @@ TEST(SectionDefs, NamesCompareWithoutRegardToTheCaseOfAToZ) {
     TSectionDef& d = a.Define(h, "Sum", 1);
     EXPECT_EQ(h.FindSectionDef("SUM"), &d);
     EXPECT_EQ(h.FindSectionDef("sUm"), &d);
-    EXPECT_EQ(MessageOf([&] { a.Define(h, "sUM", 1); }),
+    EXPECT_EQ(ClassAndMessageOf([&] { a.Define(h, "sUM", 1); }),
               "EHiPrintNT: Der findes allerede en sektions-definition med navnet \"sUM\"");
     a.Define(h, "Æble", 1);
     EXPECT_EQ(h.FindSectionDef("æble"), nullptr) << "only a to z fold";
@@ -140,7 +140,7 @@ TEST(SectionDefs, CellOptionsAreCheckedWholeBeforeAnyChange) {
     // A list longer than the cells: the list-index error, and nothing changed (the margins
     // come before the too-long gap list).
     EXPECT_EQ(
-        MessageOf([&] {
+        ClassAndMessageOf([&] {
             h.SetSectionCellOptionsFull("Linie", {false}, {false}, {0}, {0.9}, {0.9}, {1, 2, 3});
         }),
         "EListError: List index out of bounds (2)");
@@ -156,16 +156,17 @@ TEST(SectionDefs, CellOptionsAreCheckedWholeBeforeAnyChange) {
     EXPECT_EQ(d.DoubleLineGaps, (std::vector<double>{0, 0}))
         << "the short form sets no second rule";
 
-    EXPECT_EQ(MessageOf([&] { h.SetSectionCellOptions("Ukendt", {true}, {true}, {0}, {0}, {0}); }),
+    EXPECT_EQ(ClassAndMessageOf(
+                  [&] { h.SetSectionCellOptions("Ukendt", {true}, {true}, {0}, {0}, {0}); }),
               "EHiPrintNT: Ugyldigt sektionsdefinitionsnavn: UKENDT");
 }
 
 TEST(SectionLists, AddSectionFillsTextsAndPutsABlankBeforeTheFirstBodyRow) {
     THiPrintNT h;
     DefArgs().Define(h, "Tre", 3);
-    EXPECT_EQ(MessageOf([&] { h.AddSection(SectType::Body, "Fire", {"a"}); }),
+    EXPECT_EQ(ClassAndMessageOf([&] { h.AddSection(SectType::Body, "Fire", {"a"}); }),
               "EHiPrintNT: Ugyldigt sektionsdefinitionsnavn: Fire");
-    EXPECT_EQ(MessageOf([&] {
+    EXPECT_EQ(ClassAndMessageOf([&] {
                   h.AddSection(SectType::Body, "Tre", {"a", "b", "c", "d"});
               }),
               "EHiPrintNT: Der er angivet for mange celletekster (a b c d )");
@@ -352,8 +353,9 @@ TEST(SectionDefs, NamedCellsGiveTheDefinitionTheListsGive) {
     fresh.Widths = {2.0};
     EXPECT_TRUE(p.IsEqual(&fresh));
 
-    EXPECT_EQ(MessageOf([&] { byCells.DefineSection(TSectionLayout("LINIE", 1).Cell({})); }),
-              "EHiPrintNT: Der findes allerede en sektions-definition med navnet \"LINIE\"");
+    EXPECT_EQ(
+        ClassAndMessageOf([&] { byCells.DefineSection(TSectionLayout("LINIE", 1).Cell({})); }),
+        "EHiPrintNT: Der findes allerede en sektions-definition med navnet \"LINIE\"");
     EXPECT_EQ(byCells.SectionDefs().size(), 1u);
 }
 
