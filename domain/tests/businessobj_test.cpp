@@ -397,16 +397,18 @@ TEST(BusinessObjEdgeCases, OwnerOfAllIsOwnerOfEachInTurn) {
             for (int i : picks) items.push_back(i < 0 ? nullptr : objects[i].get());
             return items;
         }
-        std::vector<int> Shape() const {
-            std::vector<int> shape;
+        int IndexOf(const TBusinessObj* o) const {
+            for (std::size_t k = 0; k < objects.size(); ++k)
+                if (objects[k].get() == o) return static_cast<int>(k);
+            return -1;
+        }
+        // Each object's owner, then its Dependants, all as indexes.
+        std::vector<std::vector<int>> Shape() const {
+            std::vector<std::vector<int>> shape;
             for (const auto& o : objects) {
-                shape.push_back(-1);
+                shape.push_back({IndexOf(o->Owner())});
                 for (int i = 0; i < o->Dependants().Count(); ++i)
-                    for (std::size_t k = 0; k < objects.size(); ++k)
-                        if (objects[k].get() == o->Dependants().GetItem(i))
-                            shape.push_back(static_cast<int>(k));
-                for (std::size_t k = 0; k < objects.size(); ++k)
-                    if (objects[k].get() == o->Owner()) shape.push_back(100 + static_cast<int>(k));
+                    shape.back().push_back(IndexOf(o->Dependants().GetItem(i)));
             }
             return shape;
         }
