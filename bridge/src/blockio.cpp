@@ -36,7 +36,6 @@ bool WriteBlock(const std::string& fileName, TPrvdDataBlockObj& block, TStrmBook
     const bool exists = ExistFile(fileName);
     header.SetBookMarkStr(block.GetBookMarkStr());
     TPrivDataObj prvd;
-    GuardCustomerFile(prvd);
     return prvd.WriteBlockExt(fileName, !exists, checkExisting && exists, block, &header,
                               validator);
 }

@@ -88,7 +88,6 @@ std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
                                             std::unique_ptr<TStrmBookMarkHeader>& header) {
     TPrivDataObj prvd;
     prvd.RefuseDamagedTail = true;
-    prvd.GuardedBlocks = CustomerHeaderBlocks();
     std::unique_ptr<TObjStrmBase> obj;
     try {
         obj = prvd.ReadBlockExt(fileName, kAnlaegBlockName, &validator, header);
@@ -312,10 +311,8 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         if (exists) RefuseNoCustomerDataFile(fileName, true);
         std::optional<StamdataStoredForm> stored;
         if (stamdata != nullptr) stored.emplace(*stamdata);
-        auto store = [](TPrivDataObj& prvd) { GuardCustomerFile(prvd); };
         try {
             TPrivDataObj prvd;
-            store(prvd);
             prvd.WriteBlocks(fileName, !exists, blocks, compute);
         } catch (const std::exception&) {
             // A transfer block that cannot be stored (nothing was written): the save goes
@@ -327,7 +324,6 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
             blocks[anlaeg + 1].Remove = nqFailed;
             blocks[anlaeg + 2].Remove = true;
             TPrivDataObj prvd;
-            store(prvd);
             prvd.WriteBlocks(fileName, !exists, blocks);
         }
     } catch (const ECustomerFileError&) {

@@ -1,9 +1,16 @@
-// Every writer of a customer file checks it by the same rules: none writes its block where the
-// bookmark of the protected block after it (the customer block or a transfer block) points
-// inside that block, which would cut the protected block's head away with the writer's region.
+// Every writer of a customer file checks it by the same rules: none writes into a file the open
+// refuses, and none replaces a byte of a block it does not own. The writers are the rows of one
+// table; a scan of the sources finds every function that rewrites a store and fails until it, or
+// each function that calls it, is a row, so a new writer is checked without anyone listing it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +18,7 @@
 #include "bridge/data2nq.h"
 #include "bridge/data2sk.h"
 #include "bridge/programinfo.h"
+#include "bridge/stamdataconv.h"
 #include "bridge/testing/blockbytes.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
@@ -23,6 +31,34 @@ namespace {
 
 using namespace testing;
 
+// The blocks of a customer file that stand behind a bookmark header, each once at its bookmark:
+// stated here, not taken from the code under test.
+const std::vector<std::string> kProtectedBlocks = {"ANLAEG", "ANLAEG2NQ", "ANLAEG2SK"};
+// The blocks of a file the program writes, in the order it writes them.
+const std::vector<std::string> kProgramOrder = {"LBNRKOMMENTAR", "OVERFOERSEL", "STAMDATA",
+                                                "ANLAEG",        "ANLAEG2NQ",   "ANLAEG2SK"};
+
+// One writer of a customer file: the block it replaces first and how it is run. Whether it
+// wrote: false or an exception is a refusal.
+struct WriterRow {
+    std::string name;
+    std::string block;
+    std::function<bool(const std::string&)> write;
+};
+
+// A file of the blocks in the order given, each marked at its start plus the offset named.
+Bytes ShapedCustomerFile(const std::vector<std::pair<std::string, Bytes>>& blocks,
+                         const std::map<std::string, std::int64_t>& moved = {}) {
+    std::vector<Bytes> order;
+    std::vector<TailMark> marks;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        order.push_back(blocks[i].second);
+        const auto m = moved.find(blocks[i].first);
+        marks.push_back({blocks[i].first, i, m == moved.end() ? 0 : m->second});
+    }
+    return WithTail(order, marks);
+}
+
 class WriterRules : public BlockFileTest {
   protected:
     void SetUp() override {
@@ -30,9 +66,64 @@ class WriterRules : public BlockFileTest {
         kunde = TBusinessObj::Create<TKunde>(nullptr);
         kunde->KundeTekst = "Regler";
         stamdata.SetKundeTekst("Stamdata");
+        ctx.IsStandAlone = true;  // the master-data writer of the customer writes only then
     }
-    // The regions of a customer file the program wrote, block by block.
-    std::vector<std::pair<std::string, Bytes>> ProgramBlocks() {
+
+    // Every function of the program that writes into an existing customer file, directly or
+    // through the store's rewrite. The scan below fails when a function that rewrites a store is
+    // neither a row nor called only by rows.
+    std::vector<WriterRow> Writers() {
+        return {
+            {"WriteOverfoersel", "OVERFOERSEL",
+             [](const std::string& f) {
+                 TPrvdOverfoerselObj b;
+                 b.SetSidsteAar("/data/2008/12345.8D2");
+                 return WriteOverfoersel(f, b);
+             }},
+            {"WriteLbnrKommentar", "LBNRKOMMENTAR",
+             [](const std::string& f) {
+                 TPrvdLbnrKommentarObj b;
+                 b.SetKommentar("Anden koersel");
+                 return WriteLbnrKommentar(f, b);
+             }},
+            {"WriteStamdata", "STAMDATA",
+             [this](const std::string& f) { return WriteStamdata(f, stamdata); }},
+            {"WriteStamdataFromKunde", "STAMDATA",
+             [this](const std::string& f) { return WriteStamdataFromKunde(f, *kunde); }},
+            {"WriteData2NqBlock", "ANLAEG2NQ",
+             [](const std::string& f) {
+                 TAPData2NqObj nq;
+                 return WriteData2NqBlock(f, ProgramBaseName(), kApplicationTitle, kWrProgVersion,
+                                          nq);
+             }},
+            {"WriteData2SkBlock", "ANLAEG2SK",
+             [](const std::string& f) {
+                 TASData2SkObj sk;
+                 return WriteData2SkBlock(f, ProgramBaseName(), kApplicationTitle, kWrProgVersion,
+                                          sk);
+             }},
+            {"WriteAnlaegData", "ANLAEG",
+             [this](const std::string& f) {
+                 TAnlaegDataBlockObj block;
+                 block.LendKunde(kunde.get());
+                 return WriteAnlaegData(f, block);
+             }},
+            {"WriteCustomerFile", "ANLAEG",
+             [this](const std::string& f) {
+                 bool failed = false;
+                 return WriteCustomerFile(f, *kunde, false, failed) != 0;
+             }},
+            {"WriteCustomerFileWithStamdata", "STAMDATA",
+             [this](const std::string& f) {
+                 bool failed = false, stamdataWritten = false;
+                 return WriteCustomerFileWithStamdata(f, *kunde, stamdata, false, failed,
+                                                      stamdataWritten) != 0;
+             }},
+        };
+    }
+
+    // The regions of a customer file the program wrote, by name.
+    std::map<std::string, Bytes> ProgramBlocks() {
         const TempDir elsewhere;
         const std::string f = elsewhere / "blocks.9D1";
         TPrvdLbnrKommentarObj lbnr;
@@ -44,99 +135,198 @@ class WriterRules : public BlockFileTest {
         bool failed = false, stamdataWritten = false;
         WriteCustomerFileWithStamdata(f, *kunde, stamdata, false, failed, stamdataWritten);
         const Bytes bytes = readFile(f);
-        std::vector<std::pair<std::string, Bytes>> blocks;
-        for (const char* name :
-             {"LBNRKOMMENTAR", "OVERFOERSEL", "STAMDATA", "ANLAEG", "ANLAEG2NQ", "ANLAEG2SK"})
-            blocks.emplace_back(name, BlockRegion(bytes, name));
+        std::map<std::string, Bytes> blocks;
+        for (const std::string& name : kProgramOrder) blocks[name] = BlockRegion(bytes, name);
         return blocks;
+    }
+
+    // Runs the writer on the file: it must refuse it and leave it byte for byte, with no file
+    // beside it. Gives whether it did.
+    bool Refuses(const WriterRow& w, const Bytes& file) {
+        writeFile(Path(), file);
+        bool wrote = false;
+        try {
+            wrote = w.write(Path());
+        } catch (const std::exception&) {
+        }
+        EXPECT_FALSE(wrote) << w.name << " wrote into the file";
+        EXPECT_EQ(readFile(Path()), file) << w.name << " changed the file";
+        EXPECT_EQ(dir.entries(), 1u);
+        return !wrote && readFile(Path()) == file;
+    }
+
+    // The open's message for the file, "" when it opens.
+    std::string OpenRefusal(const Bytes& file) {
+        writeFile(Path(), file);
+        try {
+            ReadCustomerFile(Path());
+        } catch (const ECustomerFileError& e) {
+            return e.Message();
+        }
+        return "";
     }
 
     std::unique_ptr<TKunde> kunde;
     TPrvdStamdataObj stamdata;
 };
 
-TEST_F(WriterRules, NoWriterCutsTheProtectedBlockAfterItsOwn) {
-    struct Writer {
-        const char* name;
-        const char* block;  // the block it writes (the first, for a save)
-        // Whether it wrote: false or an exception is a refusal.
-        std::function<bool(const std::string&)> write;
-    };
-    bool failed = false, stamdataWritten = false;
-    const std::vector<Writer> writers = {
-        {"WriteOverfoersel", "OVERFOERSEL",
-         [](const std::string& f) {
-             TPrvdOverfoerselObj b;
-             b.SetSidsteAar("/data/2008/12345.8D2");
-             return WriteOverfoersel(f, b);
-         }},
-        {"WriteLbnrKommentar", "LBNRKOMMENTAR",
-         [](const std::string& f) {
-             TPrvdLbnrKommentarObj b;
-             b.SetKommentar("Anden koersel");
-             return WriteLbnrKommentar(f, b);
-         }},
-        {"WriteStamdata (master data)", "STAMDATA",
-         [this](const std::string& f) { return WriteStamdata(f, stamdata); }},
-        {"WriteData2NqBlock", "ANLAEG2NQ",
-         [](const std::string& f) {
-             TAPData2NqObj nq;
-             return WriteData2NqBlock(f, ProgramBaseName(), kApplicationTitle, kWrProgVersion, nq);
-         }},
-        {"WriteData2SkBlock (the tax program's block)", "ANLAEG2SK",
-         [](const std::string& f) {
-             TASData2SkObj sk;
-             return WriteData2SkBlock(f, ProgramBaseName(), kApplicationTitle, kWrProgVersion, sk);
-         }},
-        {"WriteAnlaegData", "ANLAEG",
-         [this](const std::string& f) {
-             TAnlaegDataBlockObj block;
-             block.LendKunde(kunde.get());
-             return WriteAnlaegData(f, block);
-         }},
-        {"WriteCustomerFile (the save, also of the converting open)", "ANLAEG",
-         [&](const std::string& f) { return WriteCustomerFile(f, *kunde, false, failed) != 0; }},
-        {"WriteCustomerFileWithStamdata (the stand-alone save)", "STAMDATA",
-         [&](const std::string& f) {
-             return WriteCustomerFileWithStamdata(f, *kunde, stamdata, false, failed,
-                                                  stamdataWritten) != 0;
-         }},
-    };
+// The shapes no writer may write into, by what was done to a sound file.
+struct WriterShape {
+    std::string what;
+    Bytes file;
+    bool openRefuses;  // the open refuses it too (else only a writer would cut a block)
+};
+
+// The shapes a writer of block w meets. a: the program's blocks.
+std::vector<WriterShape> WriterShapesFor(const std::string& w, std::map<std::string, Bytes> a) {
+    std::vector<WriterShape> shapes;
+    // A plain block right after the customer block, its bookmark moved back into the customer
+    // block's last bytes by one byte of the tail; a byte there that reads as the length of the
+    // block's description makes the head at the moved place read as the block's own head.
+    const std::string plain = w == "OVERFOERSEL" || w == "STAMDATA" ? w : "LBNRKOMMENTAR";
+    for (const std::int64_t back : {1, 35}) {
+        Bytes anlaeg = a["ANLAEG"];
+        if (back == 35) anlaeg[anlaeg.size() - 33] = 35;
+        std::vector<std::pair<std::string, Bytes>> order = {{"ANLAEG", anlaeg}, {plain, a[plain]}};
+        for (const std::string& n : kProgramOrder)
+            if (n != "ANLAEG" && n != plain) order.emplace_back(n, a[n]);
+        shapes.push_back({plain + "'s bookmark moved " + std::to_string(back) +
+                              " bytes back into the customer block",
+                          ShapedCustomerFile(order, {{plain, -back}}), true});
+    }
+    // The master data's bookmark moved 37 bytes into its own record, where a text holds what
+    // reads as the head of a block of its name (an unknown class id, no description).
+    {
+        Bytes stam = a["STAMDATA"];
+        const Bytes fake = Bytes("AA") + sstr("") + sstr("STAMDATA") + le32(0);
+        stam.replace(37, fake.size(), fake);
+        std::vector<std::pair<std::string, Bytes>> order;
+        for (const std::string& n : kProgramOrder)
+            order.emplace_back(n, n == "STAMDATA" ? stam : a[n]);
+        shapes.push_back({"STAMDATA's bookmark moved 37 bytes into its record",
+                          ShapedCustomerFile(order, {{"STAMDATA", 37}}), true});
+    }
+    // Another program's block holding a copy of the writer's block, the bookmark moved onto the
+    // copy: the block the bookmark marks then ends inside the other program's block.
+    {
+        const Bytes rest = "resten";
+        const Bytes other = le16(9999) + Bytes("andet program") + a[w] + rest;
+        std::vector<std::pair<std::string, Bytes>> order = {{"ANDETPROGRAM", other}, {w, a[w]}};
+        for (const std::string& n : kProgramOrder)
+            if (n != w) order.emplace_back(n, a[n]);
+        const auto onCopy = -static_cast<std::int64_t>(a[w].size() + rest.size());
+        shapes.push_back({"another program's block holding a copy of " + w +
+                              ", the bookmark moved onto the copy",
+                          ShapedCustomerFile(order, {{w, onCopy}}),
+                          w == "ANLAEG" || w == "ANLAEG2NQ" || w == "ANLAEG2SK"});
+    }
+    return shapes;
+}
+
+// The customer block with contents the open cannot read: its description's length byte, right
+// after the class id behind the bookmark header, set to 255. A writer that keeps the block reads
+// it whole, as the open does; one that replaces it whole does not read the old one.
+Bytes WithUnreadableCustomer(std::map<std::string, Bytes> a) {
+    Bytes anlaeg = a["ANLAEG"];
+    std::size_t at = 2 + 4;  // the header's class id and Version
+    for (int text = 0; text < 4; ++text)
+        at += 2 + 4 + static_cast<std::size_t>(GetLe32(anlaeg, at + 2));
+    at += 4 + 8;              // WrProgVersion, WrDateTime
+    anlaeg[at + 2] = '\xFF';  // the block's DescStr length
+    std::vector<std::pair<std::string, Bytes>> order;
+    for (const std::string& n : kProgramOrder) order.emplace_back(n, n == "ANLAEG" ? anlaeg : a[n]);
+    return ShapedCustomerFile(order);
+}
+
+TEST_F(WriterRules, NoWriterWritesIntoAFileTheOpenRefusesOrCutsABlockItDoesNotOwn) {
     const auto blocks = ProgramBlocks();
-    for (const Writer& w : writers) {
-        for (const std::string& protectedName : CustomerFileGuardedBlocks()) {
+    std::vector<std::pair<std::string, Bytes>> sound;
+    for (const std::string& n : kProgramOrder) sound.emplace_back(n, blocks.at(n));
+    std::ostringstream table;
+    for (const WriterRow& w : Writers()) {
+        // The shapes are made around a file the writer writes.
+        writeFile(Path(), ShapedCustomerFile(sound));
+        ASSERT_TRUE(w.write(Path())) << w.name << " refuses a sound file";
+        for (const WriterShape& shape : WriterShapesFor(w.block, blocks)) {
+            SCOPED_TRACE(w.name + ": " + shape.what);
+            if (shape.openRefuses) {
+                EXPECT_NE(OpenRefusal(shape.file), "") << "the open takes the shape";
+            }
+            table << w.name << " | " << shape.what << " | "
+                  << (Refuses(w, shape.file) ? "refused, file unchanged" : "WRITTEN") << "\n";
+        }
+    }
+    RecordProperty("table", table.str());
+}
+
+TEST_F(WriterRules, AWriterThatKeepsTheCustomerBlockRefusesOneTheOpenCannotRead) {
+    const Bytes file = WithUnreadableCustomer(ProgramBlocks());
+    EXPECT_EQ(OpenRefusal(file), "Kundefilen " + Path() +
+                                     " er beskadiget og kan ikke åbnes (blokken ANLAEG kan ikke "
+                                     "læses).");
+    for (const WriterRow& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        if (w.block == "ANLAEG" || w.name == "WriteCustomerFileWithStamdata") {
+            // The save replaces the customer block whole: the damaged one is not read.
+            writeFile(Path(), file);
+            EXPECT_TRUE(w.write(Path()));
+            EXPECT_NE(ReadCustomerFile(Path()), nullptr);
+            continue;
+        }
+        Refuses(w, file);
+    }
+}
+
+// A protected block's bookmark moved inside it, right after the writer's own block: the writer's
+// region would take the protected block's head along. Every writer, every protected block.
+TEST_F(WriterRules, NoWriterCutsTheProtectedBlockAfterItsOwn) {
+    const auto blocks = ProgramBlocks();
+    for (const WriterRow& w : Writers()) {
+        for (const std::string& protectedName : kProtectedBlocks) {
             if (protectedName == w.block) continue;
             // The writer's block, the protected one right after it, then the others.
-            std::vector<Bytes> order;
-            std::vector<std::string> names;
-            for (const std::string& first : {std::string(w.block), protectedName})
-                for (const auto& [name, bytes] : blocks)
-                    if (name == first) order.push_back(bytes), names.push_back(name);
-            for (const auto& [name, bytes] : blocks)
-                if (name != w.block && name != protectedName)
-                    order.push_back(bytes), names.push_back(name);
+            std::vector<std::pair<std::string, Bytes>> order = {
+                {w.block, blocks.at(w.block)}, {protectedName, blocks.at(protectedName)}};
+            for (const std::string& n : kProgramOrder)
+                if (n != w.block && n != protectedName) order.emplace_back(n, blocks.at(n));
             for (const std::int64_t offset : {0, 1, 2, 5, 6, 11, 12, 30, 60}) {
-                SCOPED_TRACE(std::string(w.name) + " before " + protectedName + ", its bookmark " +
+                SCOPED_TRACE(w.name + " before " + protectedName + ", its bookmark " +
                              std::to_string(offset) + " bytes inside it");
-                std::vector<TailMark> marks;
-                for (std::size_t i = 0; i < names.size(); ++i)
-                    marks.push_back({names[i], i, i == 1 ? offset : 0});
-                const Bytes file = WithTail(order, marks);
-                writeFile(Path(), file);
-                bool wrote = false;
-                try {
-                    wrote = w.write(Path());
-                } catch (const std::exception&) {
-                }
+                const Bytes file = ShapedCustomerFile(order, {{protectedName, offset}});
                 if (offset == 0) {
-                    EXPECT_TRUE(wrote) << "a sound file is refused";
+                    writeFile(Path(), file);
+                    EXPECT_TRUE(w.write(Path())) << "a sound file is refused";
                     continue;
                 }
-                EXPECT_FALSE(wrote) << w.name << " lets the shape through";
-                EXPECT_EQ(readFile(Path()), file) << w.name << " changed the file";
-                EXPECT_EQ(dir.entries(), 1u);
+                Refuses(w, file);
             }
         }
+    }
+}
+
+// A stream header whose text is longer than a store's header text can be (the length byte at
+// 241-255) is refused at the open as a damaged header, and by every writer, the file unchanged.
+TEST_F(WriterRules, AHeaderTextTooLongForAStoreIsRefusedByTheOpenAndEveryWriter) {
+    bool failed = false;
+    WriteCustomerFile(Path(), *kunde, false, failed);
+    const Bytes sound = readFile(Path());
+    const auto writers = Writers();
+    for (const int length : {240, 241, 248, 255}) {
+        SCOPED_TRACE("text length " + std::to_string(length));
+        Bytes damaged = sound;
+        damaged[12] = static_cast<char>(length);
+        if (length == 240) {
+            // The longest text a store writes opens and saves.
+            writeFile(Path(), damaged);
+            auto opened = ReadCustomerFile(Path());
+            ASSERT_NE(opened, nullptr);
+            EXPECT_NE(WriteCustomerFile(Path(), *opened, false, failed), 0);
+            continue;
+        }
+        EXPECT_EQ(OpenRefusal(damaged), "Kundefilen " + Path() +
+                                            " er beskadiget og kan ikke åbnes (filens hoved kan "
+                                            "ikke læses).");
+        for (const WriterRow& w : writers) Refuses(w, damaged);
     }
 }
 
@@ -170,6 +360,126 @@ TEST_F(WriterRules, ADamagedStreamHeaderIsRefusedAtTheOpen) {
             EXPECT_NE(ReadCustomerFile(Path()), nullptr);
         }
     }
+}
+
+// --- The scan: every function that rewrites a store is a writer of the table ---
+
+struct ScannedSource {
+    std::string path;  // relative to the source tree
+    std::vector<std::string> lines;
+};
+
+// The program's own sources: no tests, test support or benchmarks, and not the stream and the
+// store themselves, whose rewrite is what the writers call.
+std::vector<ScannedSource> ScannedProgramSources() {
+    namespace fs = std::filesystem;
+    const fs::path root = LYRO_SOURCE_DIR;
+    std::vector<ScannedSource> files;
+    for (const char* top : {"store", "domain", "bridge", "app", "holdings", "print", "reports",
+                            "calclib", "program", "window"}) {
+        if (!fs::exists(root / top)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(root / top)) {
+            const std::string rel = fs::relative(e.path(), root).generic_string();
+            const std::string ext = e.path().extension().string();
+            if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            if (rel.find("/tests/") != std::string::npos ||
+                rel.find("/testing/") != std::string::npos ||
+                rel.rfind("store/objstream/", 0) == 0 || rel == "store/prvd/src/privdata.cpp")
+                continue;
+            ScannedSource f{rel, {}};
+            std::ifstream in(e.path());
+            for (std::string line; std::getline(in, line);) f.lines.push_back(line);
+            files.push_back(std::move(f));
+        }
+    }
+    return files;
+}
+
+// The function whose body holds line i: the name on the nearest line above that starts a
+// definition at the left margin.
+std::string EnclosingFunctionOf(const ScannedSource& f, std::size_t i) {
+    static const std::regex name(R"(([A-Za-z_]\w*)\s*\()");
+    for (std::size_t j = i + 1; j-- > 0;) {
+        const std::string& l = f.lines[j];
+        if (l.empty() || std::isspace(static_cast<unsigned char>(l[0])) || l[0] == '}' ||
+            l[0] == '#' || l[0] == '/' || l.rfind("namespace", 0) == 0 ||
+            l.rfind("template", 0) == 0)
+            continue;
+        std::smatch m;
+        if (std::regex_search(l, m, name)) return m[1];
+    }
+    return "?";
+}
+
+// Each place in a function body (an indented line of a source file that is no comment) that
+// holds one of the needles and where call matches, as "function (file)".
+std::set<std::string> CallersIn(const std::vector<ScannedSource>& files,
+                                const std::vector<std::string>& needles, const std::regex& call) {
+    std::set<std::string> out;
+    for (const ScannedSource& f : files) {
+        if (f.path.size() < 4 || f.path.compare(f.path.size() - 4, 4, ".cpp") != 0) continue;
+        for (std::size_t i = 0; i < f.lines.size(); ++i) {
+            const std::string& l = f.lines[i];
+            if (l.empty() || !std::isspace(static_cast<unsigned char>(l[0]))) continue;
+            const std::size_t text = l.find_first_not_of(" \t");
+            if (l.compare(text, 2, "//") == 0) continue;
+            bool near = false;
+            for (const std::string& n : needles) near = near || l.find(n) != std::string::npos;
+            if (near && std::regex_search(l, call))
+                out.insert(EnclosingFunctionOf(f, i) + " (" + f.path + ")");
+        }
+    }
+    return out;
+}
+
+// The places that call the function named.
+std::set<std::string> CallersOf(const std::vector<ScannedSource>& files,
+                                const std::string& function) {
+    return CallersIn(files, {function + "("}, std::regex("(^|[^.>\\w])" + function + "\\("));
+}
+
+std::string ScanFunctionOf(const std::string& caller) {
+    return caller.substr(0, caller.find(' '));
+}
+
+TEST_F(WriterRules, EveryFunctionThatRewritesAStoreIsAWriterOfTheTable) {
+    // What writes another kind of file than a customer file, each with the file it writes.
+    const std::map<std::string, std::string> otherFiles = {
+        {"store/prvd/src/kundelist.cpp", "the customer list"},
+        {"store/prvd/src/oprlist.cpp", "the operator list"},
+    };
+    std::set<std::string> rows;
+    for (const WriterRow& w : Writers()) rows.insert(w.name);
+    const auto files = ScannedProgramSources();
+    // The store's writes and the stream's own writes of a file.
+    const std::regex rewrite(
+        R"((\.|->)(WriteBlocks?|WriteBlockExt|WriteAllBlocks|OpenWriteStrm|EditBookMarks|UpdateBookMark(Ext)?|DeleteBookMark|UpdateHeaderStr)\()");
+    std::set<std::string> covered;
+    const std::vector<std::string> needles = {"Write", "EditBookMarks", "Update", "DeleteBookMark"};
+    for (const std::string& entry : CallersIn(files, needles, rewrite)) {
+        const std::string file =
+            entry.substr(entry.find('(') + 1, entry.size() - entry.find('(') - 2);
+        if (otherFiles.count(file) != 0) continue;
+        const std::string function = ScanFunctionOf(entry);
+        if (rows.count(function) != 0) {
+            // A writer of the table; the rows among its callers are writers through it.
+            covered.insert(function);
+            for (const std::string& caller : CallersOf(files, function))
+                if (rows.count(ScanFunctionOf(caller)) != 0) covered.insert(ScanFunctionOf(caller));
+            continue;
+        }
+        // A helper of writers: every function calling it must be a row.
+        const auto callers = CallersOf(files, function);
+        EXPECT_FALSE(callers.empty()) << entry << " rewrites a store and no writer calls it";
+        for (const std::string& caller : callers) {
+            EXPECT_EQ(rows.count(ScanFunctionOf(caller)), 1u)
+                << caller << " writes a customer file through " << entry
+                << " and is no writer of the table: add it, so the shapes are tried on it";
+            covered.insert(ScanFunctionOf(caller));
+        }
+    }
+    // Each row names a function the scan finds, so a row cannot stand in for another writer.
+    for (const std::string& row : rows) EXPECT_EQ(covered.count(row), 1u) << row << " not found";
 }
 
 }  // namespace

@@ -117,10 +117,6 @@ class TPrivDataObj : public TObjStrmBase {
     // make it only while the file does not exist, deciding and placing in one step: a file made
     // meanwhile by another user raises ESDFileExists and is left as it is.
     bool CreateOnly = false;
-    // Blocks stored behind a bookmark header that a file holds once, at their bookmark: a header
-    // of such a name that no bookmark marks is damage for the strict readers, CheckHeaderBlocks
-    // and the writes (besides the name read or written).
-    std::vector<std::string> GuardedBlocks;
     // Blocks behind a bookmark header whose bytes after the header the caller reads itself or
     // replaces whole (a large block): the checks neither read nor search them.
     std::vector<std::string> UnsearchedBlocks;
@@ -151,12 +147,11 @@ void CheckPrvdBlocks(TPrvdStrmObj& strm, const char* meth, const std::vector<std
                      const std::vector<std::string>& unsearched);
 
 // The blocks a customer data file holds behind a bookmark header, each once at its bookmark: the
-// customer block and the two transfer blocks. Every writer of a customer data file guards them
-// (TPrivDataObj::GuardedBlocks, set by GuardCustomerFile), so none cuts one of them with the
-// block before it or leaves one behind unmarked, whichever block it writes.
+// customer block and the two transfer blocks. Every store guards them from its making: a header
+// of such a name that no bookmark marks, or a bookmark of such a name on no header, is damage
+// for the strict readers, CheckHeaderBlocks and every write, whichever block it reads or writes,
+// so no writer cuts one of them with the block before it or leaves one behind unmarked.
 const std::vector<std::string>& CustomerFileGuardedBlocks();
-// Makes store check a customer data file as every writer of one checks it.
-void GuardCustomerFile(TPrivDataObj& store);
 
 // The name under which a block is stored: its BookMarkStr ("" for other objects).
 std::string PrvdBlockName(const TObjStrmBase& block);

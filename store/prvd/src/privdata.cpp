@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "store/objstream/blockmap.h"
 #include "store/objstream/bookmarks.h"
@@ -10,6 +11,8 @@
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
+#include "store/prvd/smallblocks.h"
+#include "store/prvd/stamdata.h"
 #include "store/util/exception.h"
 #include "store/util/iocode.h"
 #include "store/util/strutil.h"
@@ -73,13 +76,25 @@ auto ReadOfBlock(const std::string& meth, const std::string& name, F&& read) {
     }
 }
 
+// The store's own plain blocks of a customer data file, each with the one class stored under
+// its name: a bookmark of such a name on an object of another class marks no block of its name
+// (an unknown class there is not another program's block but bytes the bookmark was moved onto).
+std::int16_t OwnBlockClass(const std::string& name) {
+    if (name == "STAMDATA") return TPrvdStamdataObj::kId;
+    if (name == "LBNRKOMMENTAR") return TPrvdLbnrKommentarObj::kId;
+    if (name == "OVERFOERSEL") return TPrvdOverfoerselObj::kId;
+    return 0;
+}
+
 // The head of the block at a bookmark: a bookmark header (whose name TStrmDskObj::CheckBookMarks
 // has compared with the bookmark's), or, for a name whose block kind the store header versions
 // (STAMDATA, OVERFOERSEL, ...), a data block's head (class id, DescStr, BookMarkStr) bearing the
-// name. A guarded name marks a header. Where the head ends; at the bookmark for any other block.
+// name. A guarded name marks a header; one of the store's own blocks an object of its class.
+// Where the head ends; at the bookmark for any other block.
 struct BlockHead {
     std::int16_t id = 0;  // the class id at the bookmark
     bool header = false;
+    std::int32_t version = 0;  // a bookmark header's block version
     std::int64_t end = 0;
 };
 BlockHead ReadBlockHead(TPrvdStrmObj& strm, const std::string& meth, const TBlockMap::Region& m,
@@ -88,32 +103,64 @@ BlockHead ReadBlockHead(TPrvdStrmObj& strm, const std::string& meth, const TBloc
     const std::int16_t id = strm.ReadInt16();
     if (id == TStrmBookMarkHeader::kId) {
         strm.Buffer()->Seek(m.From);
-        strm.ReadNextAs<TStrmBookMarkHeader>();
-        return {id, true, strm.GetStrmPos()};
+        const std::unique_ptr<TStrmBookMarkHeader> header = strm.ReadNextAs<TStrmBookMarkHeader>();
+        return {id, true, header ? header->Version : 0, strm.GetStrmPos()};
     }
-    if (Contains(guarded, m.Name))
-        RaiseBlockDamaged(
-            meth, m.Name,
-            "Bookmark " + m.Name + " at " + std::to_string(m.From) + " marks no block header");
-    if (PrvdBlockKind(m.Name) == kOtherBlocks) return {id, false, m.From};
+    const std::int16_t own = OwnBlockClass(m.Name);
+    if (Contains(guarded, m.Name) || (own != 0 && id != own))
+        RaiseBlockDamaged(meth, m.Name,
+                          "Bookmark " + m.Name + " at " + std::to_string(m.From) + " marks no " +
+                              (own != 0 ? "block of its name" : "block header"));
+    if (PrvdBlockKind(m.Name) == kOtherBlocks) return {id, false, 0, m.From};
     strm.ReadShortBytes();
     if (strm.ReadShortStr() != m.Name)
         RaiseBlockDamaged(
             meth, m.Name,
             "Bookmark " + m.Name + " at " + std::to_string(m.From) + " marks no block of its name");
     strm.ReadInt32();
-    return {id, false, strm.GetStrmPos()};
+    return {id, false, 0, strm.GetStrmPos()};
 }
 
-// Where the block at a bookmark ends, as far as the store reads it: after the header of an
-// unsearched block its whole region; after any other header the header; an object of a class
-// the store knows is read whole and, when a data block, bears the name; of a class it does not
-// know, only its class id.
-std::int64_t ReadBlockEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockMap::Region& m,
-                          const BlockHead& head, const std::vector<std::string>& unsearched) {
-    if (head.end > m.To) return head.end;
-    if (head.header) return Contains(unsearched, m.Name) ? m.To : head.end;
-    strm.Buffer()->Seek(m.From);
+// How the checks read the blocks of a file (CheckBlockRegions).
+struct RegionRules {
+    RegionRules(std::vector<std::string> guarded = {}, std::vector<std::string> unsearched = {})
+        : Guarded(std::move(guarded)), Unsearched(std::move(unsearched)) {}
+    // Blocks behind a bookmark header that the file holds once, at their bookmark.
+    std::vector<std::string> Guarded;
+    // Blocks behind a bookmark header whose bytes after the header the caller reads itself or
+    // replaces whole: neither read nor searched.
+    std::vector<std::string> Unsearched;
+    // Blocks behind a bookmark header that are read whole, as the open reads the customer block,
+    // to know where they end; after any other header only the header is read.
+    std::vector<std::string> ReadWhole;
+    // Blocks a write replaces or removes: a region that holds more than its block, when the
+    // block is read whole, is refused, for the bytes after the block are another's.
+    std::vector<std::string> Replaced;
+};
+
+// Where the block at a bookmark ends, as far as the store reads it, and whether that is its
+// whole extent: after the header of an unsearched block its whole region; after the header of a
+// block read whole, the block in the layout of the header's version; after any other header the
+// header; an object of a class the store knows is read whole and, when a data block, bears the
+// name; of a class it does not know, only its class id.
+struct BlockEnd {
+    std::int64_t end = 0;
+    bool whole = false;
+};
+BlockEnd ReadBlockEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockMap::Region& m,
+                      const BlockHead& head, const RegionRules& rules) {
+    if (head.end > m.To) return {head.end, false};
+    std::int64_t at = m.From;
+    std::optional<TBlockVersionScope> version;
+    if (head.header) {
+        if (Contains(rules.Unsearched, m.Name)) return {m.To, false};
+        if (!Contains(rules.ReadWhole, m.Name)) return {head.end, false};
+        at = head.end;
+        version.emplace(strm, head.version);
+    }
+    strm.Buffer()->Seek(at);
+    const std::int16_t id = head.header ? strm.ReadInt16() : head.id;
+    strm.Buffer()->Seek(at);
     try {
         std::unique_ptr<TObjStrmBase> block = strm.ReadNext();
         strm.RaiseReadIOError();
@@ -121,30 +168,34 @@ std::int64_t ReadBlockEnd(TPrvdStrmObj& strm, const std::string& meth, const TBl
         if (data != nullptr && data->GetBookMarkStr() != m.Name)
             RaiseBlockDamaged(meth, m.Name,
                               "Bookmark " + m.Name + " marks the block " + data->GetBookMarkStr());
-        return block ? strm.GetStrmPos() : head.end;
+        return block ? BlockEnd{strm.GetStrmPos(), true} : BlockEnd{head.end, false};
     } catch (const ESDIdNotFound& e) {
         // Another program's class: its bytes are its own.
-        if (e.Id != head.id || strm.GetStrmPos() != m.From + 2) throw;
-        return std::max(head.end, m.From + 2);
+        if (e.Id != id || strm.GetStrmPos() != at + 2) throw;
+        return {std::max(head.end, at + 2), false};
+    } catch (const EStrmDskError&) {
+        throw;
+    } catch (const Exception& e) {
+        // A block whose contents its own class refuses cannot be read either.
+        RaiseBlockDamaged(meth, m.Name, "The block " + m.Name + " cannot be read: " + e.Message());
     }
 }
 
 // Raises ESDBlockDamaged unless every bookmark of the store open in strm (its tail sound and
 // its bookmarks checked by TStrmDskObj::CheckBookMarks) marks a block of its own name that ends
 // within its region (ReadBlockHead, ReadBlockEnd). A block of a guarded name in the bytes that no
-// read block accounts for (before the first block, after a block in its region) is damage too.
-// The heads of all blocks are read before any extent: a bookmark moved into another block is
-// named, not the block it splits. The read position is kept.
-void CheckBlockRegions(TPrvdStrmObj& strm, const std::string& meth,
-                       const std::vector<std::string>& guarded,
-                       const std::vector<std::string>& unsearched) {
+// read block accounts for (before the first block, after a block in its region) is damage too,
+// and so is a replaced block read whole that does not fill its region. The heads of all blocks
+// are read before any extent: a bookmark moved into another block is named, not the block it
+// splits. The read position is kept.
+void CheckBlockRegions(TPrvdStrmObj& strm, const std::string& meth, const RegionRules& rules) {
     const std::int64_t remembered = strm.GetStrmPos();
     const TBlockMap& map = strm.Blocks();
     std::vector<BlockHead> heads;
     heads.reserve(map.Regions().size());
     for (const TBlockMap::Region& m : map.Regions())
         heads.push_back(
-            ReadOfBlock(meth, m.Name, [&] { return ReadBlockHead(strm, meth, m, guarded); }));
+            ReadOfBlock(meth, m.Name, [&] { return ReadBlockHead(strm, meth, m, rules.Guarded); }));
     struct Range {
         std::int64_t from, to;
     };
@@ -152,24 +203,30 @@ void CheckBlockRegions(TPrvdStrmObj& strm, const std::string& meth,
     loose.push_back({TStrmHeadRec::kSize, map.Starts().empty() ? map.End() : map.Starts().front()});
     for (int i = 0; i < map.Count(); ++i) {
         const TBlockMap::Region& m = map.At(i);
-        const std::int64_t used = ReadOfBlock(meth, m.Name, [&] {
-            return ReadBlockEnd(strm, meth, m, heads[static_cast<std::size_t>(i)], unsearched);
+        const BlockEnd used = ReadOfBlock(meth, m.Name, [&] {
+            return ReadBlockEnd(strm, meth, m, heads[static_cast<std::size_t>(i)], rules);
         });
-        if (used > m.To)
+        const std::string next =
+            m.To == map.End() ? std::string("the tail") : "the block at " + std::to_string(m.To);
+        if (used.end > m.To)
             RaiseBlockDamaged(meth, m.Name,
                               "The block " + m.Name + " at " + std::to_string(m.From) +
-                                  " runs past its region into " +
-                                  (m.To == map.End() ? std::string("the tail")
-                                                     : "the block at " + std::to_string(m.To)));
-        loose.push_back({used, m.To});
+                                  " runs past its region into " + next);
+        if (used.whole && used.end < m.To && Contains(rules.Replaced, m.Name))
+            RaiseBlockDamaged(meth, m.Name,
+                              "The block " + m.Name + " at " + std::to_string(m.From) +
+                                  " ends at " + std::to_string(used.end) + " before " + next +
+                                  ": the bytes between are no part of it");
+        loose.push_back({used.end, m.To});
     }
-    for (const Range& r : loose) RefuseUnmarkedBlocks(strm, meth, guarded, r.from, r.to);
+    for (const Range& r : loose) RefuseUnmarkedBlocks(strm, meth, rules.Guarded, r.from, r.to);
     strm.Buffer()->Seek(remembered);
 }
 
-// Raises ESDInvalidHeader unless the stream header (its id "DSTRMHEAD" and version) is sound: a
-// store whose header is damaged is refused as damage, not read as one without a header text
-// and then refused by every write. The read position is kept.
+// Raises ESDInvalidHeader unless the stream header (its id "DSTRMHEAD" and version) is sound and
+// its text no longer than a store's header text can be (kPrvdHeaderMaxLen): a store whose header
+// is damaged is refused as damage, not read as one without a header text, or with one that no
+// write can put back, and then refused by every write. The read position is kept.
 void RefuseInvalidHeader(TPrvdStrmObj& strm, const std::string& meth) {
     const std::int64_t remembered = strm.GetStrmPos();
     strm.Buffer()->Seek(0);
@@ -178,20 +235,25 @@ void RefuseInvalidHeader(TPrvdStrmObj& strm, const std::string& meth) {
     } catch (const ESDInvalidHeader&) {
         throw ESDInvalidHeader(meth + ": Invalid stream header");
     }
+    constexpr std::size_t kTextLength = 12;  // the length byte of the header's text
+    if (strm.Header.Bytes[kTextLength] > kPrvdHeaderMaxLen)
+        throw ESDInvalidHeader(meth + ": The stream header's text is " +
+                               std::to_string(strm.Header.Bytes[kTextLength]) +
+                               " characters long, more than a store header holds");
     strm.Buffer()->Seek(remembered);
 }
 
-// What RefuseDamagedTail refuses (TPrivDataObj::CheckTail): a damaged stream header, a tail that
-// cannot be trusted and the bookmarks and regions CheckBlockRegions refuses.
-void CheckSoundTail(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
-                    const std::vector<std::string>& unsearched) {
+// What RefuseDamagedTail refuses (TPrivDataObj::CheckTail), and every write before it changes a
+// file: a damaged stream header, a tail that cannot be trusted and the bookmarks and regions
+// CheckBlockRegions refuses.
+void CheckSoundTail(TPrvdStrmObj& strm, const char* meth, const RegionRules& rules) {
     RefuseInvalidHeader(strm, meth);
     strm.RaiseReadIOError();  // a tail that could not be read for an input-output error
     // A bare stream header is no file this system writes: every one ends in a tail.
     if (strm.TailDamaged() || strm.FileSizeAtOpen() == TStrmHeadRec::kSize)
         throw ESDLoadError(std::string(meth) + ": Damaged tail", TStrmTail::kId);
     strm.CheckBookMarks();
-    CheckBlockRegions(strm, meth, guarded, unsearched);
+    CheckBlockRegions(strm, meth, rules);
 }
 
 // Raises ESDLoadError (TStrmTail's id) when the block read under name up to end runs past its
@@ -227,9 +289,9 @@ void TPrivDataObj::CheckHeaderBlocks(const std::string& fileName,
     s.BufferSize = kPrvdBufferSize;
     s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
     s.OpenReadStrm(fileName);
-    std::vector<std::string> guarded = GuardedBlocks;
+    std::vector<std::string> guarded = CustomerFileGuardedBlocks();
     for (const std::string& name : names) guarded = With(guarded, name);
-    CheckSoundTail(s, "TPrivDataObj.CheckHeaderBlocks", guarded, UnsearchedBlocks);
+    CheckSoundTail(s, "TPrivDataObj.CheckHeaderBlocks", {guarded, UnsearchedBlocks});
     for (const std::string& name : names)
         CheckHeaderBlock(s, name, "TPrivDataObj.CheckHeaderBlocks");
     s.Close();
@@ -237,14 +299,15 @@ void TPrivDataObj::CheckHeaderBlocks(const std::string& fileName,
 
 void CheckPrvdBlocks(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
                      const std::vector<std::string>& unsearched) {
-    CheckSoundTail(strm, meth, guarded, unsearched);
+    CheckSoundTail(strm, meth, {guarded, unsearched});
 }
 
 void TPrivDataObj::CheckTail(TPrvdStrmObj& strm, const char* meth,
                              const std::string& headerBlock) const {
     if (RefuseDamagedTail)
-        CheckSoundTail(strm, meth, With(GuardedBlocks, headerBlock),
-                       With(UnsearchedBlocks, headerBlock));
+        CheckSoundTail(
+            strm, meth,
+            {With(CustomerFileGuardedBlocks(), headerBlock), With(UnsearchedBlocks, headerBlock)});
 }
 
 bool IsStoreDamage(const std::exception& e) {
@@ -265,10 +328,6 @@ std::string StoreFailureCause(const std::exception& e) {
 const std::vector<std::string>& CustomerFileGuardedBlocks() {
     static const std::vector<std::string> names = {"ANLAEG", "ANLAEG2NQ", "ANLAEG2SK"};
     return names;
-}
-
-void GuardCustomerFile(TPrivDataObj& store) {
-    store.GuardedBlocks = CustomerFileGuardedBlocks();
 }
 
 std::string PrvdBlockName(const TObjStrmBase& block) {
@@ -384,7 +443,8 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlock(const std::string& fileNam
     std::unique_ptr<TObjStrmBase> obj = s.ReadBookMark(blockName);
     s.RaiseReadIOError();
     if (RefuseDamagedTail && obj)
-        CheckReadEnd(s, "TPrivDataObj.ReadBlock", blockName, s.GetStrmPos(), GuardedBlocks);
+        CheckReadEnd(s, "TPrivDataObj.ReadBlock", blockName, s.GetStrmPos(),
+                     CustomerFileGuardedBlocks());
     s.Close();
     return obj;
 }
@@ -424,7 +484,7 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
     // No block is read past its region: the bytes there belong to the next block or the tail.
     if (RefuseDamagedTail && obj)
         CheckReadEnd(s, "TPrivDataObj.ReadBlockExt", blockName, s.GetStrmPos(),
-                     With(GuardedBlocks, blockName));
+                     With(CustomerFileGuardedBlocks(), blockName));
     s.Close();
     return obj;
 }
@@ -511,7 +571,7 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
     s.RewriteCheck = [](TStrmDskObj& written) {
         auto& strm = static_cast<TPrvdStrmObj&>(written);
         strm.CheckBookMarks();
-        CheckBlockRegions(strm, "TPrivDataObj.WriteBlocks", {}, {});
+        CheckBlockRegions(strm, "TPrivDataObj.WriteBlocks", {});
     };
     if (newFile) {
         // The first block makes the file; the others follow as if written into it afterwards.
@@ -546,19 +606,26 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
     TStrmEdit edit;
     try {
         s.EditBookMarks(fileName, edit, [&](TStrmDskObj& strm, TStrmEdit& e) {
-            // The checks read the file that the edit replaces, under the edit's own lock. A
-            // bookmark that names another block than it marks, or a block replaced here whose
-            // bookmark marks no header, is damage: the edit would leave the block it lost behind.
+            // The checks read the file that the edit replaces, under the edit's own lock: the
+            // ones the strict open runs, so no write goes into a file the open refuses. Every
+            // block behind a bookmark header that stays is read whole, as the open reads the
+            // customer block: a region replaced here begins where the block before it ends. A
+            // replaced block that does not fill its region, or a block replaced here whose
+            // bookmark marks no header, is damage: the edit would cut another block or leave
+            // the block it lost behind.
+            RegionRules rules(CustomerFileGuardedBlocks(), UnsearchedBlocks);
+            for (const TPrvdBlockWrite& w : blocks) {
+                const std::string name = PrvdBlockName(*w.Block);
+                rules.Replaced = With(rules.Replaced, name);
+                if (w.BookMarkHeader != nullptr && !w.Remove)
+                    rules.Guarded = With(rules.Guarded, name);
+            }
+            for (const std::string& name : rules.Guarded)
+                if (!Contains(rules.Replaced, name)) rules.ReadWhole.push_back(name);
+            CheckSoundTail(s, "TPrivDataObj.WriteBlocks", rules);
             std::string text;
             const bool withText = NeedsHeaderText(blocks, 0);
-            RefuseInvalidHeader(s, "TPrivDataObj.WriteBlocks");
             if (withText) text = strm.ReadHeaderStr();
-            strm.CheckBookMarks();
-            std::vector<std::string> guarded = GuardedBlocks;
-            for (const TPrvdBlockWrite& w : blocks)
-                if (w.BookMarkHeader != nullptr && !w.Remove)
-                    guarded = With(guarded, PrvdBlockName(*w.Block));
-            CheckBlockRegions(s, "TPrivDataObj.WriteBlocks", guarded, UnsearchedBlocks);
             for (const TPrvdBlockWrite& w : blocks)
                 if (w.BookMarkHeader != nullptr && !w.Remove)
                     CheckHeaderBlock(strm, PrvdBlockName(*w.Block), "TPrivDataObj.WriteBlocks");

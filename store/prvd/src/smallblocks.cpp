@@ -15,7 +15,6 @@ std::unique_ptr<T> ReadPlainBlock(const std::string& fileName, const char* name)
 
 bool WritePlainBlock(const std::string& fileName, TPrvdDataBlockObj& block) {
     TPrivDataObj store;
-    GuardCustomerFile(store);
     const bool exists = ExistFile(fileName);
     return store.WriteBlock(fileName, !exists, exists, block);
 }

@@ -77,7 +77,6 @@ std::unique_ptr<TPrvdStamdataObj> ReadStamdata(const std::string& fileName) {
 
 bool WriteStamdata(const std::string& fileName, TPrvdStamdataObj& stamdata) {
     TPrivDataObj store;
-    GuardCustomerFile(store);
     const bool exists = ExistFile(fileName);
     StamdataStoredForm stored(stamdata);
     return store.WriteBlock(fileName, !exists, exists, stamdata);
