@@ -85,7 +85,9 @@ class TPrivDataObj : public TObjStrmBase {
     // one-block write would check it, all under one lock: the bytes are those of the one-block
     // writes applied in the same order (with newFile the first of them creates the file), but
     // a failure leaves the file as it was and no mix of old and new blocks. Every block not
-    // named stays byte for byte as it was.
+    // named stays byte for byte as it was. A file the strict readers refuse is refused (raises,
+    // nothing written), and so is one where a named block's region holds more than its block or
+    // a kept block behind a bookmark header, read whole, runs into the region of a named one.
     // beforeWrite, when given, runs once the checks have decided (Written set) and before any
     // block is stored: it may still fill the blocks.
     void WriteBlocks(const std::string& fileName, bool newFile,
@@ -139,9 +141,11 @@ bool IsStoreDamage(const std::exception& e);
 // damage (IsStoreDamage), else the input-output cause (StreamWriteFailureCause).
 std::string StoreFailureCause(const std::exception& e);
 // Raises ESDLoadError (TStrmTail's id; ESDBlockDamaged where a block is to blame) unless the
-// store open in strm can be trusted as the strict readers trust it: a sound tail, each name once
-// in it, every bookmark on a block of its own name that ends within its region (the bytes up to
-// the next bookmarked block or the tail), and no block of a guarded name that no bookmark marks.
+// store open in strm can be trusted as the strict readers trust it: a sound stream header whose
+// text a store header can hold, a sound tail, each name once in it, every bookmark on a block of
+// its own name (the master data, run-number comment and transfer-year blocks of their own class)
+// that ends within its region (the bytes up to the next bookmarked block or the tail), and no
+// block of a guarded name that no bookmark marks.
 // The bytes after the header of an unsearched block are neither read nor searched.
 void CheckPrvdBlocks(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
                      const std::vector<std::string>& unsearched);

@@ -181,7 +181,13 @@ bool TLYTidligereFiler::StoreFiles(const std::string& fileName, const EarlierYea
     if (!block) block = std::make_unique<TPrvdOverfoerselObj>();
     block->SetSidsteAar(files.Sidste);
     block->SetForrigeAar(files.Forrige);
-    return WriteOverfoersel(path, *block);
+    try {
+        return WriteOverfoersel(path, *block);
+    } catch (const std::exception&) {
+        // The write refused the file (damaged where the open refuses it, in use, an input-output
+        // error) and wrote nothing.
+        return false;
+    }
 }
 
 }  // namespace lyro::app

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include "app/core/testing/fixture.h"
+#include "bridge/customerfile.h"
+#include "bridge/testing/blockbytes.h"
+#include "domain/kunde.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
@@ -105,6 +108,28 @@ TEST_F(EarlierYearFileTest, GuessFileName) {
     EXPECT_EQ(GuessFileName(thisYear, 2008), "");
     const std::string last = Write(Root() / "data" / "12345.8D2");
     EXPECT_EQ(GuessFileName(thisYear, 2008), last);
+}
+
+// The transfer-year block right after the customer block, its bookmark moved one byte back into
+// the customer block's end: storing the earlier years' files would cut that byte off the
+// customer. Nothing is written and the answer is false.
+TEST_F(EarlierYearFileTest, StoringIntoAFileWhoseBlockIsMarkedInsideTheCustomerWritesNothing) {
+    const std::string customer = Customer("12345.9D1", "01.01.2009");
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    bool failed = false;
+    ASSERT_NE(WriteCustomerFile(customer, *kunde, false, failed), 0);
+    TPrvdOverfoerselObj stored;
+    ASSERT_TRUE(WriteOverfoersel(customer, stored));
+    const std::string sound = Read(customer);
+    std::vector<std::string> order;
+    std::vector<lyro::testing::TailMark> marks;
+    for (const char* name : {"STAMDATA", "ANLAEG", "OVERFOERSEL", "ANLAEG2NQ", "ANLAEG2SK"}) {
+        marks.push_back({name, order.size(), std::string(name) == "OVERFOERSEL" ? -1 : 0});
+        order.push_back(lyro::testing::BlockRegion(sound, name));
+    }
+    const std::string damaged = Write(customer, lyro::testing::WithTail(order, marks));
+    EXPECT_FALSE(TLYTidligereFiler::StoreFiles(damaged, {"/a/12345.8D1", ""}));
+    EXPECT_EQ(Read(customer), lyro::testing::WithTail(order, marks));
 }
 
 // Storing the two texts carries the block's other texts (the sibling programs') over. A block

@@ -276,8 +276,12 @@ void CheckHeaderBlock(TStrmDskObj& strm, const std::string& name, const std::str
     RaiseBlockDamaged(meth, name, "No block header at " + name);
 }
 
-std::vector<std::string> With(std::vector<std::string> names, const std::string& name) {
+void AddName(std::vector<std::string>& names, const std::string& name) {
     if (!name.empty() && !Contains(names, name)) names.push_back(name);
+}
+
+std::vector<std::string> With(std::vector<std::string> names, const std::string& name) {
+    AddName(names, name);
     return names;
 }
 
@@ -614,11 +618,11 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             // bookmark marks no header, is damage: the edit would cut another block or leave
             // the block it lost behind.
             RegionRules rules(CustomerFileGuardedBlocks(), UnsearchedBlocks);
+            rules.Replaced.reserve(blocks.size());
             for (const TPrvdBlockWrite& w : blocks) {
                 const std::string name = PrvdBlockName(*w.Block);
-                rules.Replaced = With(rules.Replaced, name);
-                if (w.BookMarkHeader != nullptr && !w.Remove)
-                    rules.Guarded = With(rules.Guarded, name);
+                if (w.BookMarkHeader != nullptr && !w.Remove) AddName(rules.Guarded, name);
+                AddName(rules.Replaced, name);
             }
             for (const std::string& name : rules.Guarded)
                 if (!Contains(rules.Replaced, name)) rules.ReadWhole.push_back(name);
