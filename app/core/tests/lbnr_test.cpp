@@ -8,6 +8,9 @@
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
 #include "app/core/testing/fixture.h"
+#include "bridge/customerfile.h"
+#include "bridge/testing/blockbytes.h"
+#include "domain/kunde.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 
@@ -150,6 +153,30 @@ TEST_F(RunNumberTest, FileWork) {
     // Without a dialog installed Execute is cancelled and FileName stays.
     EXPECT_FALSE(dlg.Execute());
     EXPECT_EQ(dlg.FileName, "12345.9D2");
+}
+
+// A run number whose comment block follows the customer block, its bookmark moved one byte back
+// into the customer block's end (the open refuses the file): editing its comment would cut that
+// byte off the customer. Nothing is written and the entry is given up.
+TEST_F(RunNumberTest, EditingACommentOfAFileTheOpenRefusesWritesNothing) {
+    const std::string path = dlg.FullName(3);
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    bool failed = false;
+    ASSERT_NE(WriteCustomerFile(path, *kunde, false, failed), 0);
+    Make({3});
+    const std::string sound = Read(path);
+    std::vector<std::string> order;
+    std::vector<lyro::testing::TailMark> marks;
+    for (const char* name : {"ANLAEG", "LBNRKOMMENTAR", "ANLAEG2NQ", "ANLAEG2SK"}) {
+        marks.push_back({name, order.size(), std::string(name) == "LBNRKOMMENTAR" ? -1 : 0});
+        order.push_back(lyro::testing::BlockRegion(sound, name));
+    }
+    const std::string damaged = lyro::testing::WithTail(order, marks);
+    Write(path, damaged);
+    TLbNrEntry edited{3, "rettet"};
+    dlg.WriteComment(edited);
+    EXPECT_EQ(edited.Number, -1);
+    EXPECT_EQ(Read(path), damaged);
 }
 
 }  // namespace
