@@ -110,8 +110,8 @@ TEST_F(EarlierYearFileTest, GuessFileName) {
     EXPECT_EQ(GuessFileName(thisYear, 2008), last);
 }
 
-// The transfer-year block right after the customer block, its bookmark moved one byte back into
-// the customer block's end: storing the earlier years' files would cut that byte off the
+// The transfer-year block right after the customer block, its bookmark moved 35 bytes back into
+// the customer block's end: storing the earlier years' files would cut those bytes off the
 // customer. Nothing is written and the answer is false.
 TEST_F(EarlierYearFileTest, StoringIntoAFileWhoseBlockIsMarkedInsideTheCustomerWritesNothing) {
     const std::string customer = Customer("12345.9D1", "01.01.2009");
@@ -124,9 +124,13 @@ TEST_F(EarlierYearFileTest, StoringIntoAFileWhoseBlockIsMarkedInsideTheCustomerW
     std::vector<std::string> order;
     std::vector<lyro::testing::TailMark> marks;
     for (const char* name : {"STAMDATA", "ANLAEG", "OVERFOERSEL", "ANLAEG2NQ", "ANLAEG2SK"}) {
-        marks.push_back({name, order.size(), std::string(name) == "OVERFOERSEL" ? -1 : 0});
+        marks.push_back({name, order.size(), std::string(name) == "OVERFOERSEL" ? -35 : 0});
         order.push_back(lyro::testing::BlockRegion(sound, name));
     }
+    // A byte 33 bytes before the customer block's end that reads as the length of a description
+    // makes the head at the moved place read as the block's own head.
+    std::string& anlaeg = order[1];
+    anlaeg[anlaeg.size() - 33] = 35;
     const std::string damaged = Write(customer, lyro::testing::WithTail(order, marks));
     EXPECT_FALSE(TLYTidligereFiler::StoreFiles(damaged, {"/a/12345.8D1", ""}));
     EXPECT_EQ(Read(customer), lyro::testing::WithTail(order, marks));

@@ -155,9 +155,9 @@ TEST_F(RunNumberTest, FileWork) {
     EXPECT_EQ(dlg.FileName, "12345.9D2");
 }
 
-// A run number whose comment block follows the customer block, its bookmark moved one byte back
-// into the customer block's end (the open refuses the file): editing its comment would cut that
-// byte off the customer. Nothing is written and the entry is given up.
+// A run number whose comment block follows the customer block, its bookmark moved 35 bytes back
+// into the customer block's end (the open refuses the file): editing its comment would cut those
+// bytes off the customer. Nothing is written and the entry is given up.
 TEST_F(RunNumberTest, EditingACommentOfAFileTheOpenRefusesWritesNothing) {
     const std::string path = dlg.FullName(3);
     auto kunde = TBusinessObj::Create<TKunde>(nullptr);
@@ -168,9 +168,13 @@ TEST_F(RunNumberTest, EditingACommentOfAFileTheOpenRefusesWritesNothing) {
     std::vector<std::string> order;
     std::vector<lyro::testing::TailMark> marks;
     for (const char* name : {"ANLAEG", "LBNRKOMMENTAR", "ANLAEG2NQ", "ANLAEG2SK"}) {
-        marks.push_back({name, order.size(), std::string(name) == "LBNRKOMMENTAR" ? -1 : 0});
+        marks.push_back({name, order.size(), std::string(name) == "LBNRKOMMENTAR" ? -35 : 0});
         order.push_back(lyro::testing::BlockRegion(sound, name));
     }
+    // A byte 33 bytes before the customer block's end that reads as the length of a description
+    // makes the head at the moved place read as the block's own head.
+    std::string& anlaeg = order[0];
+    anlaeg[anlaeg.size() - 33] = 35;
     const std::string damaged = lyro::testing::WithTail(order, marks);
     Write(path, damaged);
     TLbNrEntry edited{3, "rettet"};
