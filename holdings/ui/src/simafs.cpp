@@ -179,15 +179,15 @@ void TfSimAfs::rbOpretClick() {
     eTime->setText(QString::fromStdString(proposal.TimeText));
 }
 
-void TfSimAfs::bBeregnClick() {
-    if (Table == nullptr) return;
+bool TfSimAfs::ComputeSplit() {
+    if (Table == nullptr) return false;
     TAnnualSheet& sheet = Table->Sheet();
     sheet.RebuildRows = true;
     const double pct = pbDelingsPct->Value();
     if (!DelingsPctAllowed(pct)) {
         app::ShowMessageDlgCentered(kDelingsPctTooHigh, mtError, mbOK, Host ? Host : this, 0);
         pbDelingsPct->setFocus();
-        return;
+        return false;
     }
     if (Mode == 1) {
         sheet.SplitPct = pct;
@@ -199,6 +199,7 @@ void TfSimAfs::bBeregnClick() {
     }
     Table->ShowData();
     sheet.RebuildRows = false;
+    return true;
 }
 
 }  // namespace lyro::holdings
