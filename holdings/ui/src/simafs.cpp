@@ -60,9 +60,6 @@ void TfSimAfs::BuildSplitPanel() {
                     0, 1, 2);
     dePDato = Named(new app::TDateEd(pnlAktiesplit), "dePDato");
     dePDato->AllowEmpty = true;
-    // The split is a movement: the calculation handles no earlier day.
-    dePDato->MinDate = kFirstCalculationDate;
-    dePDato->MinDateMessage = kDateBeforeCalculationText;
     dePDato->setFixedWidth(app::ScaleByDpi(80));
     eTime = Named(new app::TOvcPictureFieldEx(pnlAktiesplit), "eTime");
     eTime->DataType = app::TFieldDataType::String;
