@@ -314,6 +314,9 @@ QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsg
     for (const std::string& file : files) box->Files.append(QString::fromStdString(file));
     box->Given = LineBreaks(TextWithFiles(text, files));
     box->setText(box->Given);
+    // Whatever the style, the text can be selected with the mouse and copied (a click gives the
+    // text the focus, Ctrl+C copies); it is no Tab stop.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QAbstractButton* byResult[mrYesToAll + 1] = {};
     for (const ButtonDef& def : kButtons) {
         if (!(buttons & def.Bit)) continue;

@@ -286,7 +286,10 @@ TEST_F(MessageDlgTest, ABoxNamingOneFileKeepsItsPathOnOneLine) {
             // Its text is wrapped: the sentence is wider than one line of the box.
             EXPECT_GT(fm.horizontalAdvance(box->text()), textWidth);
             testing::SaveShot(box, QStringLiteral("messagebox_") + QLatin1String(row.name));
-            // The path selected in the box and copied is the file's path, byte for byte.
+            // The path selected in the box and copied is the file's path, byte for byte; the
+            // text is selectable whatever the style, and no Tab stop.
+            EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse);
+            EXPECT_EQ(label->focusPolicy(), Qt::ClickFocus);
             const QString file = QString::fromStdString(row.file);
             QApplication::clipboard()->clear();
             label->setSelection(static_cast<int>(label->text().indexOf(file)),
