@@ -9,6 +9,7 @@
 
 #include "app/core/datecompletion.h"
 #include "app/ui/leavework.h"
+#include "domain/edition.h"
 
 namespace lyro::app {
 
@@ -88,9 +89,11 @@ class TDateEd : public TCustomDateCprEdit {
     TRejectDates RejectDates = rdNone;
     TWhenModify WhenModify = wmUseEpoch;
     // A valid date before MinDate (0: none) is refused on leaving the field with
-    // MinDateMessage.
-    double MinDate = 0;
-    std::string MinDateMessage;
+    // MinDateMessage, also when the program put it there. The calculation reads the date of
+    // every date field, so each has its floor, the first day the calculation handles, with its
+    // text; a field may name the date in its own text.
+    double MinDate = kFirstCalculationDate;
+    std::string MinDateMessage = kDateBeforeCalculationText;
 
     bool IsEmptyText() const override;
     bool ValidateDate() { return CheckDate(false); }
@@ -103,6 +106,9 @@ class TDateEd : public TCustomDateCprEdit {
   protected:
     bool RunCheck(bool silent) override { return CheckDate(silent); }
     void SkippedCheck() override { CompleteDate(); }
+    // Also an unchanged date before the floor: it never reaches the calculation by a field
+    // that was only passed through.
+    bool NeedsCheck() const override;
     void mousePressEvent(QMouseEvent* e) override;
 };
 

@@ -8,6 +8,7 @@
 // in a list that scrolls, so the box with its buttons fits the screen. Also the desktop launcher
 // for help pages, web and mail addresses.
 #include <QFont>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -65,18 +66,18 @@ class QtMessageService : public MessageService {
 
 // The box of a message: caption by type ("Advarsel", "Fejl", "Information", "Bekræft", the
 // program title for a custom box), icon, the Danish buttons of the set, default OK else Yes,
-// Escape Cancel else No else OK. Each of files is shown whole on one line, where the text names
-// it, else on a line of its own after the text, as far as the screen is wide. The caller owns it.
+// Escape Cancel else No else OK. Each of files is shown whole and as it is on one line, where the
+// text names it, else on a line of its own after the text, as far as the screen is wide. The
+// caller owns it.
 QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                               QWidget* parent, const std::vector<std::string>& files = {});
-// Whether each of files, wherever text names it, lies on one line of the text wrapped at words
-// within width pixels in font, as a message box's label wraps it.
+// Whether each of files that text names lies whole on one of its lines ("\n"), no wider than
+// width pixels in font.
 bool FilesOnOneLine(const QString& text, const QStringList& files, const QFont& font, int width);
-// A file's path as a message box shows it, so that no line breaks inside it: a no-break space
-// for each blank and a word joiner after each "/", "\\" and "-".
-QString UnbreakableFile(const QString& file);
-// A box's text as the caller gave it (without the marks of UnbreakableFile).
-QString PlainMessageText(QString shown);
+// The text with the blanks where its lines break when wrapped at width pixels turned into line
+// breaks; a blank inside one of files never breaks, and nothing else of the text changes.
+QString WrapOutsideFiles(const QString& text, const QStringList& files, const QFontMetrics& fm,
+                         int width);
 // Shows a box made by CreateMessageBox modally, the help button opening the help page of
 // HelpCtx without closing the box; the modal result.
 int ExecMessageBox(QMessageBox& box, int helpCtx);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "store/util/clock.h"
 #include "store/util/codec.h"
@@ -62,7 +63,9 @@ double DllDateToDate(const TDato& source) {
     const int day = DigitsOr(source.Tekst, 2, 1);
     const int month = DigitsOr(source.Tekst + 2, 2, 1);
     const int year = DigitsOr(source.Tekst + 4, 4, 1900);
-    if (!IsCalendarDate(day, month, year)) throw EConvertError("Invalid argument to date encode");
+    if (!IsCalendarDate(day, month, year))
+        throw EConvertError("Ugyldig dato: " + std::to_string(day) + "-" + std::to_string(month) +
+                            "-" + std::to_string(year));
     const double date = EncodeOleDate(year, month, day);
     return date < kFirstDllDate ? 0.0 : date;
 }

@@ -105,9 +105,23 @@ TEST(DllDateToDate, EmptyDatesAreZeroAndRealDatesRoundTrip) {
     EXPECT_EQ(DllDateToDate(back), EncodeOleDate(2008, 2, 29));
 }
 
+// Named in Danish with the date read, as the calculation's own date errors are.
 TEST(DllDateToDate, ImpossibleDayOrMonthIsAConversionError) {
-    for (const char* text : {"31022009", "00012009", "01132009", "29022009"})
-        EXPECT_THROW(DllDateToDate(Dato(text)), EConvertError) << text;
+    const struct {
+        const char* text;
+        const char* message;
+    } rows[] = {{"31022009", "Ugyldig dato: 31-2-2009"},
+                {"00012009", "Ugyldig dato: 0-1-2009"},
+                {"01132009", "Ugyldig dato: 1-13-2009"},
+                {"29022009", "Ugyldig dato: 29-2-2009"}};
+    for (const auto& row : rows) {
+        try {
+            (void)DllDateToDate(Dato(row.text));
+            ADD_FAILURE() << row.text << " was read";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), row.message);
+        }
+    }
 }
 
 TEST(DllText, LongTextIsCutToWidthLessOneAndAlwaysEndsInZero) {

@@ -49,7 +49,9 @@ class TfDelSalg : public app::TfZazDlg {
     QWidget* panAar;
 
   protected:
-    // The ISIN check, then the split written and the new share named, then the family's OK.
+    // The rows computed again when the percentage shown is not the one they were computed
+    // with, the ISIN check, then the split written and the new share named, then the family's
+    // OK.
     void btnOKClick() override;
     // The close query: refused while RefuseClose; Annuller (Escape, the close box) clears it
     // first. A split written before the family's checks kept the dialog open is undone by

@@ -60,8 +60,11 @@ class TfSimAfs : public app::TfTreePnl {
     // "Opret manglende aktiesplit" opens the date, time and voucher with the proposal; the two
     // ignore choices clear and close them.
     void rbOpretClick();
-    // Checks the percentage (at most 100) and rebuilds the table's views with it.
-    void bBeregnClick();
+    // "Beregn": ComputeSplit.
+    void bBeregnClick() { (void)ComputeSplit(); }
+    // Mode 1: checks the percentage (at most 100) and rebuilds the table's views with it; false
+    // when it was refused (the error shown, the focus on the percentage, the rows kept).
+    bool ComputeSplit();
 
     // Mode 0.
     QFrame* pnlAktiesplit;

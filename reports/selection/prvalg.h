@@ -60,6 +60,9 @@ void BuildSelection(const TPrintValgState& s, double periodStart, double periodE
 std::span<const TReportBox> PrintOrder(TReportPapers papers);
 // Every ticked status, detail, movement and gain report has year and date texts that parse.
 bool DatesValid(const TPrintValgState& s);
+// Every date of the list from the first day the calculation handles (kFirstCalculationDate)
+// on: a year before 1900, or a date restored from the settings, never reaches it.
+bool DatesCalculable(const TPrValgListObj& list);
 bool NeedsShareYearPrices(const TPrValgListObj& list);
 bool NeedsBondYearPrices(const TPrValgListObj& list);
 
@@ -72,8 +75,9 @@ struct TValiderMessage {
 inline constexpr const char* kIngenUdskrifter = "Ingen udskrifter valgt.";
 inline constexpr const char* kAarstalMangler = "Årstal mangler drdeh.";
 
-// BuildSelection, then the checks in order; false with the message to show on the first
-// failure (the selection stays built).
+// BuildSelection, then the checks in order (a date before the calculation's first day is
+// refused with kDateBeforeCalculationText after the year and date check); false with the message to
+// show on the first failure (the selection stays built).
 bool PrintValider(const TPrintValgState& s, TKunde& kunde, TPrValgListObj& list,
                   TValiderMessage& message);
 

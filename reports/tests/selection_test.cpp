@@ -198,6 +198,57 @@ TEST_F(PrintValiderTest, AMissingYearOrDateFails) {
     EXPECT_TRUE(DatesValid(gains)) << "both gain years given";
 }
 
+// A date before the calculation's first day never reaches it: whether typed as a year or
+// restored into a date edit from the settings, it is refused with the date's own text.
+TEST_F(PrintValiderTest, ADateBefore1900IsRefusedBeforeAnyCalculation) {
+    struct Case {
+        const char* what;
+        void (*tick)(TPrintValgState&, const char* year);
+    };
+    const Case cases[] = {
+        {"share detail to date",
+         [](TPrintValgState& s, const char* year) {
+             s.A.Detail = true;
+             s.A.DetailFra = "01-01-1900";
+             s.A.DetailTil = std::string("31-12-") + year;
+         }},
+        {"bond detail from date",
+         [](TPrintValgState& s, const char* year) {
+             s.O.Detail = true;
+             s.O.DetailFra = std::string("31-12-") + year;
+             s.O.DetailTil = "31-12-2009";
+         }},
+        {"status year",
+         [](TPrintValgState& s, const char* year) {
+             s.O.Status = true;
+             s.O.StatusPr = year;
+         }},
+        {"movement to year",
+         [](TPrintValgState& s, const char* year) {
+             s.A.BevaegNom = true;
+             s.A.BevaegFra = year;
+             s.A.BevaegTil = year;
+         }},
+        {"bond gain years",
+         [](TPrintValgState& s, const char* year) {
+             s.O.Avance = true;
+             s.O.AvanceFra = year;
+             s.O.AvanceTil = "2009";
+         }},
+    };
+    for (const Case& c : cases) {
+        TPrintValgState before;
+        c.tick(before, "1899");
+        EXPECT_FALSE(PrintValider(before, *kunde, list, msg)) << c.what;
+        EXPECT_EQ(msg.Text, "Dato kan tidligst være 01-01-1900.") << c.what;
+        EXPECT_EQ(msg.Type, mtError);
+        TPrintValgState first;
+        c.tick(first, "1900");
+        BuildSelection(first, kunde->StartDato, kunde->SlutDato, list);
+        EXPECT_TRUE(DatesCalculable(list)) << c.what;
+    }
+}
+
 TEST_F(PrintValiderTest, YearPricesAreCheckedOnlyForTheKindsThatNeedThem) {
     testing::ShareOf(*kunde, "DK0010244425")
         .Navn("Aktie")

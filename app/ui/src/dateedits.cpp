@@ -167,6 +167,12 @@ bool TDateEd::CheckDate(bool silent) {
     return false;
 }
 
+bool TDateEd::NeedsCheck() const {
+    if (isModified()) return true;
+    const double date = Date();
+    return MinDate != 0 && date != 0 && date < MinDate;
+}
+
 double TDateEd::Date() const {
     return ParseDateText(displayText().toStdString(), 0);
 }

@@ -568,7 +568,7 @@ void TfKunde::deStartdatoExit() {
     const std::string text = Str(deStartdato->displayText());
     if (text == OldStartText) return;
     // A date the edit refuses is no new start; the edit has taken the focus back.
-    if (!deStartdato->IsEmptyText() && deStartdato->Date() == 0) return;
+    if (!deStartdato->IsEmptyText() && !deStartdato->CheckDate(true)) return;
     const double oldStart = ParseDateText(OldStartText, 0);
     const double newStart = deStartdato->Date();
     const std::string oldDdmm = PeriodEndDdmm(oldStart);

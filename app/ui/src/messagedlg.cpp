@@ -88,50 +88,64 @@ QMessageBox::Icon Icon(TMsgDlgType type) {
 
 }  // namespace
 
-QString UnbreakableFile(const QString& file) {
-    QString kept;
-    for (const QChar c : file) {
-        if (c == QLatin1Char(' ')) {
-            kept += QChar(0x00A0);  // no-break space
-            continue;
-        }
-        kept += c;
-        // A word joiner after each character where a line may otherwise break.
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('-'))
-            kept += QChar(0x2060);
+namespace {
+
+// Where each of files lies in text: a mark per character.
+std::vector<bool> FileMarks(const QString& text, const QStringList& files) {
+    std::vector<bool> inFile(static_cast<std::size_t>(text.size()), false);
+    for (const QString& file : files) {
+        if (file.isEmpty()) continue;
+        for (qsizetype at = text.indexOf(file); at >= 0; at = text.indexOf(file, at + 1))
+            for (qsizetype k = at; k < at + file.size(); ++k)
+                inFile[static_cast<std::size_t>(k)] = true;
     }
-    return kept;
+    return inFile;
 }
 
-QString PlainMessageText(QString shown) {
-    shown.remove(QChar(0x2060));
-    shown.replace(QChar(0x00A0), QLatin1Char(' '));
-    return shown;
+}  // namespace
+
+QString WrapOutsideFiles(const QString& text, const QStringList& files, const QFontMetrics& fm,
+                         int width) {
+    QString wrapped = text;
+    const std::vector<bool> inFile = FileMarks(text, files);
+    qsizetype lineStart = 0;
+    qsizetype lastBreak = -1;  // the last blank of this line outside a file
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size() || text[i] == QLatin1Char('\n');
+        const bool blank =
+            !end && text[i] == QLatin1Char(' ') && !inFile[static_cast<std::size_t>(i)];
+        if (!end && !blank) continue;
+        // The word ending here overfills the line: the line breaks at the blank before it.
+        if (lastBreak > lineStart &&
+            fm.horizontalAdvance(text.mid(lineStart, i - lineStart)) > width) {
+            wrapped[lastBreak] = QLatin1Char('\n');
+            lineStart = lastBreak + 1;
+        }
+        if (end) {
+            lineStart = i + 1;
+            lastBreak = -1;
+        } else {
+            lastBreak = i;
+        }
+    }
+    return wrapped;
 }
 
 bool FilesOnOneLine(const QString& text, const QStringList& files, const QFont& font, int width) {
     if (width <= 0) return false;
-    QString laidOut = text;
-    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laidOut, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(width);
-    layout.endLayout();
-    for (const QString& given : files) {
-        // Where the text keeps it unbroken, it is named in that form.
-        const QString file = text.contains(UnbreakableFile(given)) ? UnbreakableFile(given) : given;
-        for (qsizetype at = text.indexOf(file); at >= 0; at = text.indexOf(file, at + 1)) {
-            const QTextLine first = layout.lineForTextPosition(static_cast<int>(at));
-            const QTextLine last =
-                layout.lineForTextPosition(static_cast<int>(at + file.size() - 1));
-            if (!first.isValid() || first.lineNumber() != last.lineNumber()) return false;
-            // A line that the file overfills (wider than the width) breaks it as well.
-            if (first.naturalTextWidth() > width) return false;
+    const QFontMetrics fm(font);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QString joined = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (const QString& file : files) {
+        bool whole = false;
+        for (const QString& line : lines) {
+            if (!line.contains(file)) continue;
+            whole = true;
+            // A line that the file overfills breaks it on the screen.
+            if (fm.horizontalAdvance(line) > width) return false;
         }
+        // Named in the text, but in no one line: broken.
+        if (joined.contains(file) && !whole) return false;
     }
     return true;
 }
@@ -148,6 +162,7 @@ class PlacedMessageBox : public QMessageBox {
     using QMessageBox::QMessageBox;
     std::function<QRect()> Area;  // centred over this; none: where Qt puts it
     QStringList Files;            // the files the text names, each kept on one line
+    QString Given;                // the text as given, before the label broke its lines
 
   protected:
     void showEvent(QShowEvent* e) override {
@@ -185,7 +200,7 @@ class PlacedMessageBox : public QMessageBox {
             lines_->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                             Qt::TextSelectableByKeyboard);
             lines_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            lines_->setPlainText(text());
+            lines_->setPlainText(Given);
         }
         if (grid->indexOf(lines_) < 0) {
             // In the text's place beside the icon.
@@ -226,24 +241,28 @@ class PlacedMessageBox : public QMessageBox {
         setFixedSize(grid->totalMinimumSize().boundedTo(room));
     }
 
-    // Each file the text names is shown on one line: the text is made as wide as it must be for
-    // none to break, where the text names it or on its own line, as far as the room beside the
-    // icon allows; the other lines wrap at that width.
+    // Each file the text names is shown on one line, as it is: the label breaks its lines only
+    // at blanks outside the files (WrapOutsideFiles) and is as wide as its widest line, as far as
+    // the room beside the icon allows; what is selected and copied from it is the text itself.
     void WidenForFiles(QGridLayout& grid, QLabel& label, const QSize& room) {
         if (Files.isEmpty()) return;
         const QFontMetrics fm(label.font());
-        // The label wraps within its contents less its indent; a character to spare for the
-        // rounding of the glyphs' advances.
+        // The label's frame and indent; a character to spare for the rounding of the glyphs'
+        // advances.
         const int chrome = label.width() - label.contentsRect().width() +
                            std::max(0, label.indent()) + fm.averageCharWidth();
         const int beside = label.x() + grid.contentsMargins().right();
-        const int widest = std::max(label.width(), room.width() - beside);
-        int width = label.width();
-        const int step = std::max(1, fm.averageCharWidth());
-        while (width < widest && !FilesOnOneLine(text(), Files, label.font(), width - chrome))
-            width = std::min(widest, width + step);
-        if (width <= label.width()) return;
-        label.setMinimumWidth(width);
+        const int widest = std::max(label.width(), room.width() - beside) - chrome;
+        int width = label.width() - chrome;
+        for (const QString& file : Files) width = std::max(width, fm.horizontalAdvance(file));
+        width = std::min(width, widest);
+        const QString wrapped = WrapOutsideFiles(Given, Files, fm, width);
+        int used = 0;
+        for (const QString& line : wrapped.split(QLatin1Char('\n')))
+            used = std::max(used, fm.horizontalAdvance(line));
+        label.setWordWrap(false);
+        label.setText(wrapped);
+        label.setMinimumWidth(std::min(used, widest) + chrome);
         grid.invalidate();
         grid.activate();
         const int boxWidth = std::min(grid.totalMinimumSize().width(), room.width());
@@ -291,15 +310,13 @@ QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsg
     auto* box = new PlacedMessageBox(parent);
     box->setWindowTitle(QString::fromUtf8(Caption(dlgType)));
     box->setIcon(Icon(dlgType));
-    // Each file is written so that no line breaks inside it (a no-break space for a blank, a
-    // word joiner after a "/" or "-").
-    QString shown = LineBreaks(TextWithFiles(text, files));
-    for (const std::string& file : files) {
-        const QString f = QString::fromStdString(file);
-        box->Files.append(f);
-        shown.replace(f, UnbreakableFile(f));
-    }
-    box->setText(shown);
+    // The files are shown as they are; the box's layout keeps each on one line when shown.
+    for (const std::string& file : files) box->Files.append(QString::fromStdString(file));
+    box->Given = LineBreaks(TextWithFiles(text, files));
+    box->setText(box->Given);
+    // Whatever the style, the text can be selected with the mouse and copied (a click gives the
+    // text the focus, Ctrl+C copies); it is no Tab stop.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QAbstractButton* byResult[mrYesToAll + 1] = {};
     for (const ButtonDef& def : kButtons) {
         if (!(buttons & def.Bit)) continue;

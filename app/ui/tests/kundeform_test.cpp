@@ -688,6 +688,23 @@ TEST_F(KundePageTest, TheCheckFinishesTheFieldTypedInAndKeepsTheFocusThere) {
     }
 }
 
+// The period's start is a date the calculation reads: 31-12-1899 typed and left by Tab or
+// Enter is refused there with the date floor's text, the focus kept and the period unchanged.
+TEST_F(KundePageTest, AStartBefore1900IsRefusedWhereItIsTyped) {
+    for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(leave == Qt::Key_Tab ? "Tab" : "Enter");
+        ui.Messages.clear();
+        auto page = Show();
+        lyro::testing::Type(page->deStartdato, QStringLiteral("31121899"));
+        QTest::keyClick(page->deStartdato, leave);
+        lyro::testing::Settle();
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Dato kan tidligst være 01-01-1900."});
+        EXPECT_EQ(lyro::testing::FocusedControl(), page->deStartdato);
+        EXPECT_EQ(page->deSlutdato->displayText(), "31-12-2009");
+        EXPECT_EQ(kunde->StartDato, Day(2009, 1, 1));
+    }
+}
+
 TEST_F(KundePageTest, BadAndClearedStartDates) {
     auto page = Show();
     // A date that does not exist: the edit's Danish message, the end unchanged.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -191,6 +193,11 @@ TEST_F(MessageDlgTest, HelpWithoutABrowserNamesThePage) {
 }
 
 // Files as PDF-fil names them, in a documents folder with a long path.
+// A box's text with its line breaks read as blanks: the box breaks its lines at blanks.
+std::string Unwrapped(QString text) {
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+}
+
 std::vector<std::string> PdfFiles(int count) {
     std::vector<std::string> files;
     for (int i = 1; i <= count; ++i)
@@ -199,6 +206,34 @@ std::vector<std::string> PdfFiles(int count) {
             "21.40.12 (" +
             std::to_string(i) + ").pdf");
     return files;
+}
+
+// The box's own line breaking: at blanks only, never inside a file (its blanks included),
+// each line as wide as the width allows, and nothing of the text changed but the blanks that
+// became line breaks.
+TEST(WrapOutsideFiles, BreaksOnlyAtBlanksOutsideTheFiles) {
+    const QFont font;
+    const QFontMetrics fm(font);
+    const QString file =
+        QStringLiteral("/home/revisor kontoret/Udskrift 15-12-2026 21.40.12 (1).pdf");
+    const QString text = QStringLiteral("Udskriften er gemt i filen ") + file +
+                         QStringLiteral(" som du bad om.\nDen kan nu åbnes.");
+    for (const int width : {1, 60, 150, fm.horizontalAdvance(file), 100000}) {
+        SCOPED_TRACE(width);
+        const QString wrapped = WrapOutsideFiles(text, {file}, fm, width);
+        EXPECT_EQ(Unwrapped(wrapped), Unwrapped(text));
+        EXPECT_EQ(wrapped.count(QLatin1Char('\n')) > 1, width < fm.horizontalAdvance(text));
+        bool fileWhole = false;
+        for (const QString& line : wrapped.split(QLatin1Char('\n'))) {
+            fileWhole = fileWhole || line.contains(file);
+            // A line wider than the width is one word, or holds the file.
+            if (fm.horizontalAdvance(line) > width) {
+                EXPECT_TRUE(line.contains(file) || !line.contains(QLatin1Char(' ')))
+                    << line.toStdString();
+            }
+        }
+        EXPECT_TRUE(fileWhole);
+    }
 }
 
 // A box that names one file in its sentence keeps the file's path on one line where the text
@@ -236,7 +271,8 @@ TEST_F(MessageDlgTest, ABoxNamingOneFileKeepsItsPathOnOneLine) {
             seen = true;
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
-            EXPECT_EQ(PlainMessageText(box->text()).toStdString(), row.text);
+            // The text as given, its lines broken only at blanks.
+            EXPECT_EQ(Unwrapped(box->text()), Unwrapped(QString::fromStdString(row.text)));
             EXPECT_TRUE(screen.contains(box->frameGeometry()));
             EXPECT_LE(box->width() + kFrameAllowance.width(), kSmallestScreen.width());
             EXPECT_LE(box->height() + kFrameAllowance.height(), kSmallestScreen.height());
@@ -250,6 +286,17 @@ TEST_F(MessageDlgTest, ABoxNamingOneFileKeepsItsPathOnOneLine) {
             // Its text is wrapped: the sentence is wider than one line of the box.
             EXPECT_GT(fm.horizontalAdvance(box->text()), textWidth);
             testing::SaveShot(box, QStringLiteral("messagebox_") + QLatin1String(row.name));
+            // The path selected in the box and copied is the file's path, byte for byte; the
+            // text is selectable whatever the style, and no Tab stop.
+            EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse);
+            EXPECT_EQ(label->focusPolicy(), Qt::ClickFocus);
+            const QString file = QString::fromStdString(row.file);
+            QApplication::clipboard()->clear();
+            label->setSelection(static_cast<int>(label->text().indexOf(file)),
+                                static_cast<int>(file.size()));
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QApplication::clipboard()->text().toStdString(), row.file);
+            EXPECT_EQ(label->selectedText(), file);
             QTest::keyClick(box, Qt::Key_Return);
         });
         if (row.notice)
@@ -306,7 +353,7 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
             seen = true;
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
-            EXPECT_EQ(PlainMessageText(box->text()).toStdString(), text);
+            EXPECT_EQ(Unwrapped(box->text()), Unwrapped(QString::fromStdString(text)));
             const QRect frame = box->frameGeometry();
             EXPECT_TRUE(screen.contains(frame))
                 << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
@@ -326,7 +373,7 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
             testing::SaveShot(box, QStringLiteral("messagebox_") + QLatin1String(row.name));
             if (lines != nullptr) {
                 EXPECT_TRUE(lines->isVisible());
-                EXPECT_EQ(PlainMessageText(lines->toPlainText()).toStdString(), text);
+                EXPECT_EQ(lines->toPlainText().toStdString(), text);
                 // One file a line: the list is as wide as the longest path.
                 for (QTextBlock b = lines->document()->begin(); b.isValid(); b = b.next()) {
                     if (b.text().startsWith(QLatin1String("/home/"))) {

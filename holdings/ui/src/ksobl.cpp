@@ -47,7 +47,6 @@ TfKSObl::TfKSObl(QWidget* parent) : TfPaperMovementDlg(parent, kBondCaption) {
     deHandelsDato->setObjectName(QStringLiteral("deHandelsDato"));
     deValoerDato = Named(new app::TDateEd(pnlClient), "deValoerDato", 1410);
     deValoerDato->AllowEmpty = true;
-    deValoerDato->MinDate = kFirstCalculationDate;
     deValoerDato->MinDateMessage = "Valørdato kan tidligst være 01-01-1900.";
     pbNominel = Named(new app::TPBNumEdit(pnlClient), "pbNominel", 1375);
     pbIndex = Named(new app::TPBNumEdit(pnlClient), "pbIndex", 1351);

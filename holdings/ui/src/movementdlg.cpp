@@ -88,9 +88,6 @@ TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
     tradeDate_ = new app::TDateEd(pnlClient);
     tradeDate_->AllowEmpty = true;
     tradeDate_->ErrorMessage = "Datoen er ugyldig";
-    // The calculation handles no earlier day.
-    tradeDate_->MinDate = kFirstCalculationDate;
-    tradeDate_->MinDateMessage = kDateBeforeCalculationText;
     SetHelpContext(tradeDate_, 1332);
     pbTime = Named(new app::TPBMaskEdit(pnlClient), "pbTime", kTimeHelpContext);
     pbTime->setInputMask(QStringLiteral("09:99; "));

@@ -103,9 +103,14 @@ void TfDelSalg::btnOKClick() {
     RefuseClose = false;
     const TKunde* customer = GetOwnerKunde(BusinessObj());
     const std::string isin = simAfs_->pbNyDAnr->text().toStdString();
-    if (const std::string refusal =
-            NewIsinRefusal(customer ? customer->AktieList.get() : nullptr, isin);
-        !refusal.empty()) {
+    // The split is written by the percentage shown: rows computed for another figure (typed
+    // after the last "Beregn") are computed again first; a refused percentage keeps the dialog
+    // open with its error.
+    if (simAfs_->pbDelingsPct->Value() != table_->Sheet().SplitPct && !simAfs_->ComputeSplit()) {
+        RefuseClose = true;
+    } else if (const std::string refusal =
+                   NewIsinRefusal(customer ? customer->AktieList.get() : nullptr, isin);
+               !refusal.empty()) {
         Ask(refusal, mtError, mbOK);
         simAfs_->pbNyDAnr->setFocus();
         RefuseClose = true;

@@ -60,9 +60,6 @@ void TfSimAfs::BuildSplitPanel() {
                     0, 1, 2);
     dePDato = Named(new app::TDateEd(pnlAktiesplit), "dePDato");
     dePDato->AllowEmpty = true;
-    // The split is a movement: the calculation handles no earlier day.
-    dePDato->MinDate = kFirstCalculationDate;
-    dePDato->MinDateMessage = kDateBeforeCalculationText;
     dePDato->setFixedWidth(app::ScaleByDpi(80));
     eTime = Named(new app::TOvcPictureFieldEx(pnlAktiesplit), "eTime");
     eTime->DataType = app::TFieldDataType::String;
@@ -179,15 +176,15 @@ void TfSimAfs::rbOpretClick() {
     eTime->setText(QString::fromStdString(proposal.TimeText));
 }
 
-void TfSimAfs::bBeregnClick() {
-    if (Table == nullptr) return;
+bool TfSimAfs::ComputeSplit() {
+    if (Table == nullptr) return false;
     TAnnualSheet& sheet = Table->Sheet();
     sheet.RebuildRows = true;
     const double pct = pbDelingsPct->Value();
     if (!DelingsPctAllowed(pct)) {
         app::ShowMessageDlgCentered(kDelingsPctTooHigh, mtError, mbOK, Host ? Host : this, 0);
         pbDelingsPct->setFocus();
-        return;
+        return false;
     }
     if (Mode == 1) {
         sheet.SplitPct = pct;
@@ -199,6 +196,7 @@ void TfSimAfs::bBeregnClick() {
     }
     Table->ShowData();
     sheet.RebuildRows = false;
+    return true;
 }
 
 }  // namespace lyro::holdings

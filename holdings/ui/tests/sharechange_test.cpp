@@ -16,6 +16,7 @@
 #include "app/ui/testing/uitest.h"
 #include "domain/testing/customer_builder.h"
 #include "holdings/core/partialsale.h"
+#include "holdings/core/splitrules.h"
 #include "holdings/testing/exchangeshare.h"
 #include "holdings/testing/portdoubles.h"
 #include "holdings/ui/annualpanel.h"
@@ -353,6 +354,62 @@ TEST_F(ShareChange, PartialSaleKeepsItsRowsOverPageSwitchesAndOkWritesTheSplit) 
     ASSERT_EQ(newShare->BevagelseCount(2), 1);
     EXPECT_EQ(newShare->GetBevagelse(0)->AntalStyk, 4);
     EXPECT_EQ(newShare->GetBevagelse(0)->Ejer, 0);
+}
+
+// The percentage typed and OK pressed without "Beregn": the split is the one shown, 30 %, not
+// the 50 % the rows were last computed with. Both ways an operator ends: Tab on to the ISIN and
+// Alt+O, and Enter in the percentage field.
+TEST_F(ShareChange, PartialSaleOkSplitsByThePercentageShown) {
+    for (const bool enterInField : {false, true}) {
+        SCOPED_TRACE(enterInField ? "Enter in Delingsprocent" : "Tab, then Alt+O");
+        messages.Messages.clear();
+        customer = testing::CustomerBuilder().Build();
+        newShare = customer->NewAktie();
+        TAktie& a = SplitShare();
+        OnNextModal([&](QWidget* w) {
+            auto* dlg = static_cast<TfDelSalg*>(w);
+            WaitActive(dlg);
+            TfSimAfs& panel = *dlg->SimAfs();
+            if (enterInField) {
+                Type(panel.pbNyDAnr, "DK0060534915");
+                Type(panel.pbDelingsPct, "30");
+                QTest::keyClick(panel.pbDelingsPct, Qt::Key_Return);
+            } else {
+                Type(panel.pbDelingsPct, "30");
+                QTest::keyClick(panel.pbDelingsPct, Qt::Key_Tab);
+                Type(panel.pbNyDAnr, "DK0060534915");
+                QTest::keyClick(panel.pbNyDAnr, Qt::Key_O, Qt::AltModifier);
+            }
+        });
+        EXPECT_EQ(dialogs.Run(Split(a)).ModalResult, mrOk);
+        EXPECT_TRUE(messages.Messages.empty());
+        EXPECT_DOUBLE_EQ(a.GetBevagelse(0)->AntalStyk, 7.7);
+        EXPECT_EQ(a.GetBevagelse(0)->Omkostninger, 7);
+        ASSERT_EQ(newShare->BevagelseCount(2), 1);
+        EXPECT_DOUBLE_EQ(newShare->GetBevagelse(0)->AntalStyk, 3.3);
+        EXPECT_EQ(newShare->GetBevagelse(0)->Omkostninger, 3);
+    }
+}
+
+// A percentage above 100 typed and OK pressed: refused as "Beregn" refuses it, with the focus on
+// the percentage, and nothing written.
+TEST_F(ShareChange, PartialSaleOkRefusesAPercentageAbove100) {
+    TAktie& a = SplitShare();
+    OnNextModal([&](QWidget* w) {
+        auto* dlg = static_cast<TfDelSalg*>(w);
+        WaitActive(dlg);
+        TfSimAfs& panel = *dlg->SimAfs();
+        Type(panel.pbNyDAnr, "DK0060534915");
+        Type(panel.pbDelingsPct, "100,5");
+        QTest::keyClick(panel.pbDelingsPct, Qt::Key_Return);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), panel.pbDelingsPct);
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.Run(Split(a)).ModalResult, mrCancel);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{kDelingsPctTooHigh});
+    EXPECT_EQ(a.GetBevagelse(0)->AntalStyk, 11);
+    EXPECT_EQ(newShare->BevagelseCount(2), 0);
 }
 
 TEST_F(ShareChange, PartialSaleAnnullerAfterTheSharesCheckFailedTakesTheSplitBack) {

@@ -2,6 +2,7 @@
 #include "reports/selection/prvalg.h"
 
 #include "domain/businessobjlist.h"
+#include "domain/edition.h"
 #include "domain/kunde.h"
 #include "reports/programs/reportkinds.h"
 #include "store/util/dateconv.h"
@@ -133,6 +134,15 @@ bool DatesValid(const TPrintValgState& s) {
     return TabDatesValid(s.A) && TabDatesValid(s.O);
 }
 
+bool DatesCalculable(const TPrValgListObj& list) {
+    for (int i = 0; i < list.Count(); ++i) {
+        const TPrValgObj& e = *list.GetItem(i);
+        for (const double date : {e.FraDato, e.TilDato})
+            if (date != 0 && date < kFirstCalculationDate) return false;
+    }
+    return true;
+}
+
 bool NeedsShareYearPrices(const TPrValgListObj& list) {
     return HoldsYearPriceKind(list, TReportPapers::Aktier);
 }
@@ -150,6 +160,10 @@ bool PrintValider(const TPrintValgState& s, TKunde& kunde, TPrValgListObj& list,
     }
     if (!DatesValid(s)) {
         message = {kAarstalMangler, mtError};
+        return false;
+    }
+    if (!DatesCalculable(list)) {
+        message = {kDateBeforeCalculationText, mtError};
         return false;
     }
     if (NeedsShareYearPrices(list) && !ValidateYearPrices(kunde, kunde.AktieList.get(), message))

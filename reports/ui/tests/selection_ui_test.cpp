@@ -753,6 +753,51 @@ TEST_F(PrintDialogTest, NothingSelectedOrAMissingYearRunsNothing) {
     EXPECT_TRUE(PdfFiles().isEmpty());
 }
 
+// The period of the detail reports is a date the calculation reads: 31-12-1899 typed in "Fra"
+// or "Til" and left by Tab or Enter is refused there, with the focus kept and nothing run;
+// 01-01-1900 passes the field.
+TEST_F(PrintDialogTest, APeriodDateBefore1900IsRefusedWhereItIsTyped) {
+    const struct {
+        const char* what;
+        int tab;
+        app::TDateEd* TfPrint::TabControls::*field;
+        Qt::Key leave;
+    } rows[] = {
+        {"shares, Til, Tab", 0, &TfPrint::TabControls::DetailTilEd, Qt::Key_Tab},
+        {"shares, Fra, Enter", 0, &TfPrint::TabControls::DetailFraEd, Qt::Key_Return},
+        {"bonds, Til, Enter", 1, &TfPrint::TabControls::DetailTilEd, Qt::Key_Return},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        messages.Messages.clear();
+        TfPrint dlg(*kunde);
+        std::vector<int> ran;
+        const TReportRunner recording = [&ran](const TReportKindInfo& r, TReportRun&) {
+            ran.push_back(r.Kind);
+        };
+        dlg.Runner = &recording;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        dlg.Notebook->setCurrentIndex(row.tab);
+        TfPrint::TabControls& t = row.tab == 0 ? dlg.A : dlg.O;
+        ClickIndicator(t.DetailChk);
+        app::TDateEd* date = t.*row.field;
+        testing::Type(date, QStringLiteral("31121899"));
+        QTest::keyClick(date, row.leave);
+        testing::Settle();
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Dato kan tidligst være 01-01-1900."});
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(ran.empty());
+        messages.Messages.clear();
+        testing::Type(date, QStringLiteral("01011900"));
+        QTest::keyClick(date, Qt::Key_Tab);
+        testing::Settle();
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_NE(QApplication::focusWidget(), date);
+    }
+}
+
 TEST_F(PrintDialogTest, AOneReportPreviewWritesTheDecimalsAtOnce) {
     TfPrint dlg(*kunde);
     dlg.show();
@@ -1024,9 +1069,7 @@ TEST_F(PrintDialogTest, TheBoxesAfterPrintingEveryReportFitTheSmallestScreen) {
             seen = true;
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
-            // As given: without the marks that keep each file on one line.
-            QString given = box->text();
-            given.remove(QChar(0x2060)).replace(QChar(0x00A0), QLatin1Char(' '));
+            const QString given = box->text();
             const std::string text = given.toStdString();
             EXPECT_NE(text.find(row.heading), std::string::npos) << text;
             // One line a file after the heading.
