@@ -68,6 +68,8 @@ std::string ListErrorText(int code) {
             return "Kan ikke skrive til lokal kundeliste";
         case kErrReadList:
             return kKundeListRefusedText;
+        case kErrReadArchiveList:
+            return "Kan ikke l\xC3\xA6se fra arkiv kundeliste";
         case kErrNoCustomer:
             return "Kunde findes ikke";
         case kErrDeleteEntry:
@@ -332,7 +334,7 @@ bool TKundeValgCore::LoadList() {
             if (damaged)
                 ShowDamaged(EKundeListDamaged(path));
             else if (refused)
-                ShowError(kErrReadList, "");
+                ShowError(mode_ == kArchiveList ? kErrReadArchiveList : kErrReadList, "");
             else if (!args_.ForEntryUpdate)
                 ShowListBusy();
             ok = false;
@@ -622,7 +624,7 @@ void TKundeValgCore::RebuildList() {
             }
             if (!loaded) {
                 list_.Clear(true);
-                ShowError(kErrReadList, "");
+                ShowError(kErrReadArchiveList, "");
                 return;
             }
             PurgeArchive();
