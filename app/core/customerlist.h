@@ -225,8 +225,9 @@ class TKundeValgCore {
     }
     int GetResult(std::string& fileName) const;
 
-    // Rebuilds the current list from the customer files and writes the whole file; a write
-    // error raises. The grid is not refilled (LoadList and FillGrid do that).
+    // Rebuilds the current list from the customer files and writes the whole file; a list
+    // another user holds past the wait, or a write that fails, is named in a message and the
+    // file left as it was. The grid is not refilled (LoadList and FillGrid do that).
     void RebuildList();
     // Writes one entry into the local list; false with entry.ErrorText on failure. After a load
     // that found the list busy, false with the busy text at once.
@@ -344,6 +345,8 @@ class TKundeValgCore {
     bool listDamaged_ = false;
     bool listBusy_ = false;
     bool listReloaded_ = false;
+    // A command met a list another user holds, and said so.
+    bool busyShown_ = false;
     int result_ = kListChosen;
     std::string fileName_;
     TPrvdKundeListObj list_;

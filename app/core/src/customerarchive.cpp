@@ -330,7 +330,10 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
         choice = *chosen == kDeleteCurrentYear ? kDeleteCurrentYear : kDeleteAllYears;
     }
     Hourglass(true);
+    busyShown_ = false;
     for (const std::string& key : keys) {
+        // A list another user holds stops the command: it has said so once.
+        if (busyShown_ || listBusy_) break;
         switch (tag) {
             case kTagArchive:
                 ArchiveCustomer(key);
@@ -349,6 +352,7 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
         }
     }
     Hourglass(false);
+    if (busyShown_ || listBusy_) return;
     LoadList();
     FillGrid();
 }
@@ -499,6 +503,7 @@ bool TKundeValgCore::ReadArchiveList(TPrvdKundeListObj& archive) {
         loaded = archive.LoadFromFile(archiveListPath_, {});
     } catch (const ESDFileInUse&) {
         archive.Clear(true);
+        busyShown_ = true;
         ShowCommandText(std::string(kKundeListInUseText) + "\r" + archiveListPath_,
                         TMsgDlgType::mtError);
         return false;

@@ -519,13 +519,17 @@ bool TKundeValgCore::OkClicked(int row) {
     const TPrvdKundeBlockObj* e = list_.GetItem(row);
     if (!e || list_.IndexOfKey(e->KundeId) < 0) return false;
     std::unique_ptr<TPrvdKundeBlockObj> stored;
-    bool unreadable = false;
     try {
         stored = list_.ReadKunde(localListPath_, e->KundeId);
-    } catch (const std::exception&) {
-        unreadable = true;
+    } catch (const ESDFileInUse&) {
+        // Another user is writing the list (an archive or a delete under way): said, not
+        // passed over in silence.
+        ShowListBusy();
+        return false;
+    } catch (const std::exception& ex) {
+        ShowDamaged(ex);
+        return false;
     }
-    if (unreadable) return false;
     if (!stored || !HasLocalFiles(e->KundeId)) {
         ShowCustomerGone(e->KundeId);
         return false;
@@ -634,10 +638,16 @@ void TKundeValgCore::RebuildList() {
     try {
         Scan(folder, 0);
         list_.SaveAllToFile(path, true);
-    } catch (...) {
-        HideBusy();
-        SetHourglass(false);
-        throw;
+    } catch (const ESDFileInUse&) {
+        // Another user writes the list: it stays as that user leaves it.
+        list_.Clear(true);
+        ShowListBusy();
+        return;
+    } catch (const std::exception& e) {
+        list_.Clear(true);
+        ShowError(mode_ == kArchiveList ? kErrArchiveWrite : kErrLocalWrite,
+                  KundeListWriteFailureText(path, e));
+        return;
     }
     HideBusy();
     SetHourglass(false);
@@ -801,6 +811,7 @@ void TKundeValgCore::ShowDamaged(const std::exception& e) {
 }
 
 void TKundeValgCore::ShowListBusy() {
+    busyShown_ = true;
     SetHourglass(false);
     HideBusy();
     ShowMessageDlgCentered(kKundeListInUseText, TMsgDlgType::mtError, mbOK, owner_, 0);

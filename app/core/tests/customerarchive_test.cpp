@@ -20,6 +20,7 @@
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
+#include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/recording_services.h"
 #include "domain/testing/fake_runcontext.h"
@@ -567,6 +568,61 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
     EXPECT_FALSE(fs::exists(lockName));
     EXPECT_TRUE(open.Holds(openLock));
     UnlockCustomerFile(openLock, open);
+}
+
+// A list another user holds past the wait stops a command with one box that names the list:
+// no "Kunde findes ikke" after it, no program fault, nothing changed. The window shows the
+// list as it was read before the other user took it.
+TEST_F(ArchiveTest, AListHeldByAnotherUserStopsACommandWithOneBox) {
+    const std::string busy = kKundeListInUseText;
+    struct Row {
+        const char* name;
+        bool holdArchive;
+        int mode;
+        std::function<void(TKundeValgCore&)> act;
+        std::string text;  // "" for the local list's busy text
+    };
+    const auto click = [](int tag) {
+        return [tag](TKundeValgCore& c) { c.miHandleKundeClick(tag, 0); };
+    };
+    const std::vector<Row> rows = {
+        {"archive, local list held", false, kLocalList, click(kTagArchive), ""},
+        {"delete, local list held", false, kLocalList, click(kTagDelete), ""},
+        {"archive, archive list held", true, kLocalList, click(kTagArchive), "archive"},
+        {"fetch, archive list held", true, kArchiveList, click(kTagFetch), "archive"},
+        {"release, archive list held", true, kArchiveList, click(kTagRelease), "archive"},
+        {"delete, archive list held", true, kArchiveList, click(kTagDelete), "archive"},
+        {"rebuild, local list held", false, kLocalList, [](TKundeValgCore& c) { c.RebuildList(); },
+         ""},
+        {"open, local list held", false, kLocalList,
+         [](TKundeValgCore& c) { EXPECT_FALSE(c.OkClicked(0)); }, ""},
+    };
+    dialog.Choice = kDeleteAllYears;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("held ") + r.name);
+        lyro::testing::MakeMasterFile(Data() / "2009" / "12345.9D1", "Hansen");
+        Write(Archive() / "2009" / "12345.9D1", "arkiv");
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", "ABC")));
+        const std::string local = Read(Data() / "2009" / "12345.9D1");
+        const std::string localBytes = Read(LocalList()), archiveBytes = Read(ArchiveList());
+        auto core = Core("ABC", r.mode);
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes});
+        {
+            lyro::testing::ListHeldByAnotherUser other(r.holdArchive ? ArchiveList() : LocalList(),
+                                                       60000);
+            EXPECT_NO_THROW(r.act(*core));
+        }
+        EXPECT_EQ(ui.Texts(),
+                  (std::vector<std::string>{r.text.empty() ? busy : busy + "\r" + ArchiveList()}));
+        EXPECT_EQ(Read(LocalList()), localBytes);
+        EXPECT_EQ(Read(ArchiveList()), archiveBytes);
+        EXPECT_EQ(Read(Data() / "2009" / "12345.9D1"), local);
+        EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), "arkiv");
+        ui.Answers.clear();
+    }
 }
 
 // A copy that fails half-way (failing archive) puts the archive mark back and leaves the old
