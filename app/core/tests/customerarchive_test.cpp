@@ -1426,15 +1426,23 @@ TEST_F(CutOffTest, FetchOverALocalCopyKilledAtEachStep) {
 // edition of the program wrote (without a start time) over an older command's record is
 // settled from the folders, not by that record.
 TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
-    for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
-    WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
-    // ABC's fetch, cut off before its mark: its record is left, its copies never made.
-    bool recordLeft = false;
-    for (int killAt = 1; killAt < 10 && !recordLeft; ++killAt) {
+    // ABC's fetch, cut off at the last step before its mark: its record is left whole, no
+    // copy made.
+    const auto cutOffFetch = [&](int killAt) {
+        UseBase("older" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
         RunKilledAt(killAt, [&] { Core("ABC", kArchiveList)->FetchCustomer("12345"); });
-        recordLeft = Mark() == "" && fs::exists(Archive() / "2009" / "12345.MRK");
+    };
+    int marked = 1;
+    for (; marked < 40; ++marked) {
+        cutOffFetch(marked);
+        if (Mark() == "@@@") break;
     }
-    ASSERT_TRUE(recordLeft);
+    ASSERT_LT(marked, 40);
+    cutOffFetch(marked - 1);
+    ASSERT_EQ(Mark(), "");
+    ASSERT_TRUE(fs::exists(Archive() / "2009" / "12345.MRK"));
     // The other edition's fetch for ABC, cut off after its copies: every file whole in both
     // places, its mark without a time.
     for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
