@@ -166,6 +166,8 @@ class TKundeValgCore {
     bool ListDamaged() const { return listDamaged_; }
     // The last load found the list held by another user past the wait.
     bool ListBusy() const { return listBusy_; }
+    // The last command or rebuild met a list another user holds and said so.
+    bool BusyShown() const { return busyShown_; }
     int RowCount() const { return list_.Count(); }
     const TPrvdKundeListObj& List() const { return list_; }
 

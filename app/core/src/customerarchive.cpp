@@ -675,7 +675,9 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
         }
         settledEntry.OptOpr.clear();
         settledEntry.OptDato = 0;
-        s.FinishedOwnArchive = mine && allGone;
+        // The customer has left this data folder as its archive meant: an archive asked for
+        // here is done too.
+        s.FinishedOwnArchive = allGone && SameFolderKey(r.DataDir) == SameFolderKey(args_.DataDir);
     } else {
         // Undone: the local files and entry stay as they were; the archive keeps its older
         // copies under the entry as it was, or, where there was no entry, loses the copies this
@@ -1295,7 +1297,6 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         }
     }
     Hourglass(false);
-    locks.Release();
     if (lockFailed) return;
 
     // The entry goes only with the files it stands for.
@@ -1307,6 +1308,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         ShowError(kErrDeleteEntry, list_.ErrorText);
         return;
     }
+    locks.Release();
     if (eraseFailed) return;
     if (!yesToAll)
         ShowQuestion(choice == kDeleteAllYears      ? kQDeleted

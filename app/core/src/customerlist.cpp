@@ -601,6 +601,7 @@ int TKundeValgCore::GetResult(std::string& fileName) const {
 // --- Rebuild ---
 
 void TKundeValgCore::RebuildList() {
+    busyShown_ = false;
     const std::string& path = CurrentListPath();
     if (path.empty()) return;
     std::string folder;
@@ -818,6 +819,8 @@ void TKundeValgCore::ShowListBusy() {
 }
 
 void TKundeValgCore::ShowError(int code, const std::string& extra) {
+    // A list another user holds has been named: a command stops there and reads it no more.
+    if (extra.rfind(kKundeListInUseText, 0) == 0) busyShown_ = true;
     SetHourglass(false);
     HideBusy();
     const std::string text = ListErrorText(code);

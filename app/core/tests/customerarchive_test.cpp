@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -1338,6 +1339,102 @@ TEST_F(ArchiveTest, EveryCommandActsOnTheCustomerOfItsRow) {
         }
     }
     EXPECT_EQ(cases, 36);
+}
+
+// File calls that, at the first removal of a customer file, let another user take a list and
+// hold it past every wait; and that can refuse the removal of one file.
+class ListTakenAtFirstRemoval : public FileOps {
+  public:
+    ListTakenAtFirstRemoval(std::string list, std::string refused)
+        : list_(std::move(list)), refused_(std::move(refused)) {}
+    int Unlink(const char* path) override {
+        const std::string p = path;
+        if (!refused_.empty() && p.find(refused_) != std::string::npos) {
+            errno = EACCES;
+            return -1;
+        }
+        if (!list_.empty() && !held && p.find(".9D") != std::string::npos)
+            held = std::make_unique<lyro::testing::ListHeldByAnotherUser>(list_, 600000);
+        return FileOps::Unlink(path);
+    }
+    std::unique_ptr<lyro::testing::ListHeldByAnotherUser> held;
+
+  private:
+    std::string list_, refused_;
+};
+
+// A list that cannot be written once the files have changed, or a file that cannot be removed:
+// the box names the cause, no entry is left without its file (a mark stands until the next
+// command finishes it), and no file is left without its entry.
+TEST_F(CutOffTest, AFailedWriteKeepsTheEntryAndTheNextCommandSettlesIt) {
+    struct Row {
+        const char* name;
+        int tag, mode;
+        bool heldArchiveList;  // else the local list
+        const char* refused;   // a file whose removal fails
+        std::string textStart;
+    };
+    const Row rows[] = {
+        {"archive, local list taken", kTagArchive, kLocalList, false, "",
+         "Kan ikke skrive til lokal kundeliste\r"},
+        {"archive, archive list taken", kTagArchive, kLocalList, true, "",
+         "Kan ikke skrive til arkiv kundeliste\r"},
+        {"delete, local list taken", kTagDelete, kLocalList, false, "",
+         "Fejl ved sletning af kunde fra kundeliste\r"},
+        {"delete, a file not removed", kTagDelete, kLocalList, false, "12345.9D2",
+         "Fejl ved sletning af kundefil\r"},
+    };
+    dialog.Choice = kDeleteAllYears;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("failed ") + r.name);
+        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        WriteList(ArchiveList(), One(Entry("11111", "Andersen")));
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes});
+        {
+            ListTakenAtFirstRemoval ops(r.refused[0] != '\0' ? ""
+                                        : r.heldArchiveList  ? ArchiveList()
+                                                             : LocalList(),
+                                        r.refused);
+            ScopedFileOps install(ops);
+            Core("ABC", r.mode)->miHandleKundeClick(r.tag, 0);
+        }
+        ui.Answers.clear();
+        // The delete's question, then one box.
+        ASSERT_EQ(ui.Messages.size(), r.tag == kTagDelete ? 2u : 1u) << ui.Texts().back();
+        EXPECT_EQ(ui.Messages.back().Text.substr(0, r.textStart.size()), r.textStart);
+        // Every file still here keeps its entry.
+        const bool anyLocal = std::any_of(Files.begin(), Files.end(), [&](const std::string& f) {
+            return fs::exists(Data() / f);
+        });
+        if (anyLocal) {
+            EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+        }
+        if (r.tag == kTagArchive) {
+            EXPECT_TRUE(WholeIn(Archive()));
+            EXPECT_EQ(Mark(), "@@@");
+        }
+
+        // The next command, once the list is free again, finishes what was left.
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes});
+        if (r.tag == kTagArchive) {
+            Core("XYZ", kArchiveList)->ReleaseCustomer("12345");
+            EXPECT_EQ(Mark(), "");
+            EXPECT_TRUE(WholeIn(Archive()));
+            EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+            EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+        } else if (!anyLocal) {
+            Core("ABC", kLocalList)->miHandleKundeClick(kTagDelete, 0);
+            EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                      "Datafil til Hansen er ikke fundet. Data er derfor ikke "
+                                      "slettet!"}));
+            EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+        }
+        ui.Answers.clear();
+    }
 }
 
 // A customer fetched by E2E and edited in E2E's data folder; E2E's archive cut off before each
