@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -377,10 +377,16 @@ constexpr char kRecordArchive = 'A';
 constexpr char kRecordFetch = 'H';
 inline constexpr const char* kRecordHead = "LISTEKOMMANDO 1";
 
+// A number as the record keeps it: exact and the same whatever the user's locale.
 std::string RecordNumber(double v) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
+    char text[64];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+bool ParseRecordNumber(const std::string& text, double& v) {
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
 std::string RecordText(const ListCommandRecord& r) {
@@ -404,12 +410,8 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
     r.DataDir = lines[3];
     r.HadEntry = lines[5] == "1";
     r.OptOprBefore = lines[6];
-    try {
-        r.Start = std::stod(lines[4]);
-        r.OptDatoBefore = std::stod(lines[7]);
-    } catch (const std::exception&) {
+    if (!ParseRecordNumber(lines[4], r.Start) || !ParseRecordNumber(lines[7], r.OptDatoBefore))
         return std::nullopt;
-    }
     return r;
 }
 

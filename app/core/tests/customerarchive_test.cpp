@@ -30,6 +30,7 @@
 #include "store/prvd/smallblocks.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/testing/locale.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 #include "store/util/fileops.h"
@@ -1394,6 +1395,9 @@ TEST_F(CutOffTest, AFailedWriteKeepsTheEntryAndTheNextCommandSettlesIt) {
         ui.Messages.clear();
         ui.Script({mrYes, mrYes});
         {
+            // The command runs in the Danish locale and the next one in another: what the mark
+            // leaves behind reads the same in both.
+            lyro::testing::ScopedProcessLocale danish;
             ListTakenAtFirstRemoval ops(r.refused[0] != '\0' ? ""
                                         : r.heldArchiveList  ? ArchiveList()
                                                              : LocalList(),
@@ -1517,6 +1521,31 @@ TEST_F(CutOffTest, FetchOverALocalCopyKilledAtEachStep) {
         if (!killed) break;
     }
     EXPECT_GT(killAt, 20);
+}
+
+// A fetch cut off after its copies in the Danish locale is finished by the next command in
+// another locale: what its mark left behind reads the same whatever the locale.
+TEST_F(CutOffTest, AMarkLeftInOneLocaleIsFinishedInAnother) {
+    bool seen = false;
+    for (int killAt = 1; killAt < 60 && !seen; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("locale" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        {
+            lyro::testing::ScopedProcessLocale danish;
+            if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup)";
+            RunKilledAt(killAt, [&] { Core("ABC", kArchiveList)->FetchCustomer("12345"); });
+        }
+        if (Mark() != "@@@" || !WholeIn(Data())) continue;
+        seen = true;
+        Core("XYZ", kArchiveList)->ReleaseCustomer("12345");
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                  "Kunden 12345 er hentet af ABC og kan derfor ikke frigives"}));
+        EXPECT_EQ(Mark(), "ABC");
+        EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+    }
+    EXPECT_TRUE(seen);
 }
 
 // What a command left beside its lock belongs to its own mark only: a mark "@@@" that another
