@@ -1,7 +1,9 @@
 // The customer list's customer commands: archive, fetch, release and delete of whole
 // customers, with their table of errors and questions. The archive list's mark OptOpr
 // ("@@@" while a command copies, then the operator who fetched) keeps two operators apart;
-// the ".LCK" files keep a customer that is open elsewhere from being moved or deleted.
+// the ".LCK" files keep a customer that is open elsewhere from being moved or deleted. While
+// a mark stands, a record beside the command's lock (".MRK") says what it replaced, so the
+// next command can finish or undo a command that is gone.
 #include "app/core/customerarchive.h"
 
 #include <fcntl.h>

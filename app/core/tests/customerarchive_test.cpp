@@ -1,7 +1,10 @@
 // The customer list's four customer commands against real data and archive folders: a round
 // trip of archive, fetch and release between two operators with both list files read back
 // after each step, the exact texts of the errors and questions, the delete choices, the locks
-// a delete and an archive take, and the checked file copy.
+// a delete and an archive take, and the checked file copy; every command on the customer of
+// its row in every sort order; commands cut off at each step (a fetched and edited customer
+// among them) and what the next command, of any user and any data folder, makes of them; lists
+// held by another user and writes that fail.
 #include "app/core/customerarchive.h"
 
 #include <fcntl.h>
