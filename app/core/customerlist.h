@@ -89,6 +89,7 @@ struct ListLayout {
 // The error codes ShowError shows, of the window and of its customer commands.
 constexpr int kErrLocalWrite = 1;
 constexpr int kErrReadList = 2;
+constexpr int kErrReadArchiveList = 3;
 constexpr int kErrNoCustomer = 10;
 constexpr int kErrDeleteEntry = 20;
 constexpr int kErrDeleteFile = 21;
@@ -165,6 +166,8 @@ class TKundeValgCore {
     bool ListDamaged() const { return listDamaged_; }
     // The last load found the list held by another user past the wait.
     bool ListBusy() const { return listBusy_; }
+    // The last command or rebuild met a list another user holds and said so.
+    bool BusyShown() const { return busyShown_; }
     int RowCount() const { return list_.Count(); }
     const TPrvdKundeListObj& List() const { return list_; }
 
@@ -224,8 +227,9 @@ class TKundeValgCore {
     }
     int GetResult(std::string& fileName) const;
 
-    // Rebuilds the current list from the customer files and writes the whole file; a write
-    // error raises. The grid is not refilled (LoadList and FillGrid do that).
+    // Rebuilds the current list from the customer files and writes the whole file; a list
+    // another user holds past the wait, or a write that fails, is named in a message and the
+    // file left as it was. The grid is not refilled (LoadList and FillGrid do that).
     void RebuildList();
     // Writes one entry into the local list; false with entry.ErrorText on failure. After a load
     // that found the list busy, false with the busy text at once.
@@ -264,29 +268,57 @@ class TKundeValgCore {
     std::string OperatorId() const;
 
   private:
-    // What settling an unfinished archive or fetch found: whether it could write the lists,
-    // and where the customer's files lie.
-    struct MarkRecovery {
+    // What settling a mark "@@@" whose command is gone did.
+    struct Settled {
+        // The lists are as the settling left them; false after its message.
         bool Ok = true;
-        bool LocalFiles = false;
-        bool ArchiveFiles = false;
+        // A mark was settled.
+        bool Any = false;
+        // The command was this operator's own command of the same kind from this data folder,
+        // and it is now finished: nothing is left to do.
+        bool FinishedOwnArchive = false;
+        bool FinishedOwnFetch = false;
+        // The mark says nothing of its command (another edition wrote it): it is freed, and the
+        // customer lies in both places.
+        bool UnknownBoth = false;
     };
     // The lock an archive or a fetch holds while its mark "@@@" stands in the archive list (a
-    // delete in the archive takes it too): the customer's lock file in the archive's year
-    // folder. A mark whose lock is free belongs to a command that is gone.
+    // release and a delete in the archive take it too): the customer's lock file in the
+    // archive's year folder. A mark whose lock is free belongs to a command that is gone.
     std::string CommandLockName(const std::string& kundeId) const;
+    // Where a command keeps what its mark replaced while the mark stands: beside its lock.
+    std::string MarkRecordName(const std::string& kundeId) const;
     // Takes it into handle; false after the message naming who holds it.
     bool TakeCommandLock(const std::string& kundeId, TLockHandle& handle);
-    // Settles the customer's mark "@@@" in the archive list (held under the command's lock)
-    // from what the folders hold: without local files the customer is archived (mark free, no
-    // local entry); without archive files its archive entry goes; with both the mark is freed.
-    // The local list gets an entry exactly when local files exist.
-    MarkRecovery RecoverMark(const std::string& kundeId, TPrvdKundeListObj& archive);
+    // Reads the archive list into archive (no file: empty); false after the message that names
+    // the list and why it cannot be read.
+    bool ReadArchiveList(TPrvdKundeListObj& archive);
+    // The start every list command shares, by customer number: the command's lock, the archive
+    // list read and a mark "@@@" whose command is gone settled. archive holds the list as it is
+    // afterwards.
+    bool BeginCommand(const std::string& kundeId, TLockHandle& commandLock,
+                      TPrvdKundeListObj& archive, Settled& settled);
+    // Settles the customer's mark "@@@" (held under the command's lock) from what its command
+    // left beside its lock: a command whose result is whole is finished, any other is undone,
+    // the entry put back as it was before it (a fetcher's claim with it), in the data folder
+    // the command worked in. A mark that says nothing of its command is settled from the
+    // folders.
+    Settled SettleMark(const std::string& kundeId, TPrvdKundeListObj& archive);
+    Settled SettleUnknownMark(const std::string& kundeId, TPrvdKundeListObj& archive);
+    // Writes the entry into the local list of a data folder, unless it is listed there; false
+    // after the message.
+    bool EnsureLocalEntry(const std::string& dataDir, const TPrvdKundeBlockObj& entry);
+    // Takes the entry out of the local list of a data folder; false after the message.
+    bool DropLocalEntry(const std::string& dataDir, const std::string& kundeId);
     // The customer's files in the year folders under root (lock files left out).
     std::vector<std::string> CustomerFilesIn(const std::string& root,
                                              const std::string& kundeId) const;
+    // The archive's copy of a local file in a year folder ("" outside a year folder).
+    std::string ArchiveTwin(const std::string& localFile) const;
     // Whether no local file in a year folder has a copy in the archive that differs from it.
     bool SameInArchive(const std::vector<std::string>& localFiles) const;
+    // Shows a list command's message that is not in the table (normal cursor).
+    void ShowCommandText(const std::string& text, TMsgDlgType type = TMsgDlgType::mtWarning);
     // Whether the customer has a file of this program in the data folder or its subfolders.
     bool HasLocalFiles(const std::string& kundeId) const;
     // Names why a listed customer cannot be opened any more, and reads the list again.
@@ -315,6 +347,8 @@ class TKundeValgCore {
     bool listDamaged_ = false;
     bool listBusy_ = false;
     bool listReloaded_ = false;
+    // A command met a list another user holds, and said so.
+    bool busyShown_ = false;
     int result_ = kListChosen;
     std::string fileName_;
     TPrvdKundeListObj list_;

@@ -1,11 +1,20 @@
 // The customer list's customer commands: archive, fetch, release and delete of whole
 // customers, with their table of errors and questions. The archive list's mark OptOpr
 // ("@@@" while a command copies, then the operator who fetched) keeps two operators apart;
-// the ".LCK" files keep a customer that is open elsewhere from being moved or deleted.
+// the ".LCK" files keep a customer that is open elsewhere from being moved or deleted. While
+// a mark stands, a record beside the command's lock (".MRK") says what it replaced, so the
+// next command can finish or undo a command that is gone.
 #include "app/core/customerarchive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +28,7 @@
 #include "store/util/clock.h"
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
+#include "store/util/fileops.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
@@ -51,6 +61,7 @@ constexpr int kQDeletedRunNumbers = 194;
 constexpr int kQUnfinishedOverwrite = 101;
 constexpr int kQCommandBusy = 131;
 constexpr int kQFetchOpenElsewhere = 141;
+constexpr int kQArchiveOpenElsewhere = 142;
 
 constexpr std::size_t kOptOprLength = 10;
 inline constexpr const char* kBusyMark = "@@@";
@@ -78,8 +89,9 @@ const ArchiveQuestion kQuestions[] = {
      TMsgDlgType::mtInformation, mbOK},
     {kQUnfinishedOverwrite,
      "Kunde ID %s blev ikke færdig med at blive flyttet mellem arkivet og det lokale "
-     "dataområde, og arkivet har en anden udgave af kunden end det lokale dataområde.\rØnsker "
-     "du at overskrive kunden i arkivet med den lokale udgave?",
+     "dataområde, og arkivet har en anden udgave af kunden end det lokale dataområde.\rDen "
+     "lokale udgave er rettet %s, udgaven i arkivet %s.\rØnsker du at beholde begge udgaver? "
+     "Vælger du Nej, overskrives udgaven i arkivet med den lokale udgave.",
      TMsgDlgType::mtConfirmation, mbYesNo},
     {kQCommandBusy,
      "Kunde ID %s er optaget af %s, som er i gang med at arkivere, hente eller slette kunden."
@@ -88,6 +100,9 @@ const ArchiveQuestion kQuestions[] = {
     {kQFetchOpenElsewhere,
      "Kunde ID %s er åbnet af %s og kan derfor ikke hentes fra arkivet.\rDen lokale kundefil "
      "er ikke ændret.",
+     TMsgDlgType::mtWarning, mbOK},
+    {kQArchiveOpenElsewhere,
+     "Kunde ID %s er åbnet af %s og kan derfor ikke arkiveres.\rKundens filer er ikke ændret.",
      TMsgDlgType::mtWarning, mbOK},
     {kQOverwriteLocal,
      "Kunde ID %s findes i forvejen i den lokale kundeliste - ønskes kunden overskrevet?",
@@ -317,7 +332,10 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
         choice = *chosen == kDeleteCurrentYear ? kDeleteCurrentYear : kDeleteAllYears;
     }
     Hourglass(true);
+    busyShown_ = false;
     for (const std::string& key : keys) {
+        // A list another user holds stops the command: it has said so once.
+        if (busyShown_ || listBusy_) break;
         switch (tag) {
             case kTagArchive:
                 ArchiveCustomer(key);
@@ -336,14 +354,130 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
         }
     }
     Hourglass(false);
+    if (busyShown_ || listBusy_) return;
     LoadList();
     FillGrid();
 }
 
 // --- Marks of commands under way ---
 
+namespace {
+
+// What an archive or a fetch replaced with its mark "@@@", written beside the command's lock
+// before the mark and removed once the mark is replaced: the settling of a command that is
+// gone works from it.
+struct ListCommandRecord {
+    char Command = 0;  // kRecordArchive or kRecordFetch
+    std::string Operator;
+    std::string DataDir;
+    double Start = 0;  // the mark's OptDato
+    bool HadEntry = false;
+    std::string OptOprBefore;
+    double OptDatoBefore = 0;
+};
+constexpr char kRecordArchive = 'A';
+constexpr char kRecordFetch = 'H';
+inline constexpr const char* kRecordHead = "LISTEKOMMANDO 1";
+
+// A number as the record keeps it: exact and the same whatever the user's locale.
+std::string RecordNumber(double v) {
+    char text[64];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+bool ParseRecordNumber(const std::string& text, double& v) {
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+std::string RecordText(const ListCommandRecord& r) {
+    return std::string(kRecordHead) + "\n" + r.Command + "\n" + r.Operator + "\n" + r.DataDir +
+           "\n" + RecordNumber(r.Start) + "\n" + (r.HadEntry ? "1" : "0") + "\n" + r.OptOprBefore +
+           "\n" + RecordNumber(r.OptDatoBefore) + "\nSLUT\n";
+}
+
+// The record of a file; nothing when there is none or it is not whole.
+std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line) && lines.size() < 10;) lines.push_back(line);
+    if (lines.size() != 9 || lines[0] != kRecordHead || lines[8] != "SLUT" ||
+        lines[1].size() != 1 || (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch))
+        return std::nullopt;
+    ListCommandRecord r;
+    r.Command = lines[1][0];
+    r.Operator = lines[2];
+    r.DataDir = lines[3];
+    r.HadEntry = lines[5] == "1";
+    r.OptOprBefore = lines[6];
+    if (!ParseRecordNumber(lines[4], r.Start) || !ParseRecordNumber(lines[7], r.OptDatoBefore))
+        return std::nullopt;
+    return r;
+}
+
+// Writes the record whole and to the disk; false when it could not be.
+bool WriteListCommandRecord(const std::string& path, const ListCommandRecord& r) {
+    const std::string text = RecordText(r);
+    const int fd = Fs().Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n =
+            Fs().PWrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool ok = done == text.size() && Fs().Fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) Fs().Unlink(path.c_str());
+    return ok;
+}
+
+void DropListCommandRecord(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) Fs().Unlink(path.c_str());
+}
+
+// Whether the record belongs to the mark standing in the list: it was written for a mark
+// started at the same moment. A mark another edition of the program wrote, over a record left
+// by an earlier command, is not taken for that command's.
+bool RecordOfMark(const ListCommandRecord& r, const TPrvdKundeBlockObj& mark) {
+    return std::fabs(r.Start - mark.OptDato) < 1e-7;
+}
+
+std::string SameFolderKey(const std::string& folder) {
+    return ResolvePath(TrimTrailingBackslash(folder));
+}
+
+std::string ListOfDataDir(const std::string& dataDir) {
+    return AddBackSlash(dataDir) + "KUNDELST.LST";
+}
+
+// "d. dd-mm-yyyy kl. hh:nn" of a file's last change, for a question that names two copies.
+std::string FileTimeText(const std::vector<std::string>& files) {
+    std::time_t newest = 0;
+    for (const std::string& f : files) {
+        struct stat st {};
+        if (::stat(ResolvePath(f).c_str(), &st) == 0) newest = std::max(newest, st.st_mtime);
+    }
+    if (newest == 0) return "ukendt tidspunkt";
+    std::tm local{};
+    ::localtime_r(&newest, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "d. %d-%m-%Y kl. %H:%M", &local);
+    return text;
+}
+
+}  // namespace
+
 std::string TKundeValgCore::CommandLockName(const std::string& kundeId) const {
     return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".LCK";
+}
+
+std::string TKundeValgCore::MarkRecordName(const std::string& kundeId) const {
+    return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".MRK";
 }
 
 bool TKundeValgCore::TakeCommandLock(const std::string& kundeId, TLockHandle& handle) {
@@ -359,18 +493,243 @@ bool TKundeValgCore::TakeCommandLock(const std::string& kundeId, TLockHandle& ha
     return false;
 }
 
-TKundeValgCore::MarkRecovery TKundeValgCore::RecoverMark(const std::string& kundeId,
-                                                         TPrvdKundeListObj& archive) {
-    MarkRecovery r;
+void TKundeValgCore::ShowCommandText(const std::string& text, TMsgDlgType type) {
+    Hourglass(false);
+    ShowMessageDlgCentered(text, type, mbOK, owner_, 0);
+}
+
+bool TKundeValgCore::ReadArchiveList(TPrvdKundeListObj& archive) {
+    archive.Clear(true);
+    std::error_code ec;
+    if (archiveListPath_.empty() || !fs::exists(archiveListPath_, ec)) return true;
+    bool loaded = false;
+    try {
+        loaded = archive.LoadFromFile(archiveListPath_, {});
+    } catch (const ESDFileInUse&) {
+        archive.Clear(true);
+        busyShown_ = true;
+        ShowCommandText(std::string(kKundeListInUseText) + "\r" + archiveListPath_,
+                        TMsgDlgType::mtError);
+        return false;
+    } catch (const std::exception&) {
+        archive.Clear(true);
+        ShowDamaged(EKundeListDamaged(archiveListPath_));
+        return false;
+    }
+    if (!loaded) {
+        archive.Clear(true);
+        ShowError(kErrReadArchiveList, "");
+        return false;
+    }
+    return true;
+}
+
+bool TKundeValgCore::BeginCommand(const std::string& kundeId, TLockHandle& commandLock,
+                                  TPrvdKundeListObj& archive, Settled& settled) {
+    settled = Settled{};
+    if (!TakeCommandLock(kundeId, commandLock)) return false;
+    if (!ReadArchiveList(archive)) return false;
     const int index = archive.IndexOfKey(kundeId);
-    if (index < 0) return r;
+    if (index >= 0 && MarkOf(*archive.GetItem(index)) == kBusyMark) {
+        settled = SettleMark(kundeId, archive);
+        settled.Any = true;
+        if (!settled.Ok) return false;
+        if (!ReadArchiveList(archive)) return false;
+    } else {
+        // A record whose mark was replaced: its command ended after the list was written.
+        DropListCommandRecord(MarkRecordName(kundeId));
+    }
+    return true;
+}
+
+bool TKundeValgCore::EnsureLocalEntry(const std::string& dataDir, const TPrvdKundeBlockObj& entry) {
+    const std::string path = ListOfDataDir(dataDir);
+    TPrvdKundeListObj local;
+    std::error_code ec;
+    try {
+        if (fs::exists(path, ec) && local.ReadKunde(path, entry.KundeId)) return true;
+    } catch (const std::exception& e) {
+        ShowError(kErrLocalWrite, KundeListWriteFailureText(path, e));
+        return false;
+    }
+    TPrvdKundeBlockObj added;
+    entry.AssignTo(added);
+    if (!WriteEntry(local, path, added)) {
+        ShowError(kErrLocalWrite, local.ErrorText);
+        return false;
+    }
+    return true;
+}
+
+bool TKundeValgCore::DropLocalEntry(const std::string& dataDir, const std::string& kundeId) {
+    const std::string path = ListOfDataDir(dataDir);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return true;
+    TPrvdKundeListObj local;
+    if (!DeleteEntry(local, path, kundeId) && !local.ErrorText.empty()) {
+        ShowError(kErrLocalWrite, local.ErrorText);
+        return false;
+    }
+    return true;
+}
+
+TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
+                                                   TPrvdKundeListObj& archive) {
+    Settled s;
+    const int index = archive.IndexOfKey(kundeId);
+    if (index < 0) return s;
+    TPrvdKundeBlockObj entry;
+    archive.GetItem(index)->AssignTo(entry);
+    const std::string recordName = MarkRecordName(kundeId);
+    const std::optional<ListCommandRecord> record = ReadListCommandRecord(recordName);
+    if (!record || !RecordOfMark(*record, entry)) return SettleUnknownMark(kundeId, archive);
+    const ListCommandRecord& r = *record;
+    const bool archiving = r.Command == kRecordArchive;
+    if (!DirExists(r.DataDir)) {
+        // The command worked in a data folder this user cannot reach: deciding from another
+        // folder would lose what it holds.
+        ShowCommandText("Kunde ID " + kundeId + " blev ikke færdig med at blive " +
+                        (archiving ? "arkiveret" : "hentet") + " af " + r.Operator +
+                        ", og dennes dataområde " + r.DataDir +
+                        " kan ikke nås herfra.\rKunden er ikke ændret. " + r.Operator +
+                        " kan afslutte det ved at prøve igen.");
+        s.Ok = false;
+        return s;
+    }
+    const std::vector<std::string> localFiles = CustomerFilesIn(r.DataDir, kundeId);
+    const std::vector<std::string> archiveFiles =
+        FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D?");
+    // A copy cut off leaves its hidden temp file: gone with the command, it is swept away.
+    for (const std::vector<std::string>* files : {&localFiles, &archiveFiles}) {
+        for (const std::string& file : *files) {
+            const std::string year = FileNamePart(TrimDirName(DirPart(file)));
+            for (const std::string& root : {r.DataDir, args_.ArchiveDir})
+                RemoveStaleTempFiles(
+                    ResolvePath(AddBackSlash(AddBackSlash(root) + year) + FileNamePart(file)), "");
+        }
+    }
+    const bool mine = DanishUpper(r.Operator) == OperatorId() &&
+                      SameFolderKey(r.DataDir) == SameFolderKey(args_.DataDir);
+
+    TPrvdKundeBlockObj settledEntry;
+    entry.AssignTo(settledEntry);
+    if (!archiving) {
+        // A fetch is whole when every archive file of this program lies in the data folder.
+        bool whole = !archiveFiles.empty();
+        for (const std::string& file : archiveFiles) {
+            const int year = YearOfFolder(DirPart(file));
+            if (year < 0) continue;
+            const std::string local =
+                AddBackSlash(AddBackSlash(r.DataDir) + std::to_string(year)) + FileNamePart(file);
+            std::error_code ec;
+            if (!fs::exists(local, ec) || !SameBytes(file, local)) whole = false;
+        }
+        if (whole) {
+            TPrvdKundeBlockObj listed;
+            entry.AssignTo(listed);
+            listed.OptOpr = r.Operator;
+            listed.OptDato = r.Start;
+            if (!EnsureLocalEntry(r.DataDir, listed)) {
+                s.Ok = false;
+                return s;
+            }
+            settledEntry.OptOpr = r.Operator;
+            settledEntry.OptDato = r.Start;
+            s.FinishedOwnFetch = mine;
+        } else {
+            settledEntry.OptOpr = r.OptOprBefore;
+            settledEntry.OptDato = r.OptDatoBefore;
+        }
+        if (!WriteEntry(archive, archiveListPath_, settledEntry)) {
+            ShowError(kErrArchiveWrite, archive.ErrorText);
+            s.Ok = false;
+            return s;
+        }
+        DropListCommandRecord(recordName);
+        return s;
+    }
+
+    // An archive is whole when every local file in a year folder has its copy in the archive;
+    // it removes the local files only after that, so none left means whole too.
+    bool whole = true;
+    for (const std::string& file : localFiles) {
+        const std::string twin = ArchiveTwin(file);
+        std::error_code ec;
+        if (twin.empty() || !fs::exists(twin, ec) || !SameBytes(file, twin)) whole = false;
+    }
+    if (whole && localFiles.empty() && archiveFiles.empty()) whole = false;
+    if (whole) {
+        // Finished: the local files go (each under its lock: one open elsewhere is kept, and so
+        // is the local entry), the archive entry is freed.
+        FileLocks locks;
+        std::string lockedFile;
+        bool allGone = true;
+        for (const std::string& file : localFiles) {
+            TLockHandle& handle = locks.Own(LockFileNameOf(file));
+            if (!TryLockCustomerFile(LockFileNameOf(file), handle).Taken || !EraseFile(file)) {
+                allGone = false;
+                continue;
+            }
+            ForgetFile(file);
+        }
+        locks.Release();
+        if (allGone && !DropLocalEntry(r.DataDir, kundeId)) {
+            s.Ok = false;
+            return s;
+        }
+        settledEntry.OptOpr.clear();
+        settledEntry.OptDato = 0;
+        // The customer has left this data folder as its archive meant: an archive asked for
+        // here is done too.
+        s.FinishedOwnArchive = allGone && SameFolderKey(r.DataDir) == SameFolderKey(args_.DataDir);
+    } else {
+        // Undone: the local files and entry stay as they were; the archive keeps its older
+        // copies under the entry as it was, or, where there was no entry, loses the copies this
+        // command made.
+        if (!localFiles.empty()) {
+            TPrvdKundeBlockObj listed;
+            entry.AssignTo(listed);
+            listed.OptOpr.clear();
+            listed.OptDato = 0;
+            if (!EnsureLocalEntry(r.DataDir, listed)) {
+                s.Ok = false;
+                return s;
+            }
+        }
+        if (!r.HadEntry) {
+            for (const std::string& file : localFiles) {
+                const std::string twin = ArchiveTwin(file);
+                std::error_code ec;
+                if (!twin.empty() && fs::exists(twin, ec) && SameBytes(file, twin)) EraseFile(twin);
+            }
+            if (!DeleteEntry(archive, archiveListPath_, kundeId)) {
+                ShowError(kErrArchiveWrite, archive.ErrorText);
+                s.Ok = false;
+                return s;
+            }
+            DropListCommandRecord(recordName);
+            return s;
+        }
+        settledEntry.OptOpr = r.OptOprBefore;
+        settledEntry.OptDato = r.OptDatoBefore;
+    }
+    if (!WriteEntry(archive, archiveListPath_, settledEntry)) {
+        ShowError(kErrArchiveWrite, archive.ErrorText);
+        s.Ok = false;
+        return s;
+    }
+    DropListCommandRecord(recordName);
+    return s;
+}
+
+TKundeValgCore::Settled TKundeValgCore::SettleUnknownMark(const std::string& kundeId,
+                                                          TPrvdKundeListObj& archive) {
+    Settled s;
+    const int index = archive.IndexOfKey(kundeId);
     TPrvdKundeBlockObj entry;
     archive.GetItem(index)->AssignTo(entry);
     const std::vector<std::string> localFiles = CustomerFilesIn(args_.DataDir, kundeId);
     const std::vector<std::string> archiveFiles = CustomerFilesIn(args_.ArchiveDir, kundeId);
-    r.LocalFiles = !localFiles.empty();
-    r.ArchiveFiles = !archiveFiles.empty();
-    // A copy cut off leaves its hidden temp file: gone with the command, it is swept away.
     for (const std::vector<std::string>* files : {&localFiles, &archiveFiles}) {
         for (const std::string& file : *files) {
             const std::string year = FileNamePart(TrimDirName(DirPart(file)));
@@ -379,46 +738,41 @@ TKundeValgCore::MarkRecovery TKundeValgCore::RecoverMark(const std::string& kund
                     ResolvePath(AddBackSlash(AddBackSlash(*root) + year) + FileNamePart(file)), "");
         }
     }
-
     // The local list follows the local files: an entry while there are files, none without.
-    TPrvdKundeListObj local;
-    if (r.LocalFiles) {
-        std::unique_ptr<TPrvdKundeBlockObj> listed;
-        try {
-            if (fs::exists(localListPath_)) listed = local.ReadKunde(localListPath_, kundeId);
-        } catch (const std::exception&) {
+    if (!localFiles.empty()) {
+        TPrvdKundeBlockObj listed;
+        entry.AssignTo(listed);
+        listed.OptOpr.clear();
+        listed.OptDato = 0;
+        if (!EnsureLocalEntry(args_.DataDir, listed)) {
+            s.Ok = false;
+            return s;
         }
-        if (!listed) {
-            TPrvdKundeBlockObj added;
-            entry.AssignTo(added);
-            added.OptOpr.clear();
-            added.OptDato = 0;
-            if (!WriteEntry(local, localListPath_, added)) {
-                ShowError(kErrLocalWrite, local.ErrorText);
-                r.Ok = false;
-                return r;
-            }
-        }
-    } else if (!DeleteEntry(local, localListPath_, kundeId) && !local.ErrorText.empty()) {
-        ShowError(kErrLocalWrite, local.ErrorText);
-        r.Ok = false;
-        return r;
+    } else if (!DropLocalEntry(args_.DataDir, kundeId)) {
+        s.Ok = false;
+        return s;
     }
-    // The archive entry: gone with the archive's files, else free.
-    if (!r.ArchiveFiles && r.LocalFiles) {
+    // The archive entry: gone without the archive's files, else free.
+    if (archiveFiles.empty() && !localFiles.empty()) {
         if (!DeleteEntry(archive, archiveListPath_, kundeId)) {
             ShowError(kErrArchiveWrite, archive.ErrorText);
-            r.Ok = false;
+            s.Ok = false;
+            return s;
         }
-        return r;
+        DropListCommandRecord(MarkRecordName(kundeId));
+        return s;
     }
     entry.OptOpr.clear();
     entry.OptDato = 0;
     if (!WriteEntry(archive, archiveListPath_, entry)) {
         ShowError(kErrArchiveWrite, archive.ErrorText);
-        r.Ok = false;
+        s.Ok = false;
+        return s;
     }
-    return r;
+    DropListCommandRecord(MarkRecordName(kundeId));
+    s.UnknownBoth = !localFiles.empty() && !archiveFiles.empty();
+    s.FinishedOwnArchive = localFiles.empty();  // nothing left here: the archive is complete
+    return s;
 }
 
 std::vector<std::string> TKundeValgCore::CustomerFilesIn(const std::string& root,
@@ -430,13 +784,17 @@ std::vector<std::string> TKundeValgCore::CustomerFilesIn(const std::string& root
     return files;
 }
 
+std::string TKundeValgCore::ArchiveTwin(const std::string& localFile) const {
+    const int year = YearOfFolder(DirPart(localFile));
+    if (year < 0) return {};
+    return AddBackSlash(AddBackSlash(args_.ArchiveDir) + std::to_string(year)) +
+           FileNamePart(localFile);
+}
+
 bool TKundeValgCore::SameInArchive(const std::vector<std::string>& localFiles) const {
     for (const std::string& file : localFiles) {
-        const int year = YearOfFolder(DirPart(file));
-        if (year < 0) continue;
-        const std::string copy =
-            AddBackSlash(AddBackSlash(args_.ArchiveDir) + std::to_string(year)) +
-            FileNamePart(file);
+        const std::string copy = ArchiveTwin(file);
+        if (copy.empty()) continue;
         std::error_code ec;
         if (fs::exists(copy, ec) && !SameBytes(file, copy)) return false;
     }
@@ -444,6 +802,10 @@ bool TKundeValgCore::SameInArchive(const std::vector<std::string>& localFiles) c
 }
 
 // --- The commands ---
+//
+// Each command has one shape: the command's lock, the lists read, the customer found by its
+// number (never by a row: the grid may be sorted anew meanwhile), a stale mark settled, then
+// every check and lock the command needs before its first change.
 
 void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     if (mode_ == kArchiveList) {
@@ -451,32 +813,13 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         return;
     }
     if (archiveListPath_.empty()) return;
-    // The command's lock first: the archive list is then read as no other command changes it.
     FileLocks locks;
-    TLockHandle& commandLock = locks.Own(CommandLockName(kundeId));
-    if (!TakeCommandLock(kundeId, commandLock)) return;
-
     TPrvdKundeListObj archive;
-    std::error_code ec;
-    if (fs::exists(archiveListPath_, ec)) {
-        // A list that cannot be read is damaged, but when its header is refused or another
-        // user holds it (error 2).
-        bool loaded = false;
-        try {
-            loaded = archive.LoadFromFile(archiveListPath_, {});
-        } catch (const ESDFileInUse&) {
-        } catch (const std::exception&) {
-            ShowDamaged(EKundeListDamaged(archiveListPath_));
-            return;
-        }
-        if (!loaded) {
-            ShowError(kErrReadList, "");
-            return;
-        }
-    }
-    LoadList();
-    FillGrid();
-    int index = list_.IndexOfKey(kundeId);
+    Settled settled;
+    if (!BeginCommand(kundeId, locks.Own(CommandLockName(kundeId)), archive, settled)) return;
+    if (settled.FinishedOwnArchive) return;  // the archive that was cut off is now done
+    if (!LoadList()) return;
+    const int index = list_.IndexOfKey(kundeId);
     if (index < 0) {
         ShowError(kErrNoCustomer, "");
         return;
@@ -484,119 +827,174 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     TPrvdKundeBlockObj e;
     list_.GetItem(index)->AssignTo(e);
 
-    const std::vector<std::string> localFiles = FilesInSubfolders(args_.DataDir, kundeId + ".*");
+    // The year folders must be readable: a file that cannot be seen would be left behind.
+    std::error_code ec;
+    for (const fs::directory_entry& d : fs::directory_iterator(args_.DataDir, ec)) {
+        std::error_code typeEc;
+        if (!d.is_directory(typeEc) || YearOfFolder(d.path().string()) < 0) continue;
+        std::error_code readEc;
+        fs::directory_iterator probe(d.path(), readEc);
+        if (readEc) {
+            ShowCommandText("Kunde ID " + kundeId + " kan ikke arkiveres, fordi mappen " +
+                                d.path().string() + " ikke kan læses.\rIntet er ændret.",
+                            TMsgDlgType::mtError);
+            return;
+        }
+    }
+    const std::vector<std::string> allLocal = FilesInSubfolders(args_.DataDir, kundeId + ".*");
+    std::vector<std::string> localFiles;
+    for (const std::string& f : allLocal)
+        if (YearOfFolder(DirPart(f)) >= 0) localFiles.push_back(f);
+    if (localFiles.empty()) {
+        ShowCommandText("Kunde ID " + kundeId +
+                            " kan ikke arkiveres, fordi der ikke findes nogen kundefil i "
+                            "dataområdet " +
+                            args_.DataDir + ".\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return;
+    }
     // Every local file is locked before anything changes: a customer open elsewhere stays.
-    std::string lockedFile;
-    if (!locks.Take(kundeId, localFiles, lockedFile)) {
-        ShowQuestion(kQLocked, {lockedFile});
+    for (const std::string& file : localFiles) {
+        const std::string lockName = LockFileNameOf(file);
+        TLockHandle& handle = locks.Own(lockName);
+        const LockAttempt attempt = TryLockCustomerFile(lockName, handle);
+        if (attempt.Taken) continue;
+        if (attempt.InUse)
+            ShowQuestion(kQArchiveOpenElsewhere, {kundeId, HolderName(LockHolderOf(lockName))});
+        else
+            LockCustomerFile(kundeId, lockName, false, 2, true, handle);
         return;
     }
 
-    // A mark left by an archive or a fetch that is gone (its lock was free) is settled first.
     int archiveIndex = archive.IndexOfKey(kundeId);
-    const bool unfinished =
-        archiveIndex >= 0 && MarkOf(*archive.GetItem(archiveIndex)) == kBusyMark;
-    if (unfinished) {
-        const MarkRecovery r = RecoverMark(kundeId, archive);
-        if (!r.Ok || !r.LocalFiles) return;  // nothing left here: the archive is complete
-        archiveIndex = archive.IndexOfKey(kundeId);
-    }
-
     const std::vector<std::string> archiveFiles =
         FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D" + std::to_string(e.LoebeNr));
-    if (!archiveFiles.empty()) {
+    if (settled.UnknownBoth && !SameInArchive(localFiles)) {
+        // An unfinished move that left no word of itself: both copies are named, and the
+        // archive's is replaced only when asked.
+        if (ShowQuestion(kQUnfinishedOverwrite,
+                         {kundeId, FileTimeText(localFiles), FileTimeText(archiveFiles)}) != mrNo)
+            return;
+    } else if (!archiveFiles.empty() && !settled.UnknownBoth) {
         if (archiveIndex < 0) {
             ShowError(kErrArchiveMismatch, "");
             return;
         }
         const TPrvdKundeBlockObj& a = *archive.GetItem(archiveIndex);
         const std::string mark = MarkOf(a);
-        if (unfinished) {
-            // Both places hold the customer: a copy that differs is overwritten only when asked.
-            if (!SameInArchive(localFiles) &&
-                ShowQuestion(kQUnfinishedOverwrite, {kundeId}) != mrYes)
-                return;
-        } else if (mark != OperatorId()) {
+        if (mark != OperatorId()) {
             if (!TrimBoth(mark).empty())
                 ShowQuestion(kQFetchedByOther,
                              {kundeId, mark, OptDateText(a.OptDato), OptTimeText(a.OptDato)});
             else
                 ShowQuestion(kQNotOverwritable, {kundeId});
             return;
-        } else if (ShowQuestion(kQOverwriteOwn, {kundeId, OptDateText(a.OptDato),
-                                                 OptTimeText(a.OptDato)}) != mrYes) {
+        }
+        if (ShowQuestion(kQOverwriteOwn,
+                         {kundeId, OptDateText(a.OptDato), OptTimeText(a.OptDato)}) != mrYes)
+            return;
+    }
+    // Every target folder before the first change.
+    for (const std::string& file : localFiles) {
+        const std::string target = DirPart(ArchiveTwin(file));
+        if (!MakeFolder(target)) {
+            ShowError(kErrMakeFolder, target);
             return;
         }
     }
 
-    // The archive entry as it was, put back when the archive stops after marking it.
+    // What the mark replaces, written before it.
+    ListCommandRecord record;
+    record.Command = kRecordArchive;
+    record.Operator = OperatorId();
+    record.DataDir = args_.DataDir;
+    record.Start = NowOleDate();
     std::unique_ptr<TPrvdKundeBlockObj> previous;
     if (archiveIndex >= 0) {
         previous = std::make_unique<TPrvdKundeBlockObj>();
         archive.GetItem(archiveIndex)->AssignTo(*previous);
+        record.HadEntry = true;
+        record.OptOprBefore = previous->OptOpr;
+        record.OptDatoBefore = previous->OptDato;
     }
-    const auto restore = [&] {
-        const bool ok = previous ? WriteEntry(archive, archiveListPath_, *previous)
-                                 : DeleteEntry(archive, archiveListPath_, kundeId);
-        if (!ok) ShowError(kErrArchiveWrite, archive.ErrorText);
-    };
-
+    const std::string recordName = MarkRecordName(kundeId);
+    if (!WriteListCommandRecord(recordName, record)) {
+        ShowCommandText("Kunde ID " + kundeId + " kan ikke arkiveres, fordi filen " + recordName +
+                            " ikke kan skrives.\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return;
+    }
     TPrvdKundeBlockObj marked;
     e.AssignTo(marked);
     marked.OptOpr = kBusyMark;
-    marked.OptDato = NowOleDate();
+    marked.OptDato = record.Start;
     if (!WriteEntry(archive, archiveListPath_, marked)) {
         ShowError(kErrArchiveWrite, archive.ErrorText);
+        DropListCommandRecord(recordName);
         return;
     }
-
+    // Stopped after the mark: the entry as it was, and the copies made where the archive had
+    // none of the customer.
     std::vector<std::string> copied;
-    bool failed = false;
-    std::string failure;
-    for (const std::string& file : localFiles) {
-        const std::string folder = DirPart(file);
-        const int year = YearOfFolder(folder);
-        if (year < 0) continue;
-        const std::string target = AddBackSlash(args_.ArchiveDir) + std::to_string(year);
-        if (!MakeFolder(target)) {
-            ShowError(kErrMakeFolder, target);
-            failed = true;
-            continue;
+    const auto undo = [&] {
+        if (!previous) {
+            for (const std::string& file : copied) EraseFile(ArchiveTwin(file));
         }
+        const bool ok = previous ? WriteEntry(archive, archiveListPath_, *previous)
+                                 : DeleteEntry(archive, archiveListPath_, kundeId);
+        if (!ok)
+            ShowError(kErrArchiveWrite, archive.ErrorText);
+        else
+            DropListCommandRecord(recordName);
+    };
+
+    std::string failure;
+    bool failed = false;
+    for (const std::string& file : localFiles) {
         try {
             const std::string name = FileNamePart(file);
-            if (CopyNamedFile(folder, target, name, name) == 1)
-                copied.push_back(file);
-            else
+            if (CopyNamedFile(DirPart(file), DirPart(ArchiveTwin(file)), name, name) != 1) {
                 failed = true;
+                break;
+            }
+            copied.push_back(file);
         } catch (const std::exception& ex) {
             failed = true;
             failure = ex.what();
+            break;
         }
     }
     if (failed) {
         ShowError(kErrCopy, failure);
-        restore();
+        undo();
         return;
     }
 
-    for (const std::string& file : copied) {
+    // Every copy is whole: the local files go (each under the lock taken above).
+    bool allGone = true;
+    for (const std::string& file : localFiles) {
         if (!EraseFile(file)) {
             ShowError(kErrDeleteFile, file);
+            allGone = false;
             continue;
         }
         ForgetFile(file);
     }
-    // The local list follows the files before the mark goes: a command cut off in between
-    // leaves the mark, which the next command settles.
-    if (!DeleteEntry(list_, localListPath_, kundeId) && !list_.ErrorText.empty())
+    // The local entry goes only with its files. A list that cannot be written keeps the mark and
+    // its record: the next command finishes the move.
+    if (allGone && !DeleteEntry(list_, localListPath_, kundeId) && !list_.ErrorText.empty()) {
         ShowError(kErrLocalWrite, list_.ErrorText);
+        return;
+    }
     TPrvdKundeBlockObj moved;
     e.AssignTo(moved);
     moved.OptOpr.clear();
     moved.OptDato = 0;
-    if (!WriteEntry(archive, archiveListPath_, moved))
+    if (!WriteEntry(archive, archiveListPath_, moved)) {
         ShowError(kErrArchiveWrite, archive.ErrorText);
+        return;
+    }
+    DropListCommandRecord(recordName);
 }
 
 void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
@@ -604,28 +1002,18 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         ShowError(kErrOnlyArchive, "");
         return;
     }
-    LoadList();
-    FillGrid();
-    if (list_.IndexOfKey(kundeId) < 0) {
-        ShowError(kErrNoCustomer, "");
-        return;
-    }
-    // The command's lock, then the list read again as no other command changes it.
     FileLocks locks;
-    if (!TakeCommandLock(kundeId, locks.Own(CommandLockName(kundeId)))) return;
-    LoadList();
-    int index = list_.IndexOfKey(kundeId);
-    if (index >= 0 && MarkOf(*list_.GetItem(index)) == kBusyMark) {
-        if (!RecoverMark(kundeId, list_).Ok) return;
-        LoadList();
-        index = list_.IndexOfKey(kundeId);
-    }
-    FillGrid();
+    TPrvdKundeListObj archive;
+    Settled settled;
+    if (!BeginCommand(kundeId, locks.Own(CommandLockName(kundeId)), archive, settled)) return;
+    if (settled.FinishedOwnFetch) return;  // the fetch that was cut off is now done
+    const int index = archive.IndexOfKey(kundeId);
     if (index < 0) {
         ShowError(kErrNoCustomer, "");
         return;
     }
-    TPrvdKundeBlockObj& entry = *list_.GetItem(index);
+    TPrvdKundeBlockObj entry;
+    archive.GetItem(index)->AssignTo(entry);
     const std::string since =
         "d. " + OptDateText(entry.OptDato) + " kl. " + OptTimeText(entry.OptDato);
     if (!entry.OptOpr.empty()) {
@@ -638,7 +1026,6 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
 
     struct Copy {
         std::string Folder, TargetFolder, Name;
-        bool FolderMade = true;
     };
     std::vector<Copy> copies;
     for (const std::string& file : FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D?")) {
@@ -648,13 +1035,19 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         Copy c{folder, AddBackSlash(args_.DataDir) + std::to_string(year), FileNamePart(file)};
         if (!MakeFolder(c.TargetFolder)) {
             ShowError(kErrMakeFolder, c.TargetFolder);
-            c.FolderMade = false;
+            return;
         }
         copies.push_back(c);
     }
+    if (copies.empty()) {
+        ShowCommandText("Kunde ID " + kundeId +
+                            " kan ikke hentes, fordi der ikke findes nogen kundefil i arkivet " +
+                            args_.ArchiveDir + ".\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return;
+    }
     // A local customer open elsewhere is not replaced under its user: its lock comes first.
     for (const Copy& c : copies) {
-        if (!c.FolderMade) continue;
         const std::string lockName = LockFileNameOf(AddBackSlash(c.TargetFolder) + c.Name);
         TLockHandle& handle = locks.Own(lockName);
         const LockAttempt attempt = TryLockCustomerFile(lockName, handle);
@@ -665,54 +1058,82 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
             LockCustomerFile(kundeId, lockName, false, 2, true, handle);
         return;
     }
+    // The local list must take the entry afterwards: it is read before the first change.
+    TPrvdKundeListObj local;
+    {
+        std::error_code ec;
+        try {
+            if (fs::exists(localListPath_, ec)) local.ReadKunde(localListPath_, kundeId);
+        } catch (const std::exception& ex) {
+            ShowError(kErrLocalWrite, KundeListWriteFailureText(localListPath_, ex));
+            return;
+        }
+    }
     const bool exists = std::any_of(copies.begin(), copies.end(), [](const Copy& c) {
         std::error_code ec;
         return fs::exists(fs::path(AddBackSlash(c.TargetFolder) + c.Name), ec);
     });
     if (exists && ShowQuestion(kQOverwriteLocal, {kundeId}) != mrYes) return;
 
-    entry.OptOpr = kBusyMark;
-    entry.OptDato = NowOleDate();
-    if (!WriteEntry(list_, archiveListPath_, entry)) {
-        ShowError(kErrArchiveWrite, list_.ErrorText);
-        entry.OptOpr.clear();
-        entry.OptDato = 0;
+    ListCommandRecord record;
+    record.Command = kRecordFetch;
+    record.Operator = OperatorId();
+    record.DataDir = args_.DataDir;
+    record.Start = NowOleDate();
+    record.HadEntry = true;
+    record.OptOprBefore = entry.OptOpr;
+    record.OptDatoBefore = entry.OptDato;
+    const std::string recordName = MarkRecordName(kundeId);
+    if (!WriteListCommandRecord(recordName, record)) {
+        ShowCommandText("Kunde ID " + kundeId + " kan ikke hentes, fordi filen " + recordName +
+                            " ikke kan skrives.\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return;
+    }
+    TPrvdKundeBlockObj marked;
+    entry.AssignTo(marked);
+    marked.OptOpr = kBusyMark;
+    marked.OptDato = record.Start;
+    if (!WriteEntry(archive, archiveListPath_, marked)) {
+        ShowError(kErrArchiveWrite, archive.ErrorText);
+        DropListCommandRecord(recordName);
         return;
     }
     // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
-    bool failed = copies.empty();
+    bool failed = false;
     std::string failure;
     for (const Copy& c : copies) {
-        if (!c.FolderMade) {
-            failed = true;
-            continue;
-        }
         try {
             if (CopyNamedFile(c.Folder, c.TargetFolder, c.Name, c.Name) != 1) failed = true;
         } catch (const std::exception& ex) {
             failed = true;
             failure = ex.what();
         }
+        if (failed) break;
     }
     if (failed) {
         ShowError(kErrCopy, failure);
-        entry.OptOpr.clear();
-        entry.OptDato = 0;
-        if (!WriteEntry(list_, archiveListPath_, entry))
-            ShowError(kErrArchiveWrite, list_.ErrorText);
+        if (!WriteEntry(archive, archiveListPath_, entry))
+            ShowError(kErrArchiveWrite, archive.ErrorText);
+        else
+            DropListCommandRecord(recordName);
         return;
     }
     // The local list follows the files before the mark is replaced: a command cut off in
-    // between leaves the mark, which the next command settles.
-    TPrvdKundeListObj local;
-    TPrvdKundeBlockObj copy;
-    entry.AssignTo(copy);
-    copy.OptOpr = OperatorId();
-    copy.OptDato = NowOleDate();
-    if (!WriteEntry(local, localListPath_, copy)) ShowError(kErrLocalWrite, local.ErrorText);
-    entry.OptOpr = copy.OptOpr;
-    entry.OptDato = copy.OptDato;
-    if (!WriteEntry(list_, archiveListPath_, entry)) ShowError(kErrArchiveWrite, list_.ErrorText);
+    // between leaves the mark and its record, and the next command finishes the fetch.
+    TPrvdKundeBlockObj fetched;
+    entry.AssignTo(fetched);
+    fetched.OptOpr = OperatorId();
+    fetched.OptDato = record.Start;
+    if (!WriteEntry(local, localListPath_, fetched)) {
+        ShowError(kErrLocalWrite, local.ErrorText);
+        return;
+    }
+    if (!WriteEntry(archive, archiveListPath_, fetched)) {
+        ShowError(kErrArchiveWrite, archive.ErrorText);
+        return;
+    }
+    DropListCommandRecord(recordName);
 }
 
 void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {
@@ -720,26 +1141,18 @@ void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {
         ShowError(kErrOnlyArchive, "");
         return;
     }
-    LoadList();
-    FillGrid();
-    int index = list_.IndexOfKey(kundeId);
+    FileLocks locks;
+    TPrvdKundeListObj archive;
+    Settled settled;
+    if (!BeginCommand(kundeId, locks.Own(CommandLockName(kundeId)), archive, settled)) return;
+    const int index = archive.IndexOfKey(kundeId);
     if (index < 0) {
-        ShowError(kErrNoCustomer, "");
+        // A settled mark whose command had put nothing in the archive leaves nothing to free.
+        if (!settled.Any) ShowError(kErrNoCustomer, "");
         return;
     }
-    if (MarkOf(*list_.GetItem(index)) == kBusyMark) {
-        // An unfinished archive or fetch: settling it frees the entry, which is the release.
-        FileLocks locks;
-        if (!TakeCommandLock(kundeId, locks.Own(CommandLockName(kundeId)))) return;
-        LoadList();
-        if (list_.IndexOfKey(kundeId) >= 0 &&
-            MarkOf(*list_.GetItem(list_.IndexOfKey(kundeId))) == kBusyMark)
-            RecoverMark(kundeId, list_);
-        LoadList();
-        FillGrid();
-        return;
-    }
-    TPrvdKundeBlockObj& entry = *list_.GetItem(index);
+    TPrvdKundeBlockObj entry;
+    archive.GetItem(index)->AssignTo(entry);
     if (entry.OptOpr.empty()) return;
     if (MarkOf(entry) != OperatorId()) {
         ShowQuestion(kQCannotRelease, {kundeId, entry.OptOpr});
@@ -747,47 +1160,36 @@ void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {
     }
     entry.OptOpr.clear();
     entry.OptDato = 0;
-    if (!WriteEntry(list_, archiveListPath_, entry)) ShowError(kErrArchiveWrite, list_.ErrorText);
+    if (!WriteEntry(archive, archiveListPath_, entry))
+        ShowError(kErrArchiveWrite, archive.ErrorText);
 }
 
 void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bool& yesToAll,
                                     int choice) {
-    LoadList();
-    FillGrid();
     const bool archive = mode_ == kArchiveList;
+    FileLocks locks;
+    if (archive) {
+        TPrvdKundeListObj archived;
+        Settled settled;
+        if (!BeginCommand(kundeId, locks.Own(CommandLockName(kundeId)), archived, settled)) return;
+    }
+    if (!LoadList()) return;
     const std::string& listPath = CurrentListPath();
     std::unique_ptr<TPrvdKundeBlockObj> stored;
     if (list_.IndexOfKey(kundeId) >= 0) {
         try {
             stored = list_.ReadKunde(listPath, kundeId);
-        } catch (const std::exception&) {
+        } catch (const ESDFileInUse&) {
+            ShowListBusy();
+            return;
+        } catch (const std::exception& e) {
+            ShowDamaged(e);
+            return;
         }
     }
     if (!stored) {
         ShowError(kErrNoCustomer, "");
         return;
-    }
-    if (archive && MarkOf(*stored) == kBusyMark) {
-        // An unfinished archive or fetch is settled before the delete looks at the entry.
-        FileLocks locks;
-        if (!TakeCommandLock(kundeId, locks.Own(CommandLockName(kundeId)))) return;
-        LoadList();
-        if (list_.IndexOfKey(kundeId) >= 0 &&
-            MarkOf(*list_.GetItem(list_.IndexOfKey(kundeId))) == kBusyMark &&
-            !RecoverMark(kundeId, list_).Ok)
-            return;
-        locks.Release();
-        LoadList();
-        FillGrid();
-        stored.reset();
-        try {
-            if (list_.IndexOfKey(kundeId) >= 0) stored = list_.ReadKunde(listPath, kundeId);
-        } catch (const std::exception&) {
-        }
-        if (!stored) {
-            ShowError(kErrNoCustomer, "");
-            return;
-        }
     }
     const std::string name = stored->Navn;
     if (archive && !stored->OptOpr.empty() && MarkOf(*stored) != OperatorId()) {
@@ -831,18 +1233,21 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     const std::string& yearDir = archive ? args_.ArchiveYearDir : args_.DataYearDir;
     const std::string mask = kundeId + ".?D?";
     std::vector<std::string> found;
+    std::vector<std::string> all;
+    FindFiles(root, mask, false, all, false, true);
+    FindFiles(root, mask, false, all, true, true);
     bool otherYears = false;
     if (choice == kDeleteAllYears) {
-        FindFiles(root, mask, false, found, false, true);
-        FindFiles(root, mask, false, found, true, true);
+        found = all;
     } else {
         FindFiles(yearDir, mask, false, found, false, true);
-        std::vector<std::string> all;
-        FindFiles(root, mask, false, all, true, true);
         otherYears = all.size() > found.size();
     }
     if (found.empty()) {
         ShowQuestion(kQNoDataFile, {name});
+        // An entry whose files are all gone (a delete cut off after its files) is taken off.
+        if (all.empty() && !DeleteEntry(list_, listPath, kundeId) && !list_.ErrorText.empty())
+            ShowError(kErrDeleteEntry, list_.ErrorText);
         return;
     }
 
@@ -864,37 +1269,51 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     } else {
         targets = found;
     }
+    // Every lock before the first file goes; for run numbers a held one is skipped.
     bool lockFailed = false;
-    bool runOneDeleted = false;
+    std::vector<std::string> free;
     for (const std::string& file : targets) {
-        TLockHandle handle;
-        if (!LockCustomerFile(kundeId, LockFileNameOf(file), true, 2, true, handle)) {
-            lockFailed = true;
-            ShowQuestion(kQLocked, {file});
-            if (choice == kDeleteRunNumbers) continue;
-            break;
+        const std::string lockName = LockFileNameOf(file);
+        TLockHandle& handle = locks.Own(lockName);
+        const LockAttempt attempt = TryLockCustomerFile(lockName, handle);
+        if (attempt.Taken) {
+            free.push_back(file);
+            continue;
         }
-        Hourglass(true);
+        lockFailed = true;
+        if (attempt.InUse)
+            ShowQuestion(kQLocked, {file});
+        else
+            LockCustomerFile(kundeId, lockName, true, 2, true, handle);
+        if (choice != kDeleteRunNumbers) return;
+    }
+    bool eraseFailed = false;
+    bool runOneDeleted = false;
+    Hourglass(true);
+    for (const std::string& file : free) {
         if (EraseFile(file)) {
             ForgetFile(file);
             if (choice == kDeleteRunNumbers && !file.empty() && file.back() == '1')
                 runOneDeleted = true;
         } else {
             ShowError(kErrDeleteFile, file);
+            eraseFailed = true;
         }
-        Hourglass(false);
-        handle.Release();
     }
+    Hourglass(false);
     if (lockFailed) return;
 
+    // The entry goes only with the files it stands for.
     const bool removeEntry =
-        choice == kDeleteAllYears ||
-        (choice == kDeleteCurrentYear && (!otherYears || stored->LoebeNr != 1)) ||
-        (choice == kDeleteRunNumbers && !otherYears && runOneDeleted);
-    if (removeEntry && !DeleteEntry(list_, listPath, kundeId))
+        !eraseFailed && (choice == kDeleteAllYears ||
+                         (choice == kDeleteCurrentYear && (!otherYears || stored->LoebeNr != 1)) ||
+                         (choice == kDeleteRunNumbers && !otherYears && runOneDeleted));
+    if (removeEntry && !DeleteEntry(list_, listPath, kundeId)) {
         ShowError(kErrDeleteEntry, list_.ErrorText);
-    LoadList();
-    FillGrid();
+        return;
+    }
+    locks.Release();
+    if (eraseFailed) return;
     if (!yesToAll)
         ShowQuestion(choice == kDeleteAllYears      ? kQDeleted
                      : choice == kDeleteCurrentYear ? kQDeletedYear

@@ -68,6 +68,8 @@ std::string ListErrorText(int code) {
             return "Kan ikke skrive til lokal kundeliste";
         case kErrReadList:
             return kKundeListRefusedText;
+        case kErrReadArchiveList:
+            return "Kan ikke l\xC3\xA6se fra arkiv kundeliste";
         case kErrNoCustomer:
             return "Kunde findes ikke";
         case kErrDeleteEntry:
@@ -332,7 +334,7 @@ bool TKundeValgCore::LoadList() {
             if (damaged)
                 ShowDamaged(EKundeListDamaged(path));
             else if (refused)
-                ShowError(kErrReadList, "");
+                ShowError(mode_ == kArchiveList ? kErrReadArchiveList : kErrReadList, "");
             else if (!args_.ForEntryUpdate)
                 ShowListBusy();
             ok = false;
@@ -517,13 +519,17 @@ bool TKundeValgCore::OkClicked(int row) {
     const TPrvdKundeBlockObj* e = list_.GetItem(row);
     if (!e || list_.IndexOfKey(e->KundeId) < 0) return false;
     std::unique_ptr<TPrvdKundeBlockObj> stored;
-    bool unreadable = false;
     try {
         stored = list_.ReadKunde(localListPath_, e->KundeId);
-    } catch (const std::exception&) {
-        unreadable = true;
+    } catch (const ESDFileInUse&) {
+        // Another user is writing the list (an archive or a delete under way): said, not
+        // passed over in silence.
+        ShowListBusy();
+        return false;
+    } catch (const std::exception& ex) {
+        ShowDamaged(ex);
+        return false;
     }
-    if (unreadable) return false;
     if (!stored || !HasLocalFiles(e->KundeId)) {
         ShowCustomerGone(e->KundeId);
         return false;
@@ -595,6 +601,7 @@ int TKundeValgCore::GetResult(std::string& fileName) const {
 // --- Rebuild ---
 
 void TKundeValgCore::RebuildList() {
+    busyShown_ = false;
     const std::string& path = CurrentListPath();
     if (path.empty()) return;
     std::string folder;
@@ -622,7 +629,7 @@ void TKundeValgCore::RebuildList() {
             }
             if (!loaded) {
                 list_.Clear(true);
-                ShowError(kErrReadList, "");
+                ShowError(kErrReadArchiveList, "");
                 return;
             }
             PurgeArchive();
@@ -632,10 +639,16 @@ void TKundeValgCore::RebuildList() {
     try {
         Scan(folder, 0);
         list_.SaveAllToFile(path, true);
-    } catch (...) {
-        HideBusy();
-        SetHourglass(false);
-        throw;
+    } catch (const ESDFileInUse&) {
+        // Another user writes the list: it stays as that user leaves it.
+        list_.Clear(true);
+        ShowListBusy();
+        return;
+    } catch (const std::exception& e) {
+        list_.Clear(true);
+        ShowError(mode_ == kArchiveList ? kErrArchiveWrite : kErrLocalWrite,
+                  KundeListWriteFailureText(path, e));
+        return;
     }
     HideBusy();
     SetHourglass(false);
@@ -799,12 +812,15 @@ void TKundeValgCore::ShowDamaged(const std::exception& e) {
 }
 
 void TKundeValgCore::ShowListBusy() {
+    busyShown_ = true;
     SetHourglass(false);
     HideBusy();
     ShowMessageDlgCentered(kKundeListInUseText, TMsgDlgType::mtError, mbOK, owner_, 0);
 }
 
 void TKundeValgCore::ShowError(int code, const std::string& extra) {
+    // A list another user holds has been named: a command stops there and reads it no more.
+    if (extra.rfind(kKundeListInUseText, 0) == 0) busyShown_ = true;
     SetHourglass(false);
     HideBusy();
     const std::string text = ListErrorText(code);

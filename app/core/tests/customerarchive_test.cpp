@@ -1,16 +1,22 @@
 // The customer list's four customer commands against real data and archive folders: a round
 // trip of archive, fetch and release between two operators with both list files read back
 // after each step, the exact texts of the errors and questions, the delete choices, the locks
-// a delete and an archive take, and the checked file copy.
+// a delete and an archive take, and the checked file copy; every command on the customer of
+// its row in every sort order; commands cut off at each step (a fetched and edited customer
+// among them) and what the next command, of any user and any data folder, makes of them; lists
+// held by another user and writes that fail.
 #include "app/core/customerarchive.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,6 +24,7 @@
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
+#include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/recording_services.h"
 #include "domain/testing/fake_runcontext.h"
@@ -26,6 +33,7 @@
 #include "store/prvd/smallblocks.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/testing/locale.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 #include "store/util/fileops.h"
@@ -89,6 +97,19 @@ std::vector<std::string> Listing(const fs::path& folder) {
     return names;
 }
 
+// Sets a file's last change to a local time.
+void SetFileTime(const std::string& path, int y, int mo, int d, int h, int mi) {
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_isdst = -1;
+    const timespec when[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, 0), 0) << path;
+}
+
 std::string PatternBytes(std::size_t n, int seed) {
     std::string s(n, '\0');
     for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 31 + seed * 7) & 0xFF);
@@ -114,14 +135,20 @@ class ArchiveTest : public CoreTest {
     std::string LocalList() const { return (Data() / "KUNDELST.LST").string(); }
     std::string ArchiveList() const { return (Archive() / "ARKIVLST.LST").string(); }
 
-    std::unique_ptr<TKundeValgCore> Core(const std::string& op, int mode) {
+    fs::path Base() const { return base_; }
+
+    // The window's core of an operator; data names the operator's own data folder.
+    std::unique_ptr<TKundeValgCore> Core(const std::string& op, int mode,
+                                         const fs::path& data = {}) {
+        const fs::path dataDir = data.empty() ? Data() : data;
+        fs::create_directories(dataDir);
         CustomerListArgs a;
         a.Operator = op;
         a.ProgramTitle = "LY:Duderuvavo 2009";
         a.YearDigit = '9';
         a.YearText = "2009";
-        a.DataDir = Data().string();
-        a.DataYearDir = (Data() / "2009").string();
+        a.DataDir = dataDir.string();
+        a.DataYearDir = (dataDir / "2009").string();
         a.ArchiveDir = Archive().string();
         a.ArchiveYearDir = (Archive() / "2009").string();
         auto core = std::make_unique<TKundeValgCore>(a);
@@ -329,6 +356,7 @@ TEST_F(ArchiveTest, ErrorsAndQuestionsAreExact) {
          kLocalList,
          [&](ArchiveTest& t) {
              local(t);
+             Write(t.Data() / "2009" / "12345.9D1", "lokal");
              Write(t.Archive() / "2009" / "12345.9D1", "arkiv");
          },
          [](TKundeValgCore& c) { c.ArchiveCustomer("12345"); },
@@ -394,7 +422,8 @@ TEST_F(ArchiveTest, ErrorsAndQuestionsAreExact) {
          },
          {},
          {"Datafil til Hansen er ikke fundet. Data er derfor ikke slettet!"},
-         [](ArchiveTest& t) { EXPECT_TRUE(ReadBack(t.LocalList(), "12345")); }},
+         // An entry with no file left of it is taken off the list.
+         [](ArchiveTest& t) { EXPECT_FALSE(ReadBack(t.LocalList(), "12345")); }},
     };
     dialog.Choice = kDeleteAllYears;
     for (const Row& row : rows) {
@@ -517,17 +546,18 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
               (std::vector<std::string>{
                   "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen i LY:Zira "
                   "2009 og LY:Duderuvavo 2009)",
-                  "Kunde nr. 12345 er optaget - filerne bliver ikke slettet ",
                   "Filen " + file + " er låst af en anden bruger og kan ikke slettes!"}));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(ReadBack(LocalList(), "12345"));
 
-    // Archiving it stops before anything is asked, copied or marked.
+    // Archiving it stops before anything is asked, copied or marked, in one box that names
+    // who has it open.
     ui.Messages.clear();
     Core("ABC", kLocalList)->ArchiveCustomer("12345");
-    ASSERT_EQ(ui.Messages.size(), 2u);
-    EXPECT_EQ(ui.Messages[1].Text,
-              "Filen " + file + " er låst af en anden bruger og kan ikke slettes!");
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Kunde ID 12345 er åbnet af " + LockHolderOf(lockName) +
+                                        " og kan derfor ikke arkiveres.\rKundens "
+                                        "filer er ikke ændret."}));
     EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), "arkiv");
     EXPECT_EQ(ReadBack(ArchiveList(), "12345")->OptOpr, "ABC");
     EXPECT_TRUE(fs::exists(file));
@@ -543,6 +573,61 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
     EXPECT_FALSE(fs::exists(lockName));
     EXPECT_TRUE(open.Holds(openLock));
     UnlockCustomerFile(openLock, open);
+}
+
+// A list another user holds past the wait stops a command with one box that names the list:
+// no "Kunde findes ikke" after it, no program fault, nothing changed. The window shows the
+// list as it was read before the other user took it.
+TEST_F(ArchiveTest, AListHeldByAnotherUserStopsACommandWithOneBox) {
+    const std::string busy = kKundeListInUseText;
+    struct Row {
+        const char* name;
+        bool holdArchive;
+        int mode;
+        std::function<void(TKundeValgCore&)> act;
+        std::string text;  // "" for the local list's busy text
+    };
+    const auto click = [](int tag) {
+        return [tag](TKundeValgCore& c) { c.miHandleKundeClick(tag, 0); };
+    };
+    const std::vector<Row> rows = {
+        {"archive, local list held", false, kLocalList, click(kTagArchive), ""},
+        {"delete, local list held", false, kLocalList, click(kTagDelete), ""},
+        {"archive, archive list held", true, kLocalList, click(kTagArchive), "archive"},
+        {"fetch, archive list held", true, kArchiveList, click(kTagFetch), "archive"},
+        {"release, archive list held", true, kArchiveList, click(kTagRelease), "archive"},
+        {"delete, archive list held", true, kArchiveList, click(kTagDelete), "archive"},
+        {"rebuild, local list held", false, kLocalList, [](TKundeValgCore& c) { c.RebuildList(); },
+         ""},
+        {"open, local list held", false, kLocalList,
+         [](TKundeValgCore& c) { EXPECT_FALSE(c.OkClicked(0)); }, ""},
+    };
+    dialog.Choice = kDeleteAllYears;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("held ") + r.name);
+        lyro::testing::MakeMasterFile(Data() / "2009" / "12345.9D1", "Hansen");
+        Write(Archive() / "2009" / "12345.9D1", "arkiv");
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", "ABC")));
+        const std::string local = Read(Data() / "2009" / "12345.9D1");
+        const std::string localBytes = Read(LocalList()), archiveBytes = Read(ArchiveList());
+        auto core = Core("ABC", r.mode);
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes});
+        {
+            lyro::testing::ListHeldByAnotherUser other(r.holdArchive ? ArchiveList() : LocalList(),
+                                                       60000);
+            EXPECT_NO_THROW(r.act(*core));
+        }
+        EXPECT_EQ(ui.Texts(),
+                  (std::vector<std::string>{r.text.empty() ? busy : busy + "\r" + ArchiveList()}));
+        EXPECT_EQ(Read(LocalList()), localBytes);
+        EXPECT_EQ(Read(ArchiveList()), archiveBytes);
+        EXPECT_EQ(Read(Data() / "2009" / "12345.9D1"), local);
+        EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), "arkiv");
+        ui.Answers.clear();
+    }
 }
 
 // A copy that fails half-way (failing archive) puts the archive mark back and leaves the old
@@ -662,7 +747,9 @@ TEST_F(ArchiveTest, CheckedCopy) {
 // --- Commands cut off, and customers open in another process ---
 
 // File calls that count the steps which change the disk (creating a temp, each write, each
-// flush, each rename, each removal) and kill the process just before the chosen one.
+// flush, each rename, each removal) and kill the process just before the chosen one. A flush
+// is a step but does not wait for the disk: a killed process leaves its written bytes in the
+// system's cache all the same, and the kills stay fast.
 class KillingFileOps : public FileOps {
   public:
     explicit KillingFileOps(int killAt) : killAt_(killAt) {}
@@ -674,9 +761,9 @@ class KillingFileOps : public FileOps {
         Step();
         return FileOps::PWrite(fd, buf, count, offset);
     }
-    int Fsync(int fd) override {
+    int Fsync(int) override {
         Step();
-        return FileOps::Fsync(fd);
+        return 0;
     }
     int Rename(const char* from, const char* to) override {
         Step();
@@ -701,6 +788,12 @@ class KillingFileOps : public FileOps {
 
 // Runs the command in a child process that is killed before its step killAt; true when it was
 // killed, false when it ran to its end.
+// File calls whose flushes do not wait for the disk, for the commands that follow a kill.
+class UnsyncedFileOps : public FileOps {
+  public:
+    int Fsync(int) override { return 0; }
+};
+
 bool RunKilledAt(int killAt, const std::function<void()>& command) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
@@ -789,6 +882,48 @@ class CutOffTest : public ArchiveTest {
     std::string Mark() const {
         auto a = ReadBack(ArchiveList(), "12345");
         return a ? a->OptOpr : "(none)";
+    }
+
+    // One command of an operator on customer 12345; ownFolder gives the operator a data folder
+    // of its own.
+    struct Step {
+        const char* op;
+        int tag;
+        bool ownFolder;
+    };
+    // Commands that follow one another, each answering every question with each of answers.
+    struct Chain {
+        std::vector<Step> steps;
+        std::vector<int> answers;
+    };
+    void Run(const Step& s, int answer) {
+        ui.Messages.clear();
+        ui.Answers.assign(4, answer);
+        auto core = Core(s.op, s.tag == kTagArchive ? kLocalList : kArchiveList,
+                         s.ownFolder ? Base() / "dataBBB" : fs::path());
+        core->miHandleKundeClick(s.tag, 0);
+        ui.Answers.clear();
+    }
+    // Each chain, with each of its answers, from the state the folders are in now; safe is
+    // checked after every command.
+    void RunChains(const std::vector<Chain>& chains, const std::function<bool()>& safe) {
+        const fs::path snapshot = Base().string() + ".saved";
+        fs::copy(Base(), snapshot, fs::copy_options::recursive);
+        UnsyncedFileOps unsynced;
+        ScopedFileOps install(unsynced);
+        for (const Chain& chain : chains) {
+            for (const int answer : chain.answers) {
+                SCOPED_TRACE(std::string(chain.steps.front().op) + " first, answering " +
+                             (answer == mrYes ? "Yes" : "No"));
+                fs::remove_all(Base());
+                fs::copy(snapshot, Base(), fs::copy_options::recursive);
+                for (const Step& s : chain.steps) {
+                    Run(s, answer);
+                    EXPECT_TRUE(safe()) << s.op << " " << s.tag << ": " << Mark();
+                }
+            }
+        }
+        fs::remove_all(snapshot);
     }
 };
 
@@ -886,11 +1021,16 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
         std::vector<std::string> texts;
         bool localAfter, localEntryAfter;
         std::string markAfter;
+        bool localEntryBefore = true;
     };
+    // A mark that says nothing of its command (another edition of the program wrote it): the
+    // question names both copies with their times, and its default answer keeps both.
     const std::string unfinished =
         "Kunde ID 12345 blev ikke færdig med at blive flyttet mellem arkivet og det lokale "
-        "dataområde, og arkivet har en anden udgave af kunden end det lokale dataområde.\rØnsker "
-        "du at overskrive kunden i arkivet med den lokale udgave?";
+        "dataområde, og arkivet har en anden udgave af kunden end det lokale dataområde.\rDen "
+        "lokale udgave er rettet d. 14-05-2009 kl. 09:07, udgaven i arkivet d. 02-03-2009 kl. "
+        "08:05.\rØnsker du at beholde begge udgaver? Vælger du Nej, overskrives udgaven i arkivet "
+        "med den lokale udgave.";
     const Row rows[] = {
         // The archive had removed the local files: it is complete, whoever comes.
         {"release by another",
@@ -917,18 +1057,7 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          false,
          false,
          ""},
-        // The local copy differs: the archive asks once before it overwrites.
-        {"archive, differing, No",
-         true,
-         true,
-         true,
-         kTagArchive,
-         kLocalList,
-         {mrNo},
-         {unfinished},
-         true,
-         true,
-         ""},
+        // The local copy differs: Yes keeps both, No overwrites the archive's.
         {"archive, differing, Yes",
          true,
          true,
@@ -936,6 +1065,17 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          kTagArchive,
          kLocalList,
          {mrYes},
+         {unfinished},
+         true,
+         true,
+         ""},
+        {"archive, differing, No",
+         true,
+         true,
+         true,
+         kTagArchive,
+         kLocalList,
+         {mrNo},
          {unfinished},
          false,
          false,
@@ -952,16 +1092,32 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          true,
          true,
          "(none)"},
+        // The customer lies in both places and the local list lost it: it is listed again.
+        {"fetch, no local entry",
+         true,
+         true,
+         false,
+         kTagFetch,
+         kArchiveList,
+         {mrNo},
+         {"Kunde ID 12345 findes i forvejen i den lokale kundeliste - ønskes kunden "
+          "overskrevet?"},
+         true,
+         true,
+         "",
+         false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         UseBase(std::string("mark ") + r.name);
         for (const std::string& f : Files) {
-            if (r.archived) Write(Archive() / f, Bytes[f]);
-            if (r.local) Write(Data() / f, r.localDiffers ? "lokal" : Bytes[f]);
+            if (r.archived) SetFileTime(Write(Archive() / f, Bytes[f]), 2009, 3, 2, 8, 5);
+            if (r.local)
+                SetFileTime(Write(Data() / f, r.localDiffers ? "lokal" : Bytes[f]), 2009, 5, 14, 9,
+                            7);
         }
         WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
-        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        if (r.localEntryBefore) WriteList(LocalList(), One(Entry("12345", "Hansen")));
         ui.Messages.clear();
         ui.Answers.assign(r.answers.begin(), r.answers.end());
         Core("XYZ", r.mode)->miHandleKundeClick(r.tag, 0);
@@ -977,9 +1133,11 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
     for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
     WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
     OtherProgram other((Archive() / "2009" / "12345.LCK").string(), "KLM");
-    for (const int tag : {kTagFetch, kTagRelease, kTagDelete}) {
+    WriteList(LocalList(), One(Entry("12345", "Hansen")));
+    Write(Data() / Files[1], Bytes[Files[1]]);
+    for (const int tag : {kTagFetch, kTagRelease, kTagDelete, kTagArchive}) {
         ui.Messages.clear();
-        Core("XYZ", kArchiveList)->miHandleKundeClick(tag, 0);
+        Core("XYZ", tag == kTagArchive ? kLocalList : kArchiveList)->miHandleKundeClick(tag, 0);
         EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                                   "Kunde ID 12345 er optaget af KLM, som er i gang med at "
                                   "arkivere, hente eller slette kunden.\rPrøv igen om lidt."}))
@@ -987,6 +1145,8 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
         EXPECT_EQ(Mark(), "@@@");
     }
     EXPECT_TRUE(WholeIn(Archive()));
+    EXPECT_EQ(Read(Data() / Files[1]), Bytes[Files[1]]);
+    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
     other.Close();
 }
 
@@ -1085,6 +1245,343 @@ TEST_F(CutOffTest, OpeningACustomerGoneElsewhereNamesTheCause) {
                               "kunden er lagt i arkivet. Kunden kan hentes fra arkivet.",
                               "Kunde 11111 findes ikke længere i det lokale dataområde, fordi "
                               "kunden er slettet."}));
+}
+
+// Each command takes the customer of the row it is given in whatever order the grid shows:
+// every sort column of the list, both directions, the customer in the middle of the file.
+TEST_F(ArchiveTest, EveryCommandActsOnTheCustomerOfItsRow) {
+    struct Customer {
+        const char* id;
+        const char* navn;
+        const char* opr;
+        std::uint16_t day;
+        const char* fetchedBy;  // in the archive list
+        int fetchDay;
+    };
+    // The target 200 is neither first nor last in the file, and each column orders it apart.
+    const auto customers = [](bool releaseCase) {
+        const Customer free[] = {{"100", "Cecilie", "BB", 40000, "KLM", 3},
+                                 {"200", "Anders", "CC", 39000, "", 0},
+                                 {"300", "Bente", "AA", 39500, "BBB", 1}};
+        const Customer fetched[] = {{"100", "Cecilie", "BB", 40000, "ABC", 3},
+                                    {"200", "Anders", "CC", 39000, "ABC", 1},
+                                    {"300", "Bente", "AA", 39500, "ABC", 2}};
+        std::vector<Customer> v;
+        for (const Customer& c : releaseCase ? fetched : free) v.push_back(c);
+        return v;
+    };
+    const auto entries = [](const std::vector<Customer>& cs, bool archive) {
+        std::vector<std::unique_ptr<TPrvdKundeBlockObj>> v;
+        for (const Customer& c : cs) {
+            auto e = Entry(c.id, c.navn, archive ? c.fetchedBy : "");
+            e->OprOpr = c.opr;
+            e->RetOpr = c.opr;
+            e->OprDato = c.day;
+            e->RetDato = static_cast<std::uint16_t>(c.day + 7 * (c.id[0] - '0'));
+            if (archive && c.fetchDay > 0) e->OptDato = EncodeOleDate(2009, 4, c.fetchDay, 8, 0);
+            v.push_back(std::move(e));
+        }
+        return v;
+    };
+    struct Command {
+        const char* name;
+        int tag, mode, columns;
+        bool releaseCase;
+        std::vector<int> answers;
+    };
+    const Command commands[] = {{"archive", kTagArchive, kLocalList, 6, false, {}},
+                                {"fetch", kTagFetch, kArchiveList, 4, false, {}},
+                                {"release", kTagRelease, kArchiveList, 4, true, {}},
+                                {"delete", kTagDelete, kArchiveList, 4, false, {mrYes, mrYes}}};
+    int cases = 0;
+    for (const Command& c : commands) {
+        for (int column = 1; column <= c.columns; ++column) {
+            for (const bool descending : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", column " + std::to_string(column) +
+                             (descending ? " descending" : " ascending"));
+                UseBase(std::string("sort ") + c.name + std::to_string(column) +
+                        (descending ? "d" : "a"));
+                const std::vector<Customer> cs = customers(c.releaseCase);
+                const bool local = c.mode == kLocalList;
+                WriteList(local ? LocalList() : ArchiveList(), entries(cs, !local));
+                for (const Customer& k : cs)
+                    Write((local ? Data() : Archive()) / "2009" / (std::string(k.id) + ".9D1"),
+                          k.id);
+                auto core = Core("ABC", c.mode);
+                // The header clicked once, or twice for the other direction.
+                core->HeaderClicked(kFirstHeadTag + column);
+                if (core->SortDescending() != descending)
+                    core->HeaderClicked(kFirstHeadTag + column);
+                int row = -1;
+                for (int r = 0; r < core->RowCount(); ++r)
+                    if (core->CellText(r, 1) == "200") row = r;
+                ASSERT_GE(row, 0);
+                ui.Messages.clear();
+                ui.Answers.assign(c.answers.begin(), c.answers.end());
+                core->miHandleKundeClick(c.tag, row);
+                ++cases;
+                for (const Customer& k : cs) {
+                    const bool target = std::string(k.id) == "200";
+                    const std::string name = std::string(k.id) + ".9D1";
+                    SCOPED_TRACE(k.id);
+                    if (c.tag == kTagArchive) {
+                        EXPECT_EQ(fs::exists(Archive() / "2009" / name), target);
+                        EXPECT_EQ(fs::exists(Data() / "2009" / name), !target);
+                        EXPECT_EQ(ReadBack(LocalList(), k.id) == nullptr, target);
+                    } else if (c.tag == kTagFetch) {
+                        EXPECT_EQ(fs::exists(Data() / "2009" / name), target);
+                        EXPECT_EQ(ReadBack(ArchiveList(), k.id)->OptOpr,
+                                  target ? "ABC" : k.fetchedBy);
+                    } else if (c.tag == kTagRelease) {
+                        EXPECT_EQ(ReadBack(ArchiveList(), k.id)->OptOpr, target ? "" : "ABC");
+                    } else {
+                        EXPECT_EQ(fs::exists(Archive() / "2009" / name), !target);
+                        EXPECT_EQ(ReadBack(ArchiveList(), k.id) == nullptr, target);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, 36);
+}
+
+// File calls that, at the first removal of a customer file, let another user take a list and
+// hold it past every wait; and that can refuse the removal of one file.
+class ListTakenAtFirstRemoval : public FileOps {
+  public:
+    ListTakenAtFirstRemoval(std::string list, std::string refused)
+        : list_(std::move(list)), refused_(std::move(refused)) {}
+    int Unlink(const char* path) override {
+        const std::string p = path;
+        if (!refused_.empty() && p.find(refused_) != std::string::npos) {
+            errno = EACCES;
+            return -1;
+        }
+        if (!list_.empty() && !held && p.find(".9D") != std::string::npos)
+            held = std::make_unique<lyro::testing::ListHeldByAnotherUser>(list_, 600000);
+        return FileOps::Unlink(path);
+    }
+    std::unique_ptr<lyro::testing::ListHeldByAnotherUser> held;
+
+  private:
+    std::string list_, refused_;
+};
+
+// A list that cannot be written once the files have changed, or a file that cannot be removed:
+// the box names the cause, no entry is left without its file (a mark stands until the next
+// command finishes it), and no file is left without its entry.
+TEST_F(CutOffTest, AFailedWriteKeepsTheEntryAndTheNextCommandSettlesIt) {
+    struct Row {
+        const char* name;
+        int tag, mode;
+        bool heldArchiveList;  // else the local list
+        const char* refused;   // a file whose removal fails
+        std::string textStart;
+    };
+    const Row rows[] = {
+        {"archive, local list taken", kTagArchive, kLocalList, false, "",
+         "Kan ikke skrive til lokal kundeliste\r"},
+        {"archive, archive list taken", kTagArchive, kLocalList, true, "",
+         "Kan ikke skrive til arkiv kundeliste\r"},
+        {"delete, local list taken", kTagDelete, kLocalList, false, "",
+         "Fejl ved sletning af kunde fra kundeliste\r"},
+        {"delete, a file not removed", kTagDelete, kLocalList, false, "12345.9D2",
+         "Fejl ved sletning af kundefil\r"},
+    };
+    dialog.Choice = kDeleteAllYears;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("failed ") + r.name);
+        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        WriteList(ArchiveList(), One(Entry("11111", "Andersen")));
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes});
+        {
+            // The command runs in the Danish locale and the next one in another: what the mark
+            // leaves behind reads the same in both.
+            lyro::testing::ScopedProcessLocale danish;
+            ListTakenAtFirstRemoval ops(r.refused[0] != '\0' ? ""
+                                        : r.heldArchiveList  ? ArchiveList()
+                                                             : LocalList(),
+                                        r.refused);
+            ScopedFileOps install(ops);
+            Core("ABC", r.mode)->miHandleKundeClick(r.tag, 0);
+        }
+        ui.Answers.clear();
+        // The delete's question, then one box.
+        ASSERT_EQ(ui.Messages.size(), r.tag == kTagDelete ? 2u : 1u) << ui.Texts().back();
+        EXPECT_EQ(ui.Messages.back().Text.substr(0, r.textStart.size()), r.textStart);
+        // Every file still here keeps its entry.
+        const bool anyLocal = std::any_of(Files.begin(), Files.end(), [&](const std::string& f) {
+            return fs::exists(Data() / f);
+        });
+        if (anyLocal) {
+            EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+        }
+        if (r.tag == kTagArchive) {
+            EXPECT_TRUE(WholeIn(Archive()));
+            EXPECT_EQ(Mark(), "@@@");
+        }
+
+        // The next command, once the list is free again, finishes what was left.
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes});
+        if (r.tag == kTagArchive) {
+            Core("XYZ", kArchiveList)->ReleaseCustomer("12345");
+            EXPECT_EQ(Mark(), "");
+            EXPECT_TRUE(WholeIn(Archive()));
+            EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+            EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+        } else if (!anyLocal) {
+            Core("ABC", kLocalList)->miHandleKundeClick(kTagDelete, 0);
+            EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                      "Datafil til Hansen er ikke fundet. Data er derfor ikke "
+                                      "slettet!"}));
+            EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+        }
+        ui.Answers.clear();
+    }
+}
+
+// A customer fetched by E2E and edited in E2E's data folder; E2E's archive cut off before each
+// of its steps. Whoever comes next (E2E again, XYZ sharing E2E's data folder, BBB with a data
+// folder of its own), answering Yes or No to whatever is asked, and the commands after: the
+// edited version is never lost, and while the archive does not hold it, E2E's claim stands.
+TEST_F(CutOffTest, ArchiveOfAFetchedAndEditedCustomerKilledAtEachStep) {
+    std::map<std::string, std::string> edited;
+    int seed = 40;
+    for (const std::string& f : Files) {
+        edited[f] = PatternBytes(4200 + 300 * (seed % 7), seed);
+        ++seed;
+    }
+    const auto editedIn = [&](const fs::path& root) {
+        for (const std::string& f : Files)
+            if (!fs::exists(root / f) || Read(root / f) != edited.at(f)) return false;
+        return true;
+    };
+    const std::vector<Chain> chains = {
+        {{{"E2E", kTagArchive, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagRelease, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        // BBB's own data folder holds nothing of the customer: BBB is asked nothing.
+        {{{"BBB", kTagRelease, true}, {"BBB", kTagFetch, true}, {"E2E", kTagArchive, false}},
+         {mrYes}},
+    };
+    const auto safe = [&] {
+        if (editedIn(Archive())) return true;
+        return editedIn(Data()) && Mark() == "E2E" && ReadBack(LocalList(), "12345");
+    };
+    int killAt = 1;
+    for (;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("edited" + std::to_string(killAt));
+        for (const std::string& f : Files) {
+            Write(Archive() / f, Bytes[f]);
+            Write(Data() / f, edited[f]);
+        }
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", "E2E")));
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        const bool killed =
+            RunKilledAt(killAt, [&] { Core("E2E", kLocalList)->ArchiveCustomer("12345"); });
+        ASSERT_TRUE(editedIn(Archive()) || editedIn(Data())) << Mark();
+        RunChains(chains, safe);
+        if (!killed) break;
+    }
+    EXPECT_GT(killAt, 20);
+}
+
+// E2E's fetch over E2E's own edited local copy (its overwrite answered Yes) cut off before each
+// step, then whoever comes next with either answer: the archive's version is never lost, and a
+// mark of E2E stands only over a whole local copy that E2E's local list names.
+TEST_F(CutOffTest, FetchOverALocalCopyKilledAtEachStep) {
+    const std::vector<Chain> chains = {
+        {{{"E2E", kTagArchive, false}, {"E2E", kTagArchive, false}}, {mrYes, mrNo}},
+        {{{"XYZ", kTagRelease, false}, {"E2E", kTagArchive, false}}, {mrYes, mrNo}},
+        {{{"BBB", kTagFetch, true}, {"E2E", kTagArchive, false}}, {mrYes}},
+    };
+    const auto safe = [&] {
+        if (!WholeIn(Archive())) return false;
+        return Mark() != "E2E" || (WholeIn(Data()) && ReadBack(LocalList(), "12345"));
+    };
+    int killAt = 1;
+    for (;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("over" + std::to_string(killAt));
+        for (const std::string& f : Files) {
+            Write(Archive() / f, Bytes[f]);
+            Write(Data() / f, "rettet lokalt " + f);
+        }
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        ui.Script({mrYes});
+        const bool killed =
+            RunKilledAt(killAt, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
+        ui.Answers.clear();
+        ASSERT_TRUE(WholeIn(Archive())) << Mark();
+        RunChains(chains, safe);
+        if (!killed) break;
+    }
+    EXPECT_GT(killAt, 20);
+}
+
+// A fetch cut off after its copies in the Danish locale is finished by the next command in
+// another locale: what its mark left behind reads the same whatever the locale.
+TEST_F(CutOffTest, AMarkLeftInOneLocaleIsFinishedInAnother) {
+    bool seen = false;
+    for (int killAt = 1; killAt < 60 && !seen; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("locale" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        {
+            lyro::testing::ScopedProcessLocale danish;
+            if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup)";
+            RunKilledAt(killAt, [&] { Core("ABC", kArchiveList)->FetchCustomer("12345"); });
+        }
+        if (Mark() != "@@@" || !WholeIn(Data())) continue;
+        seen = true;
+        Core("XYZ", kArchiveList)->ReleaseCustomer("12345");
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                  "Kunden 12345 er hentet af ABC og kan derfor ikke frigives"}));
+        EXPECT_EQ(Mark(), "ABC");
+        EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+    }
+    EXPECT_TRUE(seen);
+}
+
+// What a command left beside its lock belongs to its own mark only: a mark "@@@" that another
+// edition of the program wrote (without a start time) over an older command's record is
+// settled from the folders, not by that record.
+TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
+    // ABC's fetch, cut off at the last step before its mark: its record is left whole, no
+    // copy made.
+    const auto cutOffFetch = [&](int killAt) {
+        UseBase("older" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        RunKilledAt(killAt, [&] { Core("ABC", kArchiveList)->FetchCustomer("12345"); });
+    };
+    int marked = 1;
+    for (; marked < 40; ++marked) {
+        cutOffFetch(marked);
+        if (Mark() == "@@@") break;
+    }
+    ASSERT_LT(marked, 40);
+    cutOffFetch(marked - 1);
+    ASSERT_EQ(Mark(), "");
+    ASSERT_TRUE(fs::exists(Archive() / "2009" / "12345.MRK"));
+    // The other edition's fetch for ABC, cut off after its copies: every file whole in both
+    // places, its mark without a time.
+    for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+    auto peer = Entry("12345", "Hansen", "@@@");
+    peer->OptDato = 0;
+    WriteList(ArchiveList(), One(std::move(peer)));
+    Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
+    EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+    EXPECT_EQ(Mark(), "");
+    EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.MRK"));
 }
 
 TEST(ArchiveRules, YearFoldersAndTexts) {

@@ -434,7 +434,8 @@ TEST_F(CustomerListTest, JumpSearchAndMarks) {
 // The shapes of a list file the window meets, as one table, in the local list and in the
 // archive list's rebuild. A key twice is damage: the message names the file as damaged. A
 // header this program does not accept (another edition of the program sharing the folder)
-// gives error 2, "Kan ikke læse fra lokal kundeliste", and never the damaged list's text, which
+// gives error 2, "Kan ikke læse fra lokal kundeliste" (the archive list's: "... arkiv
+// kundeliste"), and never the damaged list's text, which
 // tells the user to rebuild it. Either way no entry is shown, the list is not written (the
 // entry update, the archive rebuild), and the file is byte for byte as it was.
 TEST_F(CustomerListTest, ListShapesAreNamedDamagedOrRefusedAndLeftAlone) {
@@ -465,10 +466,10 @@ TEST_F(CustomerListTest, ListShapesAreNamedDamagedOrRefusedAndLeftAlone) {
         for (const std::string& path : {local, archive}) {
             const bool isLocal = path == local;
             SCOPED_TRACE(isLocal ? "local" : "archive");
-            const std::string told = c.damaged ? KundeListDamagedText(path)
-                                               : std::string(
-                                                     "Kan ikke l\xC3\xA6se fra lokal "
-                                                     "kundeliste\r");
+            const std::string told = c.damaged
+                                         ? KundeListDamagedText(path)
+                                         : std::string("Kan ikke l\xC3\xA6se fra ") +
+                                               (isLocal ? "lokal" : "arkiv") + " kundeliste\r";
             Write(path, c.bytes);
             ui.Messages.clear();
             TKundeValgCore core(Args());

@@ -331,6 +331,11 @@ void TfKundeValg::Refresh() {
 
 void TfKundeValg::Rebuild() {
     RunUserAction([this] { core_.RebuildList(); });
+    // A list another user holds has been named once: it is not read again at once.
+    if (core_.BusyShown()) {
+        FillGrid();
+        return;
+    }
     Refresh();
 }
 
