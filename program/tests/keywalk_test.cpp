@@ -19,7 +19,15 @@
 //   or nothing when it declared none; a dialog that declares none keeps Qt from making the first
 //   button after the focus its default.
 // - Tab (and Shift+Tab) enters a radio group at its checked button.
-// - F1 on every stop asks for a help page that exists.
+// - F1 on every stop asks for a help page that exists; a window's own help context belongs to
+//   that window alone (F1 there names its own page, not another window's).
+// - A window with entry fields opens with the focus in one of them, not on a button.
+// - Each Alt letter of a button presses that button alone (no other command claims the key,
+//   hidden ones included).
+//
+// The customer the walk opens has shares of both persons, a sale, a bond, a dividend and
+// modified prices, so that each dialog of the panels opens with rows; the trade panels' buttons
+// are pressed standing on a paper line and again on a movement line.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -47,6 +55,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -74,7 +83,11 @@
 #include "domain/kunde.h"
 #include "domain/person.h"
 #include "domain/testing/customer_builder.h"
+#include "holdings/testing/fakegrid.h"
+#include "holdings/testing/tradecustomer.h"
 #include "holdings/ui/holdingspanels.h"
+#include "holdings/ui/tableex.h"
+#include "holdings/ui/tradepanel.h"
 #include "program/programparts.h"
 #include "reports/ui/savefiledialog.h"
 #include "store/settings/regini.h"
@@ -82,6 +95,7 @@
 #include "store/util/edition.h"
 #include "store/util/port.h"
 #include "window/basedlg.h"
+#include "window/taborder.h"
 #include "window/testing/modal.h"
 
 namespace lyro {
@@ -232,6 +246,23 @@ class DeclaredDefaults : public QObject {
   public:
     // The button Qt made the default of a window that declared none.
     std::map<const QWidget*, std::string> picked;
+};
+
+// The shortcut events a key sends while it is watched, swallowed so that nothing runs.
+class ShortcutCatcher : public QObject {
+  public:
+    struct Sent {
+        QPointer<QObject> to;
+        bool ambiguous;
+    };
+    std::vector<Sent> sent;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Shortcut) return false;
+        sent.push_back({o, static_cast<QShortcutEvent*>(e)->isAmbiguous()});
+        return true;
+    }
 };
 
 class KeyWalker {
@@ -416,6 +447,8 @@ class KeyWalker {
         if (from < 0) return -1;
         if (windows.insert(id).second) {
             SCOPED_TRACE(via);
+            CheckFirstFocus(w, name);
+            NoteOwnHelp(w, name);
             CheckRules(w, name);
             if (!w->isVisible()) return 0;
         } else if (from == 0) {
@@ -437,6 +470,17 @@ class KeyWalker {
     }
 
   public:
+    // A help context that two windows carry as their own: F1 in one names the other's page.
+    void CheckHelpOwners() {
+        for (const auto& [context, owners] : helpOwners_)
+            if (owners.size() > 1) {
+                std::string names;
+                for (const std::string& n : owners) names += (names.empty() ? "" : " and ") + n;
+                Fault(names, "share help context " + std::to_string(context) + " (" +
+                                 app::HelpPageOf(context) + "): no window has a page of its own");
+            }
+    }
+
     // Presses each button inside `area` of the main window and walks what opens.
     void PressButtons(QWidget* area, const std::string& via) {
         for (QAbstractButton* b : Buttons(&main_)) {
@@ -573,15 +617,62 @@ class KeyWalker {
         return walked;
     }
 
+    // The window as it opened: a window with an entry field has the focus in one.
+    void CheckFirstFocus(QWidget* w, const std::string& name) {
+        if (w == &main_ || qobject_cast<QMessageBox*>(w) != nullptr || IsQtDialog(w)) return;
+        Settle();
+        QWidget* first = FirstEntryField(w);
+        if (first == nullptr || !w->isVisible()) return;
+        QWidget* focus = w->focusWidget() != nullptr ? Stop(w->focusWidget()) : nullptr;
+        if (!IsEntryField(focus))
+            Fault(name, "opens with the focus on " + Name(focus) +
+                            ", not in an entry field (the first is " + Name(first) + ")");
+    }
+
+    // The help context the window carries as its own, by the window's name.
+    void NoteOwnHelp(QWidget* w, const std::string& name) {
+        if (qobject_cast<QMessageBox*>(w) != nullptr || IsQtDialog(w)) return;
+        const int own = w->property(kHelpContextProperty).toInt();
+        if (own > 0) helpOwners_[own].insert(name);
+    }
+
+    // Alt and the letter, with the shortcut it sends caught: the button alone gets it, and
+    // not as one of several claims (which only moves the focus).
+    void CheckAltLetter(QWidget* w, const std::string& name, QAbstractButton* b) {
+        const QKeySequence key = QKeySequence::mnemonic(b->text());
+        ShortcutCatcher catcher;
+        QApplication::instance()->installEventFilter(&catcher);
+        QWidget* target = QApplication::focusWidget();
+        QTest::keySequence(target != nullptr && target->window() == w ? target : w, key);
+        QApplication::instance()->removeEventFilter(&catcher);
+        bool pressed = false;
+        std::string others;
+        for (const ShortcutCatcher::Sent& s : catcher.sent) {
+            if (s.to == b && !s.ambiguous) pressed = true;
+            if (s.ambiguous)
+                others += " (claimed by another command too)";
+            else if (s.to != b)
+                others += " (goes to " + Name(s.to) + ")";
+        }
+        if (!pressed)
+            Fault(name, key.toString().toStdString() + " does not press " + Name(b) +
+                            (catcher.sent.empty() ? " (nothing takes it)" : others));
+    }
+
     void CheckMnemonics(QWidget* w, const std::string& name) {
         std::map<QString, std::vector<std::string>> claims;
+        std::map<QString, QAbstractButton*> buttons;
         auto claim = [&](const QString& text, const std::string& by) {
             const QKeySequence key = QKeySequence::mnemonic(text);
             if (!key.isEmpty()) claims[key.toString()].push_back(by);
         };
         for (QWidget* c : w->findChildren<QWidget*>()) {
             if (c->window() != w || !c->isVisible() || !c->isEnabled()) continue;
-            if (auto* b = qobject_cast<QAbstractButton*>(c)) claim(b->text(), Name(b));
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+                claim(b->text(), Name(b));
+                if (const QKeySequence key = QKeySequence::mnemonic(b->text()); !key.isEmpty())
+                    buttons[key.toString()] = b;
+            }
             if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) claim(l->text(), Name(l));
             if (auto* g = qobject_cast<QGroupBox*>(c)) claim(g->title(), Name(g));
             if (auto* bar = qobject_cast<QTabBar*>(c))
@@ -597,6 +688,8 @@ class KeyWalker {
                 std::string names;
                 for (const std::string& n : by) names += (names.empty() ? "" : " and ") + n;
                 Fault(name, key.toStdString() + " is claimed by " + names);
+            } else if (auto it = buttons.find(key); it != buttons.end() && w->isVisible()) {
+                CheckAltLetter(w, name, it->second);
             }
     }
 
@@ -660,6 +753,7 @@ class KeyWalker {
     HelpAndUrls& help_;
     DeclaredDefaults defaults_;
     std::vector<QWidget*> stack_;
+    std::map<int, std::set<std::string>> helpOwners_;
 };
 
 class KeyWalk : public app::test::CoreTest {
@@ -706,6 +800,46 @@ bool Reachable(app::TfTreeMain& main, const std::vector<app::MenuEntry>& table,
     return true;
 }
 
+// The customer the walk opens: the trade customer's shares of both persons and its bond, with a
+// sale, a dividend and year-end prices on the first share, which person 1 is taxed on by the
+// modified mark-to-market principle with its prices.
+void FillWalkCustomer(TKunde& k) {
+    lyro::testing::FillTradeCustomer(k);
+    TAktie& a = *k.FindAktie(lyro::testing::kTradeIsinA);
+    auto share = lyro::testing::ShareOf(a);
+    share.Bev(0, lyro::testing::Day(2009, 6, 1), -2.5)
+        .Nominel(-2.5 * 100)
+        .Kurs(170)
+        .AarligUltimo(2009)
+        .AarligKurs(160);
+    share.LastAarlig().UdbytteKI = 120;
+    a.BeregningsPrincipP1 = 2;
+    a.FraDato = lyro::testing::Day(2008, 7, 1);
+    a.TilDato = lyro::testing::Day(2009, 6, 30);
+    for (const int year : {2007, 2008, 2009}) {
+        auto price = a.NewModifKurs();
+        price->Dato = lyro::testing::Day(year, 6, 30);
+        price->Kurs = 100 + year - 2007;
+        a.AddModifKurs(std::move(price));
+    }
+}
+
+// Puts the trade panel's cursor on its first paper line, or on its first movement line.
+void StandOn(holdings::TfTabKS& panel, bool movement) {
+    panel.miUdfold->trigger();
+    Settle();
+    holdings::TTableManager& m = panel.Manager();
+    for (int line = 1; line < m.LineCount(); ++line) {
+        const std::vector<std::string> texts = lyro::testing::LineTexts(m, line);
+        const bool isMovement = texts.size() > 1 && texts[1].find(", kl. ") != std::string::npos;
+        if (isMovement == movement) {
+            panel.Grid()->SetActiveCell(line, movement ? 1 : 0);
+            Settle();
+            return;
+        }
+    }
+}
+
 // Saves the open customer under `number` through the number dialog.
 void SaveAs(app::TfTreeMain& main, const std::string& number, const std::string& name) {
     main.Core().Kunde()->GetPerson1().Navn = name;
@@ -741,15 +875,17 @@ TEST_F(KeyWalk, EveryWindowOfTheMenuAndItsButtonsKeepsTheKeyboardRules) {
         main.Core().NewCustomer();
         SaveAs(main, "2001", "Jens Hansen");
         main.Core().NewCustomer();
-        lyro::testing::ShareOf(*main.Core().Kunde(), "DK0010274414")
-            .Bev(0, lyro::testing::Day(2009, 3, 1), 10)
-            .Kurs(150);
+        FillWalkCustomer(*main.Core().Kunde());
         SaveAs(main, "3001", "Hanne Holm");
         const std::string customer = (Root() / "data" / "2009" / "3001.9D1").string();
         const std::vector<app::MenuEntry> table = app::MainMenuTable();
         for (const bool withCustomer : {false, true}) {
             const auto state = [&] {
                 main.Core().CloseWithoutQuery = true;
+                // The walk's customer with its papers, not a new one a command made (Ny).
+                if (withCustomer && main.Core().Kunde() != nullptr &&
+                    main.Core().Kunde()->AktieCount() == 0)
+                    walker.Open([&] { main.Core().CloseCustomer(); }, "close");
                 if (withCustomer && main.Core().Kunde() == nullptr)
                     walker.Open([&] { main.Core().OpenCommand(customer); }, "open");
                 if (!withCustomer && main.Core().Kunde() != nullptr)
@@ -766,14 +902,6 @@ TEST_F(KeyWalk, EveryWindowOfTheMenuAndItsButtonsKeepsTheKeyboardRules) {
                 state();
             }
             if (withCustomer) {
-                // A share and a bond with a movement each, for the panels' line commands.
-                lyro::testing::ShareOf(*main.Core().Kunde(), "DK0010274414")
-                    .Bev(0, lyro::testing::Day(2009, 3, 1), 10)
-                    .Kurs(150);
-                lyro::testing::BondOf(*main.Core().Kunde(), "DK0009923138")
-                    .Terminsdato(lyro::testing::Day(1900, 10, 1))
-                    .Bev(0, lyro::testing::Day(2009, 2, 2), 25000)
-                    .Kurs(99.5);
                 // The main window itself, on each node with its panel, and the panels' buttons.
                 for (QTreeWidgetItem* node : {main.CustomerNode, main.SharesTradesNode,
                                               main.SharesAnnualNode, main.BondsTradesNode}) {
@@ -782,14 +910,27 @@ TEST_F(KeyWalk, EveryWindowOfTheMenuAndItsButtonsKeepsTheKeyboardRules) {
                     main.activateWindow();
                     const std::string at = "fTreeMain (" + node->text(0).toStdString() + ")";
                     walker.CheckRules(&main, at);
-                    // The panel's own buttons (a movement's dialogs).
-                    walker.PressButtons(main.pnlMain, at);
-                    state();
+                    // The panel's own buttons (a paper's and a movement's dialogs), standing
+                    // on a paper line and on a movement line of a trade panel.
+                    if (auto* trades = dynamic_cast<holdings::TfTabKS*>(main.CurrentPanel)) {
+                        for (const bool movement : {false, true}) {
+                            StandOn(*trades, movement);
+                            walker.PressButtons(main.pnlMain,
+                                                at + (movement ? " on a movement" : " on a paper"));
+                            state();
+                            if (main.CurrentPanel != trades) break;
+                        }
+                    } else {
+                        walker.PressButtons(main.pnlMain, at);
+                        state();
+                    }
                 }
             }
         }
+        walker.CheckHelpOwners();
         faults = walker.faults;
         windows = static_cast<int>(walker.windows.size());
+        for (const std::string& w : walker.windows) std::cout << "  window " << w << "\n";
         controls = walker.controls;
         ms = clock.elapsed();
         main.Core().CloseWithoutQuery = true;

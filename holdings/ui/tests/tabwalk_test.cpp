@@ -116,7 +116,7 @@ struct TabWalk : ::testing::Test {
                  return d;
              },
              {"OvcTable", "btnOK", "btnCancel", "btnHelp"},
-             "sidstenyt.html"},
+             "modifkurser.html"},
             {"fTabUGrp",
              [&]() -> std::unique_ptr<app::TfZazDlg> {
                  auto d = std::make_unique<TfTabUGrp>();
