@@ -10,6 +10,7 @@
 // The rules each window is held to, on each page of its tab bars and once more with its boxes
 // ticked where that shows or enables controls; every fault is named by the window and the
 // control:
+// - A stop is on screen (no other control covers it).
 // - Tab from the first control reaches every enabled, shown control that takes the focus and
 //   comes back to the first without a trap; a grid or a row list is one stop (Tab leaves it and
 //   leaves its current row as it was); Shift+Tab walks the same chain back.
@@ -57,6 +58,7 @@
 #include <QRadioButton>
 #include <QShortcutEvent>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -131,6 +133,28 @@ bool IsQtDialog(const QWidget* w) {
     return qobject_cast<const QFileDialog*>(w) || qobject_cast<const QFontDialog*>(w) ||
            qobject_cast<const QColorDialog*>(w) || w->inherits("QPrintDialog") ||
            w->inherits("QPageSetupDialog") || w->inherits("QPrintPreviewDialog");
+}
+
+// Whether W is shown in WINDOW, or would be once the tab page it lies on were turned to.
+bool OnItsPage(const QWidget* w, const QWidget* window) {
+    if (!window->isVisible()) return false;
+    for (const QWidget* p = w; p != nullptr && p != window; p = p->parentWidget()) {
+        if (!p->isHidden()) continue;
+        const QWidget* stack = p->parentWidget();
+        if (stack == nullptr || qobject_cast<const QTabWidget*>(stack->parentWidget()) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+// Turns each tab widget around W to the page W lies on.
+void TurnToPageOf(QWidget* w) {
+    for (QWidget* p = w; p != nullptr && !p->isWindow(); p = p->parentWidget())
+        if (QWidget* stack = p->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+                tabs != nullptr && tabs->indexOf(p) >= 0)
+                tabs->setCurrentWidget(p);
+    Settle();
 }
 
 // The control the focus stands for: the edit of an editable combo or a spin box is its box.
@@ -382,6 +406,19 @@ class KeyWalker {
         for (const QPointer<QCheckBox>& box : ticked)
             if (box && box->isChecked() && box->isVisible() && box->isEnabled()) box->click();
         Settle();
+        // A box ticked when the window opened is unticked once and ticked again, as the
+        // operator does: what unticking opens (a listed share's listing change) is walked too.
+        std::vector<QPointer<QCheckBox>> wasTicked;
+        for (QCheckBox* box : w->findChildren<QCheckBox*>())
+            if (box->window() == w && box->isVisible() && box->isEnabled() && box->isChecked())
+                wasTicked.emplace_back(box);
+        for (const QPointer<QCheckBox>& box : wasTicked) {
+            if (!box || !w->isVisible() || !box->isVisible() || !box->isEnabled()) continue;
+            box->click();
+            Settle();
+            if (box && !box->isChecked() && box->isVisible() && box->isEnabled()) box->click();
+            Settle();
+        }
     }
 
     static std::set<QWidget*> Shown() {
@@ -459,6 +496,7 @@ class KeyWalker {
         for (std::size_t i = static_cast<std::size_t>(from); i < buttons.size(); ++i) {
             if (!w->isVisible()) return static_cast<int>(i);
             QPointer<QAbstractButton> b = buttons[i];
+            if (b && !b->isVisible()) TurnToPageOf(b);
             if (!b || !b->isVisible() || !b->isEnabled()) continue;
             Open(
                 [b] {
@@ -497,10 +535,11 @@ class KeyWalker {
   private:
     // The buttons a walk presses: each shown push and tool button that opens something of
     // its own (not a menu, not a check box).
+    // (Those on a tab page not shown too: the page is turned to before the button is pressed.)
     static std::vector<QAbstractButton*> Buttons(QWidget* w) {
         std::vector<QAbstractButton*> buttons;
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-            if (b->window() != w || !b->isVisible() || b->isCheckable()) continue;
+            if (b->window() != w || !OnItsPage(b, w) || b->isCheckable()) continue;
             if (auto* p = qobject_cast<QPushButton*>(b); p && p->menu()) continue;
             if (auto* t = qobject_cast<QToolButton*>(b); t && (t->menu() || t->defaultAction()))
                 continue;
@@ -528,6 +567,14 @@ class KeyWalker {
         const std::vector<QWidget*> stops = Stops(w);
         controls += static_cast<int>(stops.size());
         CheckMnemonics(w, name);
+        // A stop that another control covers is not on screen: Tab would go where the
+        // operator sees nothing.
+        for (QWidget* s : stops) {
+            const QWidget* at = w->childAt(s->mapTo(w, s->rect().center()));
+            if (at != nullptr && at != s && !s->isAncestorOf(at))
+                Fault(name, Name(s) + " takes a Tab stop but is not on screen (" + Name(at) +
+                                " covers it)");
+        }
         if (stops.empty()) {
             CheckHelp(w, w, name);
             return;
@@ -871,6 +918,8 @@ TEST_F(KeyWalk, EveryWindowOfTheMenuAndItsButtonsKeepsTheKeyboardRules) {
         KeyWalker walker(main, help);
         // What the start showed (the start dialog).
         walker.VisitShown("start");
+        // The main window with its start page.
+        walker.CheckRules(&main, "fTreeMain (start)");
         // Two saved customers for the lists, the second one left open with a share and a bond.
         main.Core().NewCustomer();
         SaveAs(main, "2001", "Jens Hansen");
@@ -902,6 +951,9 @@ TEST_F(KeyWalk, EveryWindowOfTheMenuAndItsButtonsKeepsTheKeyboardRules) {
                 state();
             }
             if (withCustomer) {
+                // Person 1's papers (the menu's last row chose person 2, who has no bond).
+                main.Action("mmiPerson1")->trigger();
+                Settle();
                 // The main window itself, on each node with its panel, and the panels' buttons.
                 for (QTreeWidgetItem* node : {main.CustomerNode, main.SharesTradesNode,
                                               main.SharesAnnualNode, main.BondsTradesNode}) {
