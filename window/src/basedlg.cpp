@@ -4,11 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -202,7 +204,13 @@ void TfGABaseDialog::setVisible(bool visible) {
         auto* button = qobject_cast<QAbstractButton*>(focus);
         if (focus == nullptr || focus == this || (button != nullptr && !button->isCheckable()) ||
             qobject_cast<QTabBar*>(focus) != nullptr)
-            if (QWidget* first = FirstEntryField(this)) first->setFocus(Qt::TabFocusReason);
+            if (QWidget* first = FirstEntryField(this)) {
+                first->setFocus(Qt::TabFocusReason);
+                // As Tab into it would: what is typed first replaces what the field shows.
+                auto* edit = qobject_cast<QLineEdit*>(first);
+                if (auto* combo = qobject_cast<QComboBox*>(first)) edit = combo->lineEdit();
+                if (edit != nullptr) edit->selectAll();
+            }
     }
 }
 

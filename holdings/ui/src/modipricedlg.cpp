@@ -40,6 +40,9 @@ void TfTabModiLager::Prepare() {
     FitEnabled = false;
     sheet_->Prepare(*static_cast<TBusinessObjList*>(BusinessObj()));
     FitEnabled = true;
+    // The dialog opens in its first price (the line under the header), so the price typed
+    // first lands there.
+    if (manager_.LineCount() > 1) manager_.GoToCell(1, 1);
 }
 
 void TfTabModiLager::btnOKClick() {
