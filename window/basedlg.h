@@ -153,9 +153,15 @@ class TfGABaseDialog : public QDialog {
     // the default for good once the window opens with the focus before it or Tab passes it, so
     // that a new Tab order could make Enter run another button.
     QPushButton* DefaultButton() const { return defaultButton_; }
+    // Each time the window is shown, a focus that would stand on a button (or nowhere) goes
+    // to its first entry field (FirstEntryField), so what the operator types lands in the
+    // dialog's first field and Enter there presses the default; a field the form focused
+    // itself keeps the focus. A window without entry fields keeps the focus Qt gives it.
     void setVisible(bool visible) override;
 
   protected:
+    // False for a window that places its first focus itself (the main window).
+    bool OpensInFirstEntryField = true;
     // Grids and lists are one Tab stop and radio groups are entered at their checked button
     // (MakeViewsOneTabStop, MakeRadioGroupsOneTabStop), for the controls as they are when the
     // window or panel is shown and, for radio groups, at each Tab.

@@ -29,4 +29,13 @@ void MakeViewsOneTabStop(QWidget* window);
 // can take the focus is checked; the group's other buttons take no Tab (arrows move to them).
 void MakeRadioGroupsOneTabStop(QWidget* window);
 
+// Whether W is a field the operator enters or chooses data in, shown, enabled and reached by
+// Tab: a text, number or date field that is not read-only, a combo box, a check box, a radio
+// button, a grid or a list. Buttons, tab bars and read-only fields are not.
+bool IsEntryField(const QWidget* w);
+// The first entry field of `window` in reading order; nullptr when it has none, or none but
+// check boxes (a notice's "don't show again" makes no data dialog). A dialog opens with the
+// focus there (the window base moves it off a button it would otherwise open on).
+QWidget* FirstEntryField(QWidget* window);
+
 }  // namespace lyro

@@ -8,6 +8,9 @@
 
 namespace lyro::app {
 
+// The window of the prices of the modified mark-to-market principle.
+inline constexpr int kModifiedPricesHelpContext = 1452;
+
 // The page of a help context ("index.html" for 0 and for a context without a page).
 std::string HelpPageOf(int helpContext);
 // Whether a page is made for a help context (the contents' own contexts included).

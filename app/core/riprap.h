@@ -20,6 +20,8 @@ namespace lyro::app {
 inline constexpr std::size_t kMaxRipAddresses = 16384;
 inline constexpr std::size_t kMaxMapUnits = 1024;
 inline constexpr int kKeptLogLines = 100;
+// The help context of the fault log's browser and of its boxes (the menu item's).
+inline constexpr int kFaultLogHelpContext = 1340;
 
 // The tables of one browsing run and the steps that fill them.
 class TRipReport {

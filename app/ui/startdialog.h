@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/startdialog.h"
 #include "window/basedlg.h"
@@ -169,6 +170,9 @@ class TAppStartDialog : public TGABaseComponent, private TLastUsedHost {
     std::string folderFilter_;
     bool ownerMaximized_ = false;
     bool shown_ = false;
+    // The controls of the owner control that the page covers while it is placed inside it:
+    // hidden meanwhile, so that Tab never goes to a control that is not on screen.
+    std::vector<QPointer<QWidget>> covered_;
 };
 
 // The main window's start dialog, file history and operator question filled into its hooks,

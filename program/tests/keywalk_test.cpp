@@ -10,6 +10,7 @@
 // The rules each window is held to, on each page of its tab bars and once more with its boxes
 // ticked where that shows or enables controls; every fault is named by the window and the
 // control:
+// - A stop is on screen (no other control covers it).
 // - Tab from the first control reaches every enabled, shown control that takes the focus and
 //   comes back to the first without a trap; a grid or a row list is one stop (Tab leaves it and
 //   leaves its current row as it was); Shift+Tab walks the same chain back.
@@ -19,7 +20,15 @@
 //   or nothing when it declared none; a dialog that declares none keeps Qt from making the first
 //   button after the focus its default.
 // - Tab (and Shift+Tab) enters a radio group at its checked button.
-// - F1 on every stop asks for a help page that exists.
+// - F1 on every stop asks for a help page that exists; a window's own help context belongs to
+//   that window alone (F1 there names its own page, not another window's).
+// - A window with entry fields opens with the focus in one of them, not on a button.
+// - Each Alt letter of a button presses that button alone (no other command claims the key,
+//   hidden ones included).
+//
+// The customer the walk opens has shares of both persons, a sale, a bond, a dividend and
+// modified prices, so that each dialog of the panels opens with rows; the trade panels' buttons
+// are pressed standing on a paper line and again on a movement line.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -47,7 +56,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -74,7 +85,11 @@
 #include "domain/kunde.h"
 #include "domain/person.h"
 #include "domain/testing/customer_builder.h"
+#include "holdings/testing/fakegrid.h"
+#include "holdings/testing/tradecustomer.h"
 #include "holdings/ui/holdingspanels.h"
+#include "holdings/ui/tableex.h"
+#include "holdings/ui/tradepanel.h"
 #include "program/programparts.h"
 #include "reports/ui/savefiledialog.h"
 #include "store/settings/regini.h"
@@ -82,6 +97,7 @@
 #include "store/util/edition.h"
 #include "store/util/port.h"
 #include "window/basedlg.h"
+#include "window/taborder.h"
 #include "window/testing/modal.h"
 
 namespace lyro {
@@ -117,6 +133,28 @@ bool IsQtDialog(const QWidget* w) {
     return qobject_cast<const QFileDialog*>(w) || qobject_cast<const QFontDialog*>(w) ||
            qobject_cast<const QColorDialog*>(w) || w->inherits("QPrintDialog") ||
            w->inherits("QPageSetupDialog") || w->inherits("QPrintPreviewDialog");
+}
+
+// Whether W is shown in WINDOW, or would be once the tab page it lies on were turned to.
+bool OnItsPage(const QWidget* w, const QWidget* window) {
+    if (!window->isVisible()) return false;
+    for (const QWidget* p = w; p != nullptr && p != window; p = p->parentWidget()) {
+        if (!p->isHidden()) continue;
+        const QWidget* stack = p->parentWidget();
+        if (stack == nullptr || qobject_cast<const QTabWidget*>(stack->parentWidget()) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+// Turns each tab widget around W to the page W lies on.
+void TurnToPageOf(QWidget* w) {
+    for (QWidget* p = w; p != nullptr && !p->isWindow(); p = p->parentWidget())
+        if (QWidget* stack = p->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+                tabs != nullptr && tabs->indexOf(p) >= 0)
+                tabs->setCurrentWidget(p);
+    Settle();
 }
 
 // The control the focus stands for: the edit of an editable combo or a spin box is its box.
@@ -232,6 +270,23 @@ class DeclaredDefaults : public QObject {
   public:
     // The button Qt made the default of a window that declared none.
     std::map<const QWidget*, std::string> picked;
+};
+
+// The shortcut events a key sends while it is watched, swallowed so that nothing runs.
+class ShortcutCatcher : public QObject {
+  public:
+    struct Sent {
+        QPointer<QObject> to;
+        bool ambiguous;
+    };
+    std::vector<Sent> sent;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Shortcut) return false;
+        sent.push_back({o, static_cast<QShortcutEvent*>(e)->isAmbiguous()});
+        return true;
+    }
 };
 
 class KeyWalker {
@@ -351,6 +406,19 @@ class KeyWalker {
         for (const QPointer<QCheckBox>& box : ticked)
             if (box && box->isChecked() && box->isVisible() && box->isEnabled()) box->click();
         Settle();
+        // A box ticked when the window opened is unticked once and ticked again, as the
+        // operator does: what unticking opens (a listed share's listing change) is walked too.
+        std::vector<QPointer<QCheckBox>> wasTicked;
+        for (QCheckBox* box : w->findChildren<QCheckBox*>())
+            if (box->window() == w && box->isVisible() && box->isEnabled() && box->isChecked())
+                wasTicked.emplace_back(box);
+        for (const QPointer<QCheckBox>& box : wasTicked) {
+            if (!box || !w->isVisible() || !box->isVisible() || !box->isEnabled()) continue;
+            box->click();
+            Settle();
+            if (box && !box->isChecked() && box->isVisible() && box->isEnabled()) box->click();
+            Settle();
+        }
     }
 
     static std::set<QWidget*> Shown() {
@@ -416,6 +484,8 @@ class KeyWalker {
         if (from < 0) return -1;
         if (windows.insert(id).second) {
             SCOPED_TRACE(via);
+            CheckFirstFocus(w, name);
+            NoteOwnHelp(w, name);
             CheckRules(w, name);
             if (!w->isVisible()) return 0;
         } else if (from == 0) {
@@ -426,6 +496,7 @@ class KeyWalker {
         for (std::size_t i = static_cast<std::size_t>(from); i < buttons.size(); ++i) {
             if (!w->isVisible()) return static_cast<int>(i);
             QPointer<QAbstractButton> b = buttons[i];
+            if (b && !b->isVisible()) TurnToPageOf(b);
             if (!b || !b->isVisible() || !b->isEnabled()) continue;
             Open(
                 [b] {
@@ -437,6 +508,17 @@ class KeyWalker {
     }
 
   public:
+    // A help context that two windows carry as their own: F1 in one names the other's page.
+    void CheckHelpOwners() {
+        for (const auto& [context, owners] : helpOwners_)
+            if (owners.size() > 1) {
+                std::string names;
+                for (const std::string& n : owners) names += (names.empty() ? "" : " and ") + n;
+                Fault(names, "share help context " + std::to_string(context) + " (" +
+                                 app::HelpPageOf(context) + "): no window has a page of its own");
+            }
+    }
+
     // Presses each button inside `area` of the main window and walks what opens.
     void PressButtons(QWidget* area, const std::string& via) {
         for (QAbstractButton* b : Buttons(&main_)) {
@@ -453,10 +535,11 @@ class KeyWalker {
   private:
     // The buttons a walk presses: each shown push and tool button that opens something of
     // its own (not a menu, not a check box).
+    // (Those on a tab page not shown too: the page is turned to before the button is pressed.)
     static std::vector<QAbstractButton*> Buttons(QWidget* w) {
         std::vector<QAbstractButton*> buttons;
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-            if (b->window() != w || !b->isVisible() || b->isCheckable()) continue;
+            if (b->window() != w || !OnItsPage(b, w) || b->isCheckable()) continue;
             if (auto* p = qobject_cast<QPushButton*>(b); p && p->menu()) continue;
             if (auto* t = qobject_cast<QToolButton*>(b); t && (t->menu() || t->defaultAction()))
                 continue;
@@ -484,6 +567,14 @@ class KeyWalker {
         const std::vector<QWidget*> stops = Stops(w);
         controls += static_cast<int>(stops.size());
         CheckMnemonics(w, name);
+        // A stop that another control covers is not on screen: Tab would go where the
+        // operator sees nothing.
+        for (QWidget* s : stops) {
+            const QWidget* at = w->childAt(s->mapTo(w, s->rect().center()));
+            if (at != nullptr && at != s && !s->isAncestorOf(at))
+                Fault(name, Name(s) + " takes a Tab stop but is not on screen (" + Name(at) +
+                                " covers it)");
+        }
         if (stops.empty()) {
             CheckHelp(w, w, name);
             return;
@@ -573,15 +664,62 @@ class KeyWalker {
         return walked;
     }
 
+    // The window as it opened: a window with an entry field has the focus in one.
+    void CheckFirstFocus(QWidget* w, const std::string& name) {
+        if (w == &main_ || qobject_cast<QMessageBox*>(w) != nullptr || IsQtDialog(w)) return;
+        Settle();
+        QWidget* first = FirstEntryField(w);
+        if (first == nullptr || !w->isVisible()) return;
+        QWidget* focus = w->focusWidget() != nullptr ? Stop(w->focusWidget()) : nullptr;
+        if (!IsEntryField(focus))
+            Fault(name, "opens with the focus on " + Name(focus) +
+                            ", not in an entry field (the first is " + Name(first) + ")");
+    }
+
+    // The help context the window carries as its own, by the window's name.
+    void NoteOwnHelp(QWidget* w, const std::string& name) {
+        if (qobject_cast<QMessageBox*>(w) != nullptr || IsQtDialog(w)) return;
+        const int own = w->property(kHelpContextProperty).toInt();
+        if (own > 0) helpOwners_[own].insert(name);
+    }
+
+    // Alt and the letter, with the shortcut it sends caught: the button alone gets it, and
+    // not as one of several claims (which only moves the focus).
+    void CheckAltLetter(QWidget* w, const std::string& name, QAbstractButton* b) {
+        const QKeySequence key = QKeySequence::mnemonic(b->text());
+        ShortcutCatcher catcher;
+        QApplication::instance()->installEventFilter(&catcher);
+        QWidget* target = QApplication::focusWidget();
+        QTest::keySequence(target != nullptr && target->window() == w ? target : w, key);
+        QApplication::instance()->removeEventFilter(&catcher);
+        bool pressed = false;
+        std::string others;
+        for (const ShortcutCatcher::Sent& s : catcher.sent) {
+            if (s.to == b && !s.ambiguous) pressed = true;
+            if (s.ambiguous)
+                others += " (claimed by another command too)";
+            else if (s.to != b)
+                others += " (goes to " + Name(s.to) + ")";
+        }
+        if (!pressed)
+            Fault(name, key.toString().toStdString() + " does not press " + Name(b) +
+                            (catcher.sent.empty() ? " (nothing takes it)" : others));
+    }
+
     void CheckMnemonics(QWidget* w, const std::string& name) {
         std::map<QString, std::vector<std::string>> claims;
+        std::map<QString, QAbstractButton*> buttons;
         auto claim = [&](const QString& text, const std::string& by) {
             const QKeySequence key = QKeySequence::mnemonic(text);
             if (!key.isEmpty()) claims[key.toString()].push_back(by);
         };
         for (QWidget* c : w->findChildren<QWidget*>()) {
             if (c->window() != w || !c->isVisible() || !c->isEnabled()) continue;
-            if (auto* b = qobject_cast<QAbstractButton*>(c)) claim(b->text(), Name(b));
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+                claim(b->text(), Name(b));
+                if (const QKeySequence key = QKeySequence::mnemonic(b->text()); !key.isEmpty())
+                    buttons[key.toString()] = b;
+            }
             if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) claim(l->text(), Name(l));
             if (auto* g = qobject_cast<QGroupBox*>(c)) claim(g->title(), Name(g));
             if (auto* bar = qobject_cast<QTabBar*>(c))
@@ -597,6 +735,8 @@ class KeyWalker {
                 std::string names;
                 for (const std::string& n : by) names += (names.empty() ? "" : " and ") + n;
                 Fault(name, key.toStdString() + " is claimed by " + names);
+            } else if (auto it = buttons.find(key); it != buttons.end() && w->isVisible()) {
+                CheckAltLetter(w, name, it->second);
             }
     }
 
@@ -660,6 +800,7 @@ class KeyWalker {
     HelpAndUrls& help_;
     DeclaredDefaults defaults_;
     std::vector<QWidget*> stack_;
+    std::map<int, std::set<std::string>> helpOwners_;
 };
 
 class KeyWalk : public app::test::CoreTest {
@@ -706,6 +847,46 @@ bool Reachable(app::TfTreeMain& main, const std::vector<app::MenuEntry>& table,
     return true;
 }
 
+// The customer the walk opens: the trade customer's shares of both persons and its bond, with a
+// sale, a dividend and year-end prices on the first share, which person 1 is taxed on by the
+// modified mark-to-market principle with its prices.
+void FillWalkCustomer(TKunde& k) {
+    lyro::testing::FillTradeCustomer(k);
+    TAktie& a = *k.FindAktie(lyro::testing::kTradeIsinA);
+    auto share = lyro::testing::ShareOf(a);
+    share.Bev(0, lyro::testing::Day(2009, 6, 1), -2.5)
+        .Nominel(-2.5 * 100)
+        .Kurs(170)
+        .AarligUltimo(2009)
+        .AarligKurs(160);
+    share.LastAarlig().UdbytteKI = 120;
+    a.BeregningsPrincipP1 = 2;
+    a.FraDato = lyro::testing::Day(2008, 7, 1);
+    a.TilDato = lyro::testing::Day(2009, 6, 30);
+    for (const int year : {2007, 2008, 2009}) {
+        auto price = a.NewModifKurs();
+        price->Dato = lyro::testing::Day(year, 6, 30);
+        price->Kurs = 100 + year - 2007;
+        a.AddModifKurs(std::move(price));
+    }
+}
+
+// Puts the trade panel's cursor on its first paper line, or on its first movement line.
+void StandOn(holdings::TfTabKS& panel, bool movement) {
+    panel.miUdfold->trigger();
+    Settle();
+    holdings::TTableManager& m = panel.Manager();
+    for (int line = 1; line < m.LineCount(); ++line) {
+        const std::vector<std::string> texts = lyro::testing::LineTexts(m, line);
+        const bool isMovement = texts.size() > 1 && texts[1].find(", kl. ") != std::string::npos;
+        if (isMovement == movement) {
+            panel.Grid()->SetActiveCell(line, movement ? 1 : 0);
+            Settle();
+            return;
+        }
+    }
+}
+
 // Saves the open customer under `number` through the number dialog.
 void SaveAs(app::TfTreeMain& main, const std::string& number, const std::string& name) {
     main.Core().Kunde()->GetPerson1().Navn = name;
@@ -737,19 +918,23 @@ TEST_F(KeyWalk, EveryWindowOfTheMenuAndItsButtonsKeepsTheKeyboardRules) {
         KeyWalker walker(main, help);
         // What the start showed (the start dialog).
         walker.VisitShown("start");
+        // The main window with its start page.
+        walker.CheckRules(&main, "fTreeMain (start)");
         // Two saved customers for the lists, the second one left open with a share and a bond.
         main.Core().NewCustomer();
         SaveAs(main, "2001", "Jens Hansen");
         main.Core().NewCustomer();
-        lyro::testing::ShareOf(*main.Core().Kunde(), "DK0010274414")
-            .Bev(0, lyro::testing::Day(2009, 3, 1), 10)
-            .Kurs(150);
+        FillWalkCustomer(*main.Core().Kunde());
         SaveAs(main, "3001", "Hanne Holm");
         const std::string customer = (Root() / "data" / "2009" / "3001.9D1").string();
         const std::vector<app::MenuEntry> table = app::MainMenuTable();
         for (const bool withCustomer : {false, true}) {
             const auto state = [&] {
                 main.Core().CloseWithoutQuery = true;
+                // The walk's customer with its papers, not a new one a command made (Ny).
+                if (withCustomer && main.Core().Kunde() != nullptr &&
+                    main.Core().Kunde()->AktieCount() == 0)
+                    walker.Open([&] { main.Core().CloseCustomer(); }, "close");
                 if (withCustomer && main.Core().Kunde() == nullptr)
                     walker.Open([&] { main.Core().OpenCommand(customer); }, "open");
                 if (!withCustomer && main.Core().Kunde() != nullptr)
@@ -766,14 +951,9 @@ TEST_F(KeyWalk, EveryWindowOfTheMenuAndItsButtonsKeepsTheKeyboardRules) {
                 state();
             }
             if (withCustomer) {
-                // A share and a bond with a movement each, for the panels' line commands.
-                lyro::testing::ShareOf(*main.Core().Kunde(), "DK0010274414")
-                    .Bev(0, lyro::testing::Day(2009, 3, 1), 10)
-                    .Kurs(150);
-                lyro::testing::BondOf(*main.Core().Kunde(), "DK0009923138")
-                    .Terminsdato(lyro::testing::Day(1900, 10, 1))
-                    .Bev(0, lyro::testing::Day(2009, 2, 2), 25000)
-                    .Kurs(99.5);
+                // Person 1's papers (the menu's last row chose person 2, who has no bond).
+                main.Action("mmiPerson1")->trigger();
+                Settle();
                 // The main window itself, on each node with its panel, and the panels' buttons.
                 for (QTreeWidgetItem* node : {main.CustomerNode, main.SharesTradesNode,
                                               main.SharesAnnualNode, main.BondsTradesNode}) {
@@ -782,14 +962,27 @@ TEST_F(KeyWalk, EveryWindowOfTheMenuAndItsButtonsKeepsTheKeyboardRules) {
                     main.activateWindow();
                     const std::string at = "fTreeMain (" + node->text(0).toStdString() + ")";
                     walker.CheckRules(&main, at);
-                    // The panel's own buttons (a movement's dialogs).
-                    walker.PressButtons(main.pnlMain, at);
-                    state();
+                    // The panel's own buttons (a paper's and a movement's dialogs), standing
+                    // on a paper line and on a movement line of a trade panel.
+                    if (auto* trades = dynamic_cast<holdings::TfTabKS*>(main.CurrentPanel)) {
+                        for (const bool movement : {false, true}) {
+                            StandOn(*trades, movement);
+                            walker.PressButtons(main.pnlMain,
+                                                at + (movement ? " on a movement" : " on a paper"));
+                            state();
+                            if (main.CurrentPanel != trades) break;
+                        }
+                    } else {
+                        walker.PressButtons(main.pnlMain, at);
+                        state();
+                    }
                 }
             }
         }
+        walker.CheckHelpOwners();
         faults = walker.faults;
         windows = static_cast<int>(walker.windows.size());
+        for (const std::string& w : walker.windows) std::cout << "  window " << w << "\n";
         controls = walker.controls;
         ms = clock.elapsed();
         main.Core().CloseWithoutQuery = true;

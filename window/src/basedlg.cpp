@@ -2,14 +2,18 @@
 // prompts port.
 #include "window/basedlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -55,7 +59,14 @@ class ForeignWindowHelpKey final : public QObject {
         if (window->windowType() == Qt::Popup ||
             qobject_cast<const TfGABaseDialog*>(window) != nullptr)
             return false;
-        const int ctx = HelpContextOf(w);
+        int ctx = HelpContextOf(w);
+        // A box with no page of its own opens the page of the window it stands over, as the
+        // help key there would (that window's control with the focus, else the window).
+        for (const QWidget* over = window->parentWidget(); ctx <= 0 && over != nullptr;
+             over = over->window()->parentWidget()) {
+            const QWidget* focus = over->window()->focusWidget();
+            ctx = HelpContextOf(focus != nullptr ? focus : over);
+        }
         if (ctx <= 0) return false;
         OpenHelp(ctx);
         return true;
@@ -186,6 +197,21 @@ void TfGABaseDialog::setVisible(bool visible) {
     QDialog::setVisible(true);
     for (const QPointer<QPushButton>& b : autoDefault)
         if (b) b->setAutoDefault(true);
+    if (OpensInFirstEntryField) {
+        // Qt puts the focus on the default button when the Tab chain begins with a button
+        // (the button bar is made before the fields), or leaves it to the first stop.
+        QWidget* focus = focusWidget();
+        auto* button = qobject_cast<QAbstractButton*>(focus);
+        if (focus == nullptr || focus == this || (button != nullptr && !button->isCheckable()) ||
+            qobject_cast<QTabBar*>(focus) != nullptr)
+            if (QWidget* first = FirstEntryField(this)) {
+                first->setFocus(Qt::TabFocusReason);
+                // As Tab into it would: what is typed first replaces what the field shows.
+                auto* edit = qobject_cast<QLineEdit*>(first);
+                if (auto* combo = qobject_cast<QComboBox*>(first)) edit = combo->lineEdit();
+                if (edit != nullptr) edit->selectAll();
+            }
+    }
 }
 
 bool TfGABaseDialog::focusNextPrevChild(bool next) {

@@ -5,12 +5,16 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
 #include <map>
@@ -25,6 +29,18 @@ bool IsExclusive(const QAbstractButton* b) {
     if (!b->isCheckable()) return false;
     if (const QButtonGroup* group = b->group()) return group->exclusive();
     return b->autoExclusive();
+}
+
+// Whether W is shown within TOP, or would be once the tab page it lies on were turned to.
+bool VisibleOnItsPage(const QWidget* w, const QWidget* top) {
+    for (const QWidget* p = w; p != nullptr && p != top; p = p->parentWidget()) {
+        if (!p->isHidden()) continue;
+        // A tab widget's stack hides the pages not shown.
+        const QWidget* stack = p->parentWidget();
+        if (stack == nullptr || qobject_cast<const QTabWidget*>(stack->parentWidget()) == nullptr)
+            return false;
+    }
+    return true;
 }
 
 // The group an exclusive button belongs to: its button group, else its parent.
@@ -167,7 +183,9 @@ void MakeRadioGroupsOneTabStop(QWidget* window) {
     for (const auto& [group, buttons] : groups) {
         QAbstractButton* stop = nullptr;
         for (QAbstractButton* b : buttons) {
-            if (!b->isEnabled() || !b->isVisibleTo(top)) continue;
+            // A group on a tab page not shown yet is placed too: the page is entered by its
+            // bar, and Tab there must find the checked button already the stop.
+            if (!b->isEnabled() || !VisibleOnItsPage(b, top)) continue;
             if (b->isChecked()) {
                 stop = b;
                 break;
@@ -182,6 +200,33 @@ void MakeRadioGroupsOneTabStop(QWidget* window) {
             if (policy != b->focusPolicy()) b->setFocusPolicy(policy);
         }
     }
+}
+
+bool IsEntryField(const QWidget* w) {
+    if (w == nullptr || !w->isVisible() || !w->isEnabled() ||
+        (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+        return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (qobject_cast<const QComboBox*>(w) != nullptr) return true;
+    if (qobject_cast<const QAbstractItemView*>(w) != nullptr) return true;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->isCheckable();
+    return false;
+}
+
+QWidget* FirstEntryField(QWidget* window) {
+    QWidget* first = nullptr;
+    bool data = false;
+    for (QWidget* w : ControlsInReadingOrder(window)) {
+        if (!IsEntryField(w)) continue;
+        if (first == nullptr) first = w;
+        // A notice's "don't show again" box makes no data dialog.
+        if (qobject_cast<QCheckBox*>(w) == nullptr) data = true;
+        if (data) break;
+    }
+    return data ? first : nullptr;
 }
 
 }  // namespace lyro

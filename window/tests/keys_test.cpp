@@ -1,8 +1,8 @@
 // The keys every window built on the base keeps, pressed as a user does: a grid is one Tab
 // stop whose row Tab never moves; a radio group is entered at its checked button; Enter runs
 // the default button the dialog named, or nothing, whatever the Tab order; a link is reached by
-// Tab and followed by Space or Enter; F1 in Qt's own dialogs and in a message box opens the page
-// of the window that opened them.
+// Tab and followed by Space or Enter; a dialog opens in its first entry field; F1 in Qt's own
+// dialogs and in a message box opens the page of the window that opened them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -277,6 +277,48 @@ std::vector<int> HelpKeyInNextModal(const std::function<void()>& open) {
     return prompts.helped;
 }
 
+// A dialog opens in its first entry field in reading order, though its buttons were made first
+// (Qt would give the focus to the default button), and again each time it is shown; a field
+// the form focused itself keeps the focus. A dialog of buttons only opens on its default.
+TEST(FirstFocusTest, ADialogOpensInItsFirstEntryField) {
+    TfGABaseDialog dlg;
+    auto* ok = Named(new QPushButton(QStringLiteral("OK"), &dlg), "ok");
+    ok->setDefault(true);
+    auto* cancel = Named(new QPushButton(QStringLiteral("Annuller"), &dlg), "cancel");
+    auto* shown = Named(new QLineEdit(&dlg), "shown");
+    shown->setReadOnly(true);
+    auto* name = Named(new QLineEdit(&dlg), "name");
+    auto* note = Named(new QLineEdit(&dlg), "note");
+    auto* layout = new QVBoxLayout(&dlg);
+    for (QWidget* w : std::initializer_list<QWidget*>{shown, name, note, ok, cancel})
+        layout->addWidget(w);
+    ShowActive(dlg);
+    EXPECT_EQ(Focus(), name);
+    name->setText(QStringLiteral("Jensen"));  // typing replaces what the field shows
+    dlg.hide();
+    ok->setFocus();
+    ShowActive(dlg);
+    QTest::keyClicks(Focus(), QStringLiteral("Hansen"));
+    EXPECT_EQ(name->text(), QStringLiteral("Hansen"));
+    ok->setFocus();
+    dlg.hide();
+    ShowActive(dlg);
+    EXPECT_EQ(dlg.focusWidget(), name);
+    dlg.hide();
+    note->setFocus();
+    ShowActive(dlg);
+    EXPECT_EQ(dlg.focusWidget(), note);
+
+    TfGABaseDialog notice;
+    auto* row = new QVBoxLayout(&notice);
+    auto* luk = Named(new QPushButton(QStringLiteral("Luk"), &notice), "luk");
+    luk->setDefault(true);
+    row->addWidget(Named(new QPushButton(QStringLiteral("Hjælp"), &notice), "hjaelp"));
+    row->addWidget(luk);
+    ShowActive(notice);
+    EXPECT_EQ(notice.focusWidget(), luk);
+}
+
 TEST(ForeignWindowHelpKeyTest, F1InQtsDialogsOpensThePageOfTheWindowThatOpenedThem) {
     Opener opener;
     ShowActive(opener.dlg);
@@ -306,8 +348,20 @@ TEST(ForeignWindowHelpKeyTest, F1InQtsDialogsOpensThePageOfTheWindowThatOpenedTh
                   box.exec();
               }),
               std::vector<int>{1459});
-    // Without any context nothing opens, and the key does no harm.
+    // A box over a window with no page of its own opens the page of that window's control
+    // with the focus, as F1 there would.
     opener.dlg.HelpContext = 0;
+    auto* field = opener.dlg.findChild<QLineEdit*>(QStringLiteral("field"));
+    SetHelpContext(field, 1014);
+    field->setFocus();
+    EXPECT_EQ(HelpKeyInNextModal([&] {
+                  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
+                                  QStringLiteral("Tekst"), QMessageBox::Ok, &opener.dlg);
+                  box.exec();
+              }),
+              std::vector<int>{1014});
+    SetHelpContext(field, 0);
+    // Without any context nothing opens, and the key does no harm.
     EXPECT_EQ(HelpKeyInNextModal([&] {
                   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
                                   QStringLiteral("Tekst"), QMessageBox::Ok, &opener.dlg);

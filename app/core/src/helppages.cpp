@@ -36,6 +36,8 @@ const std::vector<PageContexts>& Table() {
         {"aarlige.html", {1413, 1416}},
         {"udbytte.html", {1440}},
         {"kurser.html", {1050, 1051, 1061, 1432, 1433}},
+        // The prices of the modified mark-to-market principle.
+        {"modifkurser.html", {kModifiedPricesHelpContext}},
         {"indgangsvaerdier.html", {1459}},
         // The results windows and the sale simulation.
         {"avance.html", {1018, 1019, 1022}},

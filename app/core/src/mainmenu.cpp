@@ -324,7 +324,7 @@ std::vector<MenuEntry> RawTable() {
         With(
             Item("mmiHelp", "mmiOverfrslertilLYSkat", skatBem),
             [](H& h) { h.ShowTransferNotice(); }, E::Free, S::Integrated),
-        ProvidedItem(Item("mmiHelp", "Hjlptilaktietyper1", "Hjælp til aktietyper"),
+        ProvidedItem(Item("mmiHelp", "Hjlptilaktietyper1", "Hjælp til &aktietyper"),
                      CommandKey::ShareTypesHelp),
         Rules(Sep("mmiHelp", "mmiSkatBemSeparator"), E::Free, S::Integrated),
         With(Item("mmiHelp", "mmiHelpFAQ", "&FAQ", "", 1001), Help("mmiHelpFAQ")),
@@ -342,7 +342,7 @@ std::vector<MenuEntry> RawTable() {
         With(Item("mmiHelp", "mmiAbout", "&Om programmet...", "", 1059),
              [](H& h) { h.ShowAbout(); }),
 
-        Rules(Menu("mmiDllkald", "&Tavlund", 0), E::Free, S::TestMode),
+        Rules(Menu("mmiDllkald", "Tav&lund", 0), E::Free, S::TestMode),
         With(Item("mmiDllkald", "Resetfil1", "Reset fil", "", 0, true), EmptyTextLog),
         ProvidedItem(Item("mmiDllkald", "Visfil1", "Vis fil", "", 0, true),
                      CommandKey::TextCallLog),

@@ -362,7 +362,9 @@ bool TFaultLogBrowser::Prepare() {
     logPath_ = lookLocal_ ? program + ".RIP" : FaultLogPath();
     std::error_code ec;
     if (!fs::exists(logPath_, ec)) {
-        MessageDlg("Der eksisterer ikke en fejlrapport til programmet", mtInformation, mbOK);
+        // The fault log's page, as the browser's own.
+        MessageDlg("Der eksisterer ikke en fejlrapport til programmet", mtInformation, mbOK,
+                   kFaultLogHelpContext);
         return false;
     }
     mapPath_ = program + ".MAP";

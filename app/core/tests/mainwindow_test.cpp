@@ -86,7 +86,7 @@ TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
         {"mmiHelpContents", "&Hjælp til LY:Duderuvavo 2009", "", 5000},
         {"mmiHlpSkat", "Overførsel af &data til LY:Zira 2009", "", 53210},
         {"mmiSidstenyt", "Sidste &nyt", "", 1450},
-        {"mmiDllkald", "&Tavlund", "", 0},
+        {"mmiDllkald", "Tav&lund", "", 0},
     };
     for (const Row& r : rows) {
         const MenuEntry* e = FindMenuEntry(table, r.name);

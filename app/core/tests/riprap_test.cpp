@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "app/core/helppages.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/map_fixture.h"
 #include "store/util/exception.h"
@@ -187,6 +188,8 @@ TEST_F(BrowserTest, AMissingLogIsToldAndAReportIsWrittenBesideTheLog) {
                           }));
     EXPECT_EQ(ui.Messages[0].Type, mtInformation);
     EXPECT_EQ(ui.Messages[0].Buttons, mbOK);
+    // F1 in the box opens the fault log's page.
+    EXPECT_EQ(HelpPageOf(ui.Messages[0].HelpContext), "fejlrapport.html");
     std::vector<std::string> captions;
     EXPECT_TRUE(b.Process([&](TFaultLogBrowser::Step s, const std::string& p) {
         captions.push_back(RipStepCaption(s, p));

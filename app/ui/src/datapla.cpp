@@ -46,6 +46,9 @@ TfDataPlac::TfDataPlac(QWidget* parent) : TfModalAnc(parent) {
     setWindowTitle(QStringLiteral("Vedligeholdelse af stihenvisninger"));
     HelpContext = 51000;
     CloseCheckArmed = false;
+    // Every button of the dialog is pressed by its Alt letter.
+    btnOK->setText(QStringLiteral("&OK"));
+    btnCancel->setText(QStringLiteral("&Annuller"));
 
     gbStier = Named(new QGroupBox(QStringLiteral(" Stier "), pnlClient), "gbStier");
     coData = Named(new THistoryCombo(gbStier), "coData");

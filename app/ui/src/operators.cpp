@@ -18,6 +18,7 @@
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"
 #include "window/build.h"
+#include "window/taborder.h"
 
 namespace lyro::app {
 
@@ -178,6 +179,8 @@ TfBrugLst::TfBrugLst(const std::string& systemPath, QWidget* parent)
     layout->addLayout(ButtonRow({KVOk1, KVHelp1}));
     resize(ScaleByDpi(380), ScaleByDpi(300));
     CentreOverMainForm(this);
+    // Tab reads the window: the list, its Ret... and Slet... beside it, then OK and Hjælp.
+    OrderTabsByLayout(this);
 
     connect(KVOk1, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(KVHelp1, &QPushButton::clicked, this, [this] { HelpClick(); });

@@ -28,7 +28,7 @@ TfMA::TfMA(bool lookLocal, QWidget* parent)
     setObjectName(QStringLiteral("fMA"));
     ScreenCentred = true;
     // F1 opens the page of the menu item that opens the browser; it has no Hjælp button.
-    HelpContext = 1340;
+    HelpContext = kFaultLogHelpContext;
     resize(ScaleByDpi(544), ScaleByDpi(375));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

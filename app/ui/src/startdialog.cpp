@@ -337,6 +337,12 @@ void TAppStartDialog::Execute() {
     for (QFrame* s : {form_->shpTop, form_->shpLeft, form_->shpRight, form_->shpBottom})
         s->setVisible(!inside);
     if (inside) {
+        covered_.clear();
+        for (QWidget* w : ownerControl_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != form_ && !w->isWindow() && !w->isHidden()) {
+                covered_.emplace_back(w);
+                w->hide();
+            }
         form_->setParent(ownerControl_, Qt::Widget);
         form_->setGeometry(ownerControl_->contentsRect());
         ownerControl_->installEventFilter(this);
@@ -360,6 +366,9 @@ void TAppStartDialog::HideDialog() {
     if (!Showing()) return;
     form_->hide();
     form_->tmrClock->stop();
+    for (const QPointer<QWidget>& w : covered_)
+        if (w) w->show();
+    covered_.clear();
     if (ownerControl_) {
         ownerControl_->removeEventFilter(this);
         ownerControl_->window()->removeEventFilter(this);

@@ -117,6 +117,8 @@ std::string AppExceptionText(const std::string& message, std::uintptr_t address)
 
 TfTreeAnc::TfTreeAnc(QWidget* parent) : TfNonModalAnc(parent, bsSizeable) {
     setWindowFlags(Qt::Window);
+    // The main window opens on its tree or its start page, as it places them.
+    OpensInFirstEntryField = false;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -51,12 +51,12 @@ TfrmUpdateLY::TfrmUpdateLY(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     new QVBoxLayout(rgHyppighed);
     group = new QButtonGroup(this);
     // Enter presses the button that has the focus, else Ok.
-    btnOk = StandardButton(this, "btnOk", QStringLiteral("Ok"), EnterPresses::FocusedButton);
+    btnOk = StandardButton(this, "btnOk", QStringLiteral("&Ok"), EnterPresses::FocusedButton);
     btnOk->setDefault(true);
-    btnAnnuller = StandardButton(this, "btnAnnuller", QStringLiteral("Annuller"),
+    btnAnnuller = StandardButton(this, "btnAnnuller", QStringLiteral("&Annuller"),
                                  EnterPresses::FocusedButton);
     btnHjaelp =
-        StandardButton(this, "btnHjaelp", QStringLiteral("Hjælp"), EnterPresses::FocusedButton);
+        StandardButton(this, "btnHjaelp", QStringLiteral("&Hjælp"), EnterPresses::FocusedButton);
     connect(btnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(btnAnnuller, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(btnHjaelp, &QPushButton::clicked, this, [this] { HelpClick(); });

@@ -3,10 +3,14 @@
 // a dialog's place.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 
@@ -14,9 +18,14 @@
 #include "app/core/testing/recording_services.h"
 #include "app/ui/busianc.h"
 #include "app/ui/busy.h"
+#include "app/ui/pathdialogs.h"
 #include "app/ui/testing/uitest.h"
 #include "app/ui/treeanc.h"
+#include "app/ui/valuationdlg.h"
+#include "app/ui/versioncheck.h"
 #include "domain/appcontroller.h"
+#include "domain/kunde.h"
+#include "domain/testing/customer_builder.h"
 #include "store/settings/sysregi.h"
 
 namespace lyro::app {
@@ -436,6 +445,46 @@ TEST(BaseComponent, InformationValues) {
     EXPECT_EQ(c.Description, QStringList{QStringLiteral("No description")});
     c.setProperty("About", QStringLiteral("x"));
     EXPECT_EQ(c.property("About").toString(), QStringLiteral("-----"));
+}
+
+// The shell's data dialogs open in their first entry field, so what the operator types goes
+// there: the valuation's first choice (its checked button), the path dialog's data path (what
+// is typed replaces the path shown), the update schedule's choice (an arrow moves it).
+TEST(FirstFieldTest, TheShellsDataDialogsOpenInTheirFirstField) {
+    ScriptedMessageService messages;
+    ScopedMessageService scoped{&messages};
+    const auto open = [](QWidget& dlg) {
+        dlg.show();
+        dlg.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        lyro::testing::Settle();
+        return QApplication::focusWidget();
+    };
+    {
+        std::unique_ptr<TKunde> kunde = lyro::testing::CustomerBuilder().Build();
+        kunde->VurderingFast = 1;
+        TfVrdiAns dlg;
+        dlg.SetBusinessObj(kunde.get(), 1, 0);
+        EXPECT_EQ(open(dlg), dlg.rbVurderingFast);
+    }
+    {
+        TGlobalRec rec;
+        rec.DataPath = "/srv/data";
+        rec.ArchivePath = "/srv/arkiv";
+        TfDataPlac dlg;
+        dlg.Init(rec, "2009", "LY:Duderuvavo");
+        QWidget* focus = open(dlg);
+        EXPECT_TRUE(focus == dlg.coData || focus == dlg.coData->lineEdit());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/srv/nyt"));
+        EXPECT_EQ(dlg.coData->currentText(), QStringLiteral("/srv/nyt"));
+    }
+    {
+        TfrmUpdateLY dlg;
+        dlg.setData(3);
+        EXPECT_EQ(open(dlg), dlg.group->button(3));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(dlg.Selected(), 4);
+    }
 }
 
 }  // namespace

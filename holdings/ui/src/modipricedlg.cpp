@@ -3,6 +3,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/core/helppages.h"
 #include "app/core/screen.h"
 #include "domain/businessobjlist.h"
 #include "holdings/ui/tableex.h"
@@ -25,7 +26,7 @@ TfTabModiLager::TfTabModiLager(QWidget* parent) : TfZazDlg(parent) {
     grid_->Bind(manager_);
     sheet_ = std::make_unique<TModiPriceSheet>(manager_, this);
     setWindowTitle(QStringLiteral("Kurser til modificeret lagerprincip"));
-    HelpContext = 1451;
+    HelpContext = app::kModifiedPricesHelpContext;
     // No opener shows this dialog again for a next entry: "Ny" would only close it unsaved.
     pnNy->hide();
     // Tab in reading order, whatever order the controls were made in.
@@ -39,6 +40,9 @@ void TfTabModiLager::Prepare() {
     FitEnabled = false;
     sheet_->Prepare(*static_cast<TBusinessObjList*>(BusinessObj()));
     FitEnabled = true;
+    // The dialog opens in its first price (the line under the header), so the price typed
+    // first lands there.
+    if (manager_.LineCount() > 1) manager_.GoToCell(1, 1);
 }
 
 void TfTabModiLager::btnOKClick() {

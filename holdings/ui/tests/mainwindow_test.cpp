@@ -397,6 +397,56 @@ TEST_F(DockedPanels, MovementCommandsAndTreeKeysReachTheTradePanel) {
     EXPECT_EQ(captions.size(), 2u);
 }
 
+// Alt+T ("Sle&t") in either trade panel presses Slet: on a movement line the question comes,
+// No keeps the movement and Yes deletes it. No other command of the window may claim the key
+// (a hidden menu with the same letter too), or Alt+T only moves the focus to the button.
+TEST_F(DockedPanels, AltTDeletesTheMovementAfterItsQuestion) {
+    testing::ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->Action("mmiNew")->trigger();
+    TKunde& kunde = *main->Core().Kunde();
+    const std::string bond = "DK0009923138";
+    lyro::testing::ShareOf(kunde, kIsin).Bev(0, Day(2005, 3, 1), 10).Kurs(150);
+    lyro::testing::BondOf(kunde, bond)
+        .Terminsdato(Day(1900, 10, 1))
+        .Bev(0, Day(2009, 2, 2), 25000)
+        .Kurs(99.5);
+    struct Case {
+        QTreeWidgetItem* node;
+        std::function<int()> movements;
+    };
+    const Case cases[] = {
+        {main->SharesTradesNode, [&] { return kunde.FindAktie(kIsin)->BevagelseCount(2); }},
+        {main->BondsTradesNode, [&] { return kunde.FindObligation(bond)->BevagelseCount(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node->text(0).toStdString());
+        main->TreeView->setCurrentItem(c.node);
+        QApplication::processEvents();
+        auto* panel = dynamic_cast<TfTabKS*>(main->CurrentPanel);
+        ASSERT_NE(panel, nullptr);
+        panel->miUdfold->trigger();
+        panel->Grid()->SetActiveCell(3, 1);  // the movement line
+        panel->Grid()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(c.movements(), 1);
+        for (const int answer : {mrNo, mrYes}) {
+            messages.Messages.clear();
+            // (After Yes the paper, left without movements, asks whether it goes too: No.)
+            messages.Answers.clear();
+            messages.Script({answer, mrNo});
+            QTest::keyClick(panel->Grid(), Qt::Key_T, Qt::AltModifier);
+            // The button shows itself pressed a moment before it acts.
+            lyro::testing::WaitUntil([&] { return !messages.Messages.empty(); },
+                                     "the question of Slet");
+            ASSERT_FALSE(messages.Texts().empty());
+            EXPECT_EQ(messages.Texts().front(), "Ønsker du at slette den valgte bevægelse?");
+            EXPECT_EQ(c.movements(), answer == mrYes ? 0 : 1);
+        }
+    }
+}
+
 TEST_F(DockedPanels, TheAnnualNodesShowTheAnnualPanelWithTheirLines) {
     auto* panel = dynamic_cast<TfTabEAO*>(main->AnnualPanel.Get());
     ASSERT_NE(panel, nullptr);

@@ -930,8 +930,9 @@ TEST_F(PaperDialogs, TabWalksThePriceDialogsInReadingOrder) {
     {
         TfAkNoter dlg;
         Open(dlg, A(), nullptr);
+        // From the date, where the dialog opens.
         EXPECT_EQ(lyro::testing::TabChain(),
-                  (std::vector<std::string>{"btnOK", "btnCancel", "btnHelp", "deDato", "pbKurs"}));
+                  (std::vector<std::string>{"deDato", "pbKurs", "btnOK", "btnCancel", "btnHelp"}));
     }
     {
         TfAkYdObl dlg;

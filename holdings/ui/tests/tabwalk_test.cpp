@@ -20,6 +20,7 @@
 #include "holdings/ui/exchangedlg.h"
 #include "holdings/ui/modipricedlg.h"
 #include "holdings/ui/partialsaledlg.h"
+#include "holdings/ui/priceinfodlgs.h"
 #include "holdings/ui/sharesplitdlg.h"
 #include "holdings/ui/simuladlg.h"
 #include "holdings/ui/subgroupdlg.h"
@@ -116,7 +117,7 @@ struct TabWalk : ::testing::Test {
                  return d;
              },
              {"OvcTable", "btnOK", "btnCancel", "btnHelp"},
-             "sidstenyt.html"},
+             "modifkurser.html"},
             {"fTabUGrp",
              [&]() -> std::unique_ptr<app::TfZazDlg> {
                  auto d = std::make_unique<TfTabUGrp>();
@@ -206,6 +207,68 @@ TEST_F(TabWalk, EachDialogsHelpKeyScreenAndKeys) {
         EXPECT_TRUE(lyro::testing::KeysClaimedTwice(dlg.get()).empty());
         dlg->reject();
         lyro::testing::Settle();
+    }
+}
+
+// Each data dialog opens with the focus in its first entry field, and what the operator types
+// lands there: the listing change's date, the first modified price (the grid), the
+// simulation's ISIN.
+TEST_F(TabWalk, EachDataDialogOpensInItsFirstFieldAndTakesWhatIsTyped) {
+    const auto open = [](QWidget& dlg) {
+        dlg.show();
+        dlg.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        lyro::testing::Settle();
+        return QApplication::focusWidget();
+    };
+    // Key by key to whatever has the focus (a grid's first key opens its cell's editor).
+    const auto type = [](const char* text) {
+        for (const char* c = text; *c != 0; ++c) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(*c)));
+            lyro::testing::Settle();
+        }
+    };
+    {
+        customer = testing::CustomerBuilder().Build();
+        TAktie& a = SplitShare();
+        TfAkNoter dlg;
+        dlg.SetBusinessObj(&a, 0, 0);
+        QWidget* focus = open(dlg);
+        EXPECT_TRUE(focus == dlg.deDato || dlg.deDato->isAncestorOf(focus));
+        type("31122008");
+        EXPECT_EQ(dlg.deDato->text(), QStringLiteral("31-12-2008"));
+    }
+    {
+        customer = testing::CustomerBuilder().Build();
+        TAktie& a = SplitShare();
+        for (const int year : {2007, 2008}) {
+            auto p = a.NewModifKurs();
+            p->Dato = Day(year, 12, 31);
+            p->Kurs = 98;
+            a.AddModifKurs(std::move(p));
+        }
+        TfTabModiLager dlg;
+        dlg.SetBusinessObj(a.ModifKursList.get(), 1, 0);
+        dlg.Prepare();
+        EXPECT_EQ(open(dlg), dlg.Grid());
+        type("123,45");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        lyro::testing::Settle();
+        QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+        EXPECT_EQ(a.GetModifKurs(0)->Kurs, 123.45);
+    }
+    {
+        customer = testing::CustomerBuilder().Build();
+        SplitShare();
+        testing::ShareOf(*customer, "US0378331005")
+            .Navn("Apple")
+            .Bev(0, Day(2009, 3, 1), 10)
+            .Kurs(100);
+        TfSimula dlg;
+        dlg.SetBusinessObj(customer->AktieList.get(), 0, 0);
+        EXPECT_EQ(open(dlg), dlg.cbFondskode);
+        type("US");
+        EXPECT_EQ(dlg.cbFondskode->currentText(), QStringLiteral("US0378331005"));
     }
 }
 
