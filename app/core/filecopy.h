@@ -44,12 +44,12 @@ enum class CopyTarget { Replace, NewOnly };
 struct CopyOutcome {
     // The target holds the source's bytes (or source and target are one name).
     bool Copied = false;
-    // Stopped for disk space: the "Disken er fuld" message has been shown, nothing else.
+    // Stopped for disk space (Cause is then the "Disken er fuld - Kopieringen afbrudt" text).
     bool DiskFull = false;
     // Only a new file was asked for and the target's name is taken: nothing was written.
     bool TargetExists = false;
-    // Any failure but DiskFull: one Danish sentence naming the files, the cause in words and,
-    // where another user holds a file, who ("Filen A kan ikke kopieres til B, fordi ...").
+    // Any failure: one Danish text naming the files, the cause in words and, where another
+    // user holds a file, who ("Filen A kan ikke kopieres til B, fordi ...").
     std::string Cause;
     // The input-output code of the failure (0: none, as for a copy read back unlike the
     // source); IoError: it came from a read, write, sync or rename, not from a busy file, a
@@ -58,9 +58,10 @@ struct CopyOutcome {
     bool IoError = false;
 };
 
-// The copy of CopyFileChecked, raising nothing: the opens of source and target wait once, on
-// one budget (and within a user action on its budget, useraction.h), then name the holder.
-// NewOnly: a target that exists, or appears before the rename, is never replaced.
+// The copy of CopyFileChecked, raising nothing and showing nothing (the caller shows Cause in
+// its one box): the opens of source and target wait once, on one budget (and within a user
+// action on its budget, useraction.h), then name the holder. NewOnly: a target that exists,
+// or appears before the rename, is never replaced.
 CopyOutcome CheckedCopy(const std::string& source, const std::string& target,
                         CopyTarget mode = CopyTarget::Replace);
 
@@ -77,9 +78,8 @@ CopyOutcome CheckedCopy(const std::string& source, const std::string& target,
 bool CopyFileChecked(const std::string& source, const std::string& target, bool& diskFull);
 
 // Copies sourceDir + sourceName to targetDir + targetName (folders ending in a separator or
-// not): 1 when copied, -1 when the disk ran full (its message has been shown). Any other
-// failure raises EInOutError whose message names the files and the cause in Danish, so the
-// caller has it to show in its one box.
+// not): 1 when copied. A failure, a full disk included, raises EInOutError whose message is
+// CopyOutcome::Cause, and nothing is shown, so the caller tells it in its one box.
 int CopyNamedFile(const std::string& sourceDir, const std::string& targetDir,
                   const std::string& sourceName, const std::string& targetName);
 

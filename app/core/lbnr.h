@@ -76,8 +76,8 @@ class TLbNrDlg {
     void WriteComment(TLbNrEntry& entry);
     // Copies fromNumber's file to the entry's number, never over an existing file: a number
     // taken meanwhile is told and stays as it is (Failed, its own comment). A failed copy
-    // names its cause (a full disk has its own message) and the entry's Number becomes -1, no
-    // comment written; otherwise WriteComment follows.
+    // names its cause in one box (a full disk as "Disken er fuld - Kopieringen afbrudt ...")
+    // and the entry's Number becomes -1, no comment written; otherwise WriteComment follows.
     void CopyRunNumber(int fromNumber, TLbNrEntry& entry);
     // Deletes the entry's file: Number -1 and the comment empty (also when it is gone
     // already). A file whose customer lock another user holds is refused ("Filen ... er låst

@@ -39,7 +39,8 @@ struct CopyFolder {
 };
 
 // The reference: the bytes copied in blocks into a temp, synced and renamed, without a check.
-bool PlainDurableCopy(const std::string& source, const std::string& target) {
+// Not inlined, so a profiler can tell its cost apart.
+[[gnu::noinline]] bool PlainDurableCopy(const std::string& source, const std::string& target) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     const std::string temp = target + ".tmp";
     const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -11,8 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/core/custfile.h"
 #include "app/core/customerports.h"
@@ -104,24 +104,23 @@ bool OpenShared(UntypedFile& file, int& waitMs, int& ioCode) {
 }
 
 // Whether the temp holds exactly the source's bytes: both read from the start in blocks.
-bool SameAsSource(UntypedFile& in, int tempFd, std::vector<char>& a, std::vector<char>& b,
-                  int& readCode) {
+bool SameAsSource(UntypedFile& in, int tempFd, char* a, char* b, int& readCode) {
     readCode = in.Seek(0);
     if (readCode != 0) return false;
     off_t at = 0;
     for (;;) {
         std::size_t got = 0;
-        readCode = in.BlockRead(a.data(), a.size(), &got);
+        readCode = in.BlockRead(a, kCopyBlockSize, &got);
         if (readCode != 0) return false;
         std::size_t have = 0;
-        while (have < b.size()) {
-            const ssize_t n = ::pread(tempFd, b.data() + have, b.size() - have, at + have);
+        while (have < kCopyBlockSize) {
+            const ssize_t n = ::pread(tempFd, b + have, kCopyBlockSize - have, at + have);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return false;
             if (n == 0) break;
             have += static_cast<std::size_t>(n);
         }
-        if (have != got || std::memcmp(a.data(), b.data(), got) != 0) return false;
+        if (have != got || std::memcmp(a, b, got) != 0) return false;
         if (got == 0) return true;
         at += static_cast<off_t>(got);
     }
@@ -202,30 +201,28 @@ CopyOutcome CheckedCopy(const std::string& source, const std::string& target, Co
     const std::string folder = DirPart(temp.Target());
     const bool checkSpace =
         !disk.IsRemote(folder) && ReadSettingBool(0, "DefaultSetting", "CheckFreeDisk", true);
-    std::vector<char> buffer(kCopyBlockSize);
+    // Two blocks, not cleared first: each is filled by a read before it is looked at.
+    const std::unique_ptr<char[]> buffer(new char[kCopyBlockSize]);
+    const std::unique_ptr<char[]> again(new char[kCopyBlockSize]);
     std::int64_t offset = 0;
     for (;;) {
         std::size_t got = 0;
-        const int readCode = in.BlockRead(buffer.data(), buffer.size(), &got);
+        const int readCode = in.BlockRead(buffer.get(), kCopyBlockSize, &got);
         if (readCode != 0) return ReadFailed(source, target, readCode);
         if (got == 0) break;
         if (checkSpace) {
             const std::int64_t free = disk.FreeBytes(folder);
             if (free >= 0 && free <= kCopyMinFreeBytes) {
-                temp.Discard();
-                in.Close();
-                if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>())
-                    d->SetHourglass(false);
-                ShowMessageDlgCentered("Disken er fuld - Kopieringen afbrudt\r\nKopier fra : " +
-                                           source + "\r\n" + "Kopier til : " + target,
-                                       TMsgDlgType::mtError, mbOK);
                 CopyOutcome full;
                 full.DiskFull = true;
+                full.Cause = "Disken er fuld - Kopieringen afbrudt\r\nKopier fra : " + source +
+                             "\r\n" + "Kopier til : " + target;
+                full.IoCode = kIoDiskWriteError;
                 return full;
             }
         }
         std::size_t put = 0;
-        const int writeCode = disk.Write(target, temp.Fd(), buffer.data(), got, offset, put);
+        const int writeCode = disk.Write(target, temp.Fd(), buffer.get(), got, offset, put);
         if (writeCode != 0) return ioFailed(IoCodeText(writeCode), writeCode);
         if (put < got) return Failed(source, target, IoCodeText(kIoDiskWriteError), 0, false);
         offset += static_cast<std::int64_t>(got);
@@ -235,9 +232,8 @@ CopyOutcome CheckedCopy(const std::string& source, const std::string& target, Co
         return ioFailed(IoCodeText(code), code);
     }
     // What reached the disk must be the source: a copy that differs is no copy.
-    std::vector<char> again(kCopyBlockSize);
     int readCode = 0;
-    if (!SameAsSource(in, temp.Fd(), buffer, again, readCode)) {
+    if (!SameAsSource(in, temp.Fd(), buffer.get(), again.get(), readCode)) {
         if (readCode != 0) return ReadFailed(source, target, readCode);
         return Failed(source, target, "kopien ikke kunne læses tilbage som skrevet", 0, false);
     }
@@ -259,7 +255,11 @@ CopyOutcome CheckedCopy(const std::string& source, const std::string& target, Co
 
 bool CopyFileChecked(const std::string& source, const std::string& target, bool& diskFull) {
     const CopyOutcome out = CheckedCopy(source, target);
-    if (out.DiskFull) diskFull = true;
+    if (out.DiskFull) {
+        diskFull = true;
+        if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>()) d->SetHourglass(false);
+        ShowMessageDlgCentered(out.Cause, TMsgDlgType::mtError, mbOK);
+    }
     if (out.IoError) throw EInOutError(out.Cause, out.IoCode);
     return !out.Copied;
 }
@@ -269,7 +269,7 @@ int CopyNamedFile(const std::string& sourceDir, const std::string& targetDir,
     const CopyOutcome out =
         CheckedCopy(AddBackSlash(sourceDir) + sourceName, AddBackSlash(targetDir) + targetName);
     if (out.Copied) return 1;
-    if (out.DiskFull) return -1;
+    // The caller's one box tells it, a full disk included.
     throw EInOutError(out.Cause, out.IoCode);
 }
 

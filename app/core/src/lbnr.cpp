@@ -120,7 +120,7 @@ void TLbNrDlg::CopyRunNumber(int fromNumber, TLbNrEntry& entry) {
         return;
     }
     if (!copy.Copied) {
-        if (!copy.DiskFull) ShowFileFailure(copy.Cause, target);
+        ShowFileFailure(copy.Cause, target);
         entry.Number = -1;
         return;
     }

@@ -144,6 +144,24 @@ TEST_F(CopyFileTest, AFailureNamesItsCauseInWords) {
         EXPECT_EQ(Names(Root() / "data" / "2009"), std::vector<std::string>{"12345.9D1"});
     }
     EXPECT_TRUE(ui.Messages.empty());  // the caller shows the one box
+
+    // The archive's and the fetch's copy raises a full disk like any failure, with its text,
+    // and shows nothing itself: the command's one box tells it.
+    class FullDisk : public CopyDisk {
+      public:
+        std::int64_t FreeBytes(const std::string&) override { return kCopyMinFreeBytes; }
+        bool IsRemote(const std::string&) override { return false; }
+    } full;
+    ScopedPort<CopyDisk> installFull(&full);
+    try {
+        CopyNamedFile(DirPart(source), DirPart(target), "12345.9D1", "12345.9D1");
+        ADD_FAILURE() << "no failure raised";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()), "Disken er fuld - Kopieringen afbrudt\r\nKopier fra : " +
+                                             source + "\r\nKopier til : " + target);
+    }
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_EQ(Read(target), "gammel");
 }
 
 // A copy for a new file leaves a file that is there alone, also one that appears after the
