@@ -65,6 +65,9 @@ struct LockAttempt {
 };
 // Takes the lock file into handle as LockCustomerFile does (mode 2, create), without a message.
 LockAttempt TryLockCustomerFile(const std::string& lockFileName, TLockHandle& handle);
+// Whether a lock handle of this process holds the lock file (the customer open in this
+// program's own main window, say), so that it is no other user's.
+bool LockHeldByThisProcess(const std::string& lockFileName);
 // Who holds a lock file, as its holder wrote it: the operator's initials, else the user's login
 // name; empty when the file says nothing (it is missing, or written by another program).
 std::string LockHolderOf(const std::string& lockFileName);

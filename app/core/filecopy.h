@@ -1,10 +1,11 @@
 #pragma once
 // Copying customer files between the data and archive folders and between run numbers: the
-// copy is written to a temp sibling of the target, checked against the source (size and
-// bytes) and only then renamed over the target, so a copy that fails or is cut off leaves the
-// old target whole and no partial file under a customer file's name. The free space of the
-// target's disk is looked at before each block, and a file copied onto itself is left alone.
-// Also the year of a year folder.
+// copy is written to a temp sibling of the target (the one commit of every safe write,
+// store/util/filecommit.h), checked against the source (size and bytes) and only then renamed
+// over the target, so a copy that fails or is cut off leaves the old target whole and no
+// partial file under a customer file's name; a target that is a symbolic link stays one, the
+// file it leads to replaced. The free space of the target's disk is looked at before each
+// block, and a file copied onto itself is left alone. Also the year of a year folder.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,8 +34,36 @@ CopyDisk& CurrentCopyDisk();
 
 // A copy stops when the target's disk holds this many bytes or fewer.
 inline constexpr std::int64_t kCopyMinFreeBytes = 8192;
-// The size of one copied block.
-inline constexpr std::size_t kCopyBlockSize = 4096;
+// The size of one copied block (and of one block of the check that reads the copy back).
+inline constexpr std::size_t kCopyBlockSize = 256 * 1024;
+
+// Whether a copy may replace a file that has the target's name.
+enum class CopyTarget { Replace, NewOnly };
+
+// What a checked copy gave.
+struct CopyOutcome {
+    // The target holds the source's bytes (or source and target are one name).
+    bool Copied = false;
+    // Stopped for disk space (Cause is then the "Disken er fuld - Kopieringen afbrudt" text).
+    bool DiskFull = false;
+    // Only a new file was asked for and the target's name is taken: nothing was written.
+    bool TargetExists = false;
+    // Any failure: one Danish text naming the files, the cause in words and, where another
+    // user holds a file, who ("Filen A kan ikke kopieres til B, fordi ...").
+    std::string Cause;
+    // The input-output code of the failure (0: none, as for a copy read back unlike the
+    // source); IoError: it came from a read, write, sync or rename, not from a busy file, a
+    // missing source or a check.
+    int IoCode = 0;
+    bool IoError = false;
+};
+
+// The copy of CopyFileChecked, raising nothing and showing nothing (the caller shows Cause in
+// its one box): the opens of source and target wait once, on one budget (and within a user
+// action on its budget, useraction.h), then name the holder. NewOnly: a target that exists,
+// or appears before the rename, is never replaced.
+CopyOutcome CheckedCopy(const std::string& source, const std::string& target,
+                        CopyTarget mode = CopyTarget::Replace);
 
 // Copies source to target; true when it failed. Equal trimmed paths copy nothing (false). A
 // source that cannot be opened fails, and so does a target that another user holds
@@ -42,13 +71,15 @@ inline constexpr std::size_t kCopyBlockSize = 4096;
 // disk must hold more than kCopyMinFreeBytes, unless it is a network disk or the setting
 // DefaultSetting\CheckFreeDisk is off; a full disk sets diskFull, shows the "Disken er fuld"
 // message and fails. A short write fails; so does a temp whose size or bytes, read back after
-// the flush to disk, differ from what was read. Only a checked copy is renamed over the target.
-// Whenever the copy stops early the temp is removed and the target is as it was; an
-// input-output error is raised (EInOutError) after that.
+// the flush to disk, differ from the source read again. Only a checked copy is renamed over
+// the target. Whenever the copy stops early the temp is removed and the target is as it was;
+// an input-output error is raised after that (EInOutError with its code, its message the
+// Danish sentence of CopyOutcome::Cause).
 bool CopyFileChecked(const std::string& source, const std::string& target, bool& diskFull);
 
 // Copies sourceDir + sourceName to targetDir + targetName (folders ending in a separator or
-// not): 1 when copied, -1 when failed or the disk ran full. Raises as CopyFileChecked.
+// not): 1 when copied. A failure, a full disk included, raises EInOutError whose message is
+// CopyOutcome::Cause, and nothing is shown, so the caller tells it in its one box.
 int CopyNamedFile(const std::string& sourceDir, const std::string& targetDir,
                   const std::string& sourceName, const std::string& targetName);
 

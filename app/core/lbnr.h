@@ -20,10 +20,12 @@ constexpr int kLastRunNumber = 9;
 constexpr int kPositionScreenCenter = 4;
 constexpr int kPositionMainFormCenter = 6;
 
-// One run number passed between the dialog and its owner; Number -1: no such file.
+// One run number passed between the dialog and its owner; Number -1: no such file. Failed: an
+// operation could not change the file, which is as it was (its box has been shown).
 struct TLbNrEntry {
     int Number = -1;
     std::string Comment;
+    bool Failed = false;
 };
 
 // The four operations the owner hands to the dialog; an empty one is skipped.
@@ -68,13 +70,19 @@ class TLbNrDlg {
     // The comment of the entry's file (the default comment without a block); Number -1 when
     // the file does not exist.
     void ReadComment(TLbNrEntry& entry);
-    // Writes the entry's comment into its file (made when missing); Number -1 on failure.
+    // Writes the entry's comment into its file (made when missing). A write that fails shows
+    // one box naming the file, the cause and, for a busy file, its holder; the entry stays,
+    // Failed set.
     void WriteComment(TLbNrEntry& entry);
-    // Copies fromNumber's file to the entry's number; when the copy fails the entry's Number
-    // becomes -1 and no comment is written (a comment alone would make an empty file),
-    // otherwise WriteComment follows.
+    // Copies fromNumber's file to the entry's number, never over an existing file: a number
+    // taken meanwhile is told and stays as it is (Failed, its own comment). A failed copy
+    // names its cause in one box (a full disk as "Disken er fuld - Kopieringen afbrudt ...")
+    // and the entry's Number becomes -1, no comment written; otherwise WriteComment follows.
     void CopyRunNumber(int fromNumber, TLbNrEntry& entry);
-    // Deletes the entry's file when it exists: Number -1 and the comment empty.
+    // Deletes the entry's file: Number -1 and the comment empty (also when it is gone
+    // already). A file whose customer lock another user holds is refused ("Filen ... er låst
+    // af en anden bruger og kan ikke slettes!"), as is one the system will not delete (the
+    // cause named): Failed, the entry as it was.
     void DeleteRunNumber(TLbNrEntry& entry);
 
     // The four operations bound to this object.
@@ -121,9 +129,11 @@ class TLbNrValgCore {
     std::vector<int> FreeNumbers() const;
     int PreselectedNew() const;
     // "Ny" with OK: a copy of the selected run number as number with the comment. False
-    // (nothing done) for a number not offered; true when the new run number exists after.
+    // (nothing done) for a number not offered; true when the new run number was made with its
+    // comment (then selected). A number whose file appeared meanwhile is listed as it is.
     bool AddNew(int number, const std::string& comment);
-    // "Rediger" with OK: the selected run number's comment written; false when it vanished.
+    // "Rediger" with OK: the selected run number's comment written; false when it failed (the
+    // entry keeps its comment).
     bool EditComment(const std::string& comment);
     // "Skal løbenummer " + selected + " slettes?"
     std::string DeleteQuestion() const;

@@ -24,8 +24,8 @@
 
 #include "store/objstream/blockmap.h"
 #include "store/objstream/objbase.h"
-#include "store/objstream/safereplace.h"
 #include "store/objstream/strmerrors.h"
+#include "store/util/filecommit.h"
 #include "store/util/tempfile.h"  // TempFilePrefix: the names of a write's temp files
 
 namespace lyro {
@@ -346,7 +346,7 @@ class TStrmDskObj {
     std::int16_t loadingId_ = 0;  // class id of the object being loaded
     bool tailDamaged_ = false;    // see TailDamaged
     std::int64_t tailPos_ = -1;   // where the tail begins, when the file has one
-    TSafeReplace commit_;         // write mode: the temp sibling and its rename over the target
+    FileCommit commit_;           // write mode: the temp sibling and its rename over the target
     std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked
     int uncaughtAtOpen_ = 0;
     int writeError_ = 0;   // a write failed: Close puts nothing in place

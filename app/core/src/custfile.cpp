@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <system_error>
+#include <utility>
 
 #include "app/core/constants.h"
 #include "app/core/messages.h"
@@ -98,6 +101,22 @@ std::string HolderText() {
 
 // Attempts before giving up when the lock file keeps being replaced under us.
 constexpr int kLockAttempts = 8;
+
+// The lock files this process holds (device and inode), so that a command can tell the lock of
+// the customer open in its own main window from another user's.
+std::mutex g_heldLocksMutex;
+std::multiset<std::pair<unsigned long long, unsigned long long>> g_heldLocks;
+
+void NoteLockHeld(unsigned long long dev, unsigned long long ino) {
+    const std::lock_guard<std::mutex> guard(g_heldLocksMutex);
+    g_heldLocks.insert({dev, ino});
+}
+
+void NoteLockReleased(unsigned long long dev, unsigned long long ino) {
+    const std::lock_guard<std::mutex> guard(g_heldLocksMutex);
+    const auto it = g_heldLocks.find({dev, ino});
+    if (it != g_heldLocks.end()) g_heldLocks.erase(it);
+}
 
 }  // namespace
 
@@ -193,6 +212,7 @@ void TLockHandle::Release() {
     // the name still is the file we locked.
     unsigned long long dev = 0, ino = 0;
     if (SameFile(fd_, path_, dev, ino)) ::unlink(path_.c_str());
+    NoteLockReleased(dev_, ino_);
     ::close(fd_);
     fd_ = -1;
     path_.clear();
@@ -239,6 +259,7 @@ LockAttempt TryLockCustomerFile(const std::string& lockFileName, TLockHandle& ha
         fresh.path_ = path;
         fresh.dev_ = dev;
         fresh.ino_ = ino;
+        NoteLockHeld(dev, ino);
         handle = std::move(fresh);
         result.Taken = true;
         return result;
@@ -246,6 +267,14 @@ LockAttempt TryLockCustomerFile(const std::string& lockFileName, TLockHandle& ha
     std::error_code ec;
     if (!result.InUse && result.IoCode == 0) result.InUse = fs::exists(path, ec);
     return result;
+}
+
+bool LockHeldByThisProcess(const std::string& lockFileName) {
+    struct stat st {};
+    if (::stat(ResolvePath(lockFileName).c_str(), &st) != 0) return false;
+    const std::lock_guard<std::mutex> guard(g_heldLocksMutex);
+    return g_heldLocks.count({static_cast<unsigned long long>(st.st_dev),
+                              static_cast<unsigned long long>(st.st_ino)}) != 0;
 }
 
 std::string LockHolderOf(const std::string& lockFileName) {

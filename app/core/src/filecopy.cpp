@@ -1,126 +1,130 @@
 // The checked file copy: the source read block by block through the shared-file opens, the
-// free space of the target's disk looked at before each block, the blocks written into a temp
-// sibling of the target, flushed, read back and compared, and only then renamed over the
-// target. The old target stays whole until the rename and no partial file is left behind.
+// free space of the target's disk looked at before each block, the blocks written into the
+// temp of a commit (store/util/filecommit.h), flushed, read back and compared with the source
+// read again, and only then renamed over the target. The old target stays whole until the
+// rename and no partial file is left behind. A failure is told in one Danish sentence.
 #include "app/core/filecopy.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <array>
-#include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <string>
 
+#include "app/core/custfile.h"
 #include "app/core/customerports.h"
 #include "app/core/messages.h"
 #include "store/settings/readsetting.h"
 #include "store/util/exception.h"
+#include "store/util/filecommit.h"
 #include "store/util/fileops.h"
 #include "store/util/fileshare.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
-#include "store/util/tempfile.h"
 
 namespace lyro::app {
 
 namespace {
 
 constexpr int kCopyOpenRetries = 10;
+// What the opens of one copy wait, together, for other users' holds (within a user action no
+// more than what is left of its budget).
+constexpr int kCopyWaitMs = kCopyOpenRetries * 1000;
 constexpr int kReadDenyNone = 0;
 constexpr int kFirstYearFolder = 1980;
 constexpr int kLastYearFolder = 2100;
 
-std::string IoText(const std::string& what, const std::string& path, int code) {
-    return "I/O-fejl " + std::to_string(code) + " ved " + what + " af " + path;
+// Whether anything has the name, a symbolic link included (followed or not).
+bool LinkOrFileExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A running check of the bytes copied (64-bit FNV-1a): the temp read back must give the same.
-class ByteCheck {
-  public:
-    void Add(const char* p, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            hash_ ^= static_cast<unsigned char>(p[i]);
-            hash_ *= 1099511628211ull;
-        }
-        size_ += n;
+// Why a file is busy: it is in use by whoever its customer's lock file names (unless that is
+// this program's own lock).
+std::string BusyCause(const std::string& file) {
+    const std::string lockName = LockFileNameOf(file);
+    const std::string holder =
+        LockHeldByThisProcess(lockName) ? std::string() : LockHolderOf(lockName);
+    return file + " er i brug af " + (holder.empty() ? "en anden bruger" : holder);
+}
+
+// A failed copy with its sentence.
+CopyOutcome Failed(const std::string& source, const std::string& target, const std::string& cause,
+                   int code, bool ioError) {
+    CopyOutcome out;
+    out.Cause = "Filen " + source + " kan ikke kopieres til " + target + ", fordi " + cause + ".";
+    out.IoCode = code;
+    out.IoError = ioError;
+    return out;
+}
+
+// A copy failed on reading its source.
+CopyOutcome ReadFailed(const std::string& source, const std::string& target, int code) {
+    CopyOutcome out;
+    out.Cause = "Filen " + source + " kan ikke læses, fordi " + IoCodeText(code) +
+                ". Den er ikke kopieret til " + target + ".";
+    out.IoCode = code;
+    out.IoError = true;
+    return out;
+}
+
+// The open of source or target failed: busy (and by whom), refused or missing.
+CopyOutcome OpenFailed(const std::string& source, const std::string& target,
+                       const std::string& file) {
+    if (FileResult() == kFileNotFound)
+        return Failed(source, target, file + " ikke findes", kIoFileNotFound, false);
+    const int code = FileResultCode();
+    if (code == kIoAccessDenied) {
+        CopyOutcome out = file == source ? ReadFailed(source, target, code)
+                                         : Failed(source, target, IoCodeText(code), code, false);
+        out.IoError = false;
+        return out;
     }
-    bool operator==(const ByteCheck&) const = default;
+    return Failed(source, target, BusyCause(file), kIoSharingViolation, false);
+}
 
-  private:
-    unsigned long long hash_ = 14695981039346656037ull;
-    std::uint64_t size_ = 0;
-};
-
-// The temp sibling a copy writes: removed unless it was renamed into place.
-class CopyTemp {
-  public:
-    CopyTemp() = default;
-    ~CopyTemp() { Drop(); }
-    CopyTemp(const CopyTemp&) = delete;
-    CopyTemp& operator=(const CopyTemp&) = delete;
-
-    // 0 or the errno of the failed creation.
-    int Create(const std::string& target) {
-        const int err = CreateTempSibling(target, temp_);
-        if (err != 0) return err;
-        struct stat st {};
-        mode_t mode = 0;
-        if (::stat(target.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::fchmod(temp_.fd, mode);
-        return 0;
+// Opens file deny-none on the copy's wait budget; an error other than "in use" or "not found"
+// (ResetFile raises it) gives its code in ioCode.
+bool OpenShared(UntypedFile& file, int& waitMs, int& ioCode) {
+    ioCode = 0;
+    try {
+        return ResetFileWaiting(file, 1, kReadDenyNone, waitMs);
+    } catch (const ERunError& e) {
+        ioCode = e.Code();
+    } catch (const EInOutError& e) {
+        ioCode = e.ErrorCode();
     }
-    int Fd() const { return temp_.fd; }
-    const std::string& Path() const { return temp_.path; }
-    // Whether the temp holds exactly the bytes the check saw (read back from the disk).
-    bool Holds(const ByteCheck& expected) const {
-        ByteCheck found;
-        std::array<char, kCopyBlockSize> buffer{};
-        off_t at = 0;
-        for (;;) {
-            const ssize_t n = ::pread(temp_.fd, buffer.data(), buffer.size(), at);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
+    return false;
+}
+
+// Whether the temp holds exactly the source's bytes: both read from the start in blocks.
+bool SameAsSource(UntypedFile& in, int tempFd, char* a, char* b, int& readCode) {
+    readCode = in.Seek(0);
+    if (readCode != 0) return false;
+    off_t at = 0;
+    for (;;) {
+        std::size_t got = 0;
+        readCode = in.BlockRead(a, kCopyBlockSize, &got);
+        if (readCode != 0) return false;
+        std::size_t have = 0;
+        while (have < kCopyBlockSize) {
+            const ssize_t n = ::pread(tempFd, b + have, kCopyBlockSize - have, at + have);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
             if (n == 0) break;
-            found.Add(buffer.data(), static_cast<std::size_t>(n));
-            at += n;
+            have += static_cast<std::size_t>(n);
         }
-        return found == expected;
+        if (have != got || std::memcmp(a, b, got) != 0) return false;
+        if (got == 0) return true;
+        at += static_cast<off_t>(got);
     }
-    // Renames the temp over target; the errno on failure (the temp is then removed).
-    int Commit(const std::string& target) {
-        if (Fs().Rename(temp_.path.c_str(), target.c_str()) != 0) return errno;
-        temp_.path.clear();
-        ::close(temp_.fd);
-        temp_.fd = -1;
-        const int dir = ::open(DirPart(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            Fs().Fsync(dir);
-            ::close(dir);
-        }
-        return 0;
-    }
-    void Drop() {
-        if (!temp_.path.empty()) ::unlink(temp_.path.c_str());
-        if (temp_.fd >= 0) ::close(temp_.fd);
-        temp_ = {};
-    }
-
-  private:
-    TempSibling temp_;
-};
+}
 
 }  // namespace
 
@@ -156,82 +160,117 @@ CopyDisk& CurrentCopyDisk() {
     return installed ? *installed : plain;
 }
 
-bool CopyFileChecked(const std::string& source, const std::string& target, bool& diskFull) {
-    if (TrimBoth(source) == TrimBoth(target)) return false;
+CopyOutcome CheckedCopy(const std::string& source, const std::string& target, CopyTarget mode) {
+    if (TrimBoth(source) == TrimBoth(target)) {
+        CopyOutcome same;
+        same.Copied = true;
+        return same;
+    }
+    const auto ioFailed = [&](const std::string& cause, int code) {
+        return Failed(source, target, cause, code, true);
+    };
+    // One wait for the copy's opens together: a busy source and a busy target don't add up.
+    int waitMs = kCopyWaitMs;
+    int openCode = 0;
     UntypedFile in(source);
-    if (!ResetFile(in, 1, kReadDenyNone, kCopyOpenRetries)) return true;
+    if (!OpenShared(in, waitMs, openCode)) {
+        if (openCode != 0) return ReadFailed(source, target, openCode);
+        return OpenFailed(source, target, source);
+    }
     const std::string path = ResolvePath(target);
+    const bool newOnly = mode == CopyTarget::NewOnly;
+    if (newOnly && LinkOrFileExists(path)) {
+        CopyOutcome exists = Failed(source, target, target + " findes i forvejen", 0, false);
+        exists.TargetExists = true;
+        return exists;
+    }
     // An existing target is held the way a save holds the file it replaces: others may go on
     // reading it, but one that another user holds exclusively is not replaced.
     UntypedFile held(path);
-    if (ExistFile(path) && !ResetFile(held, 1, kReadDenyNone, kCopyOpenRetries)) return true;
-    CopyTemp temp;
-    if (const int err = temp.Create(path); err != 0) {
+    if (!newOnly && ExistFile(path) && !OpenShared(held, waitMs, openCode)) {
+        if (openCode != 0) return ioFailed(IoCodeText(openCode), openCode);
+        if (FileResult() != kFileNotFound) return OpenFailed(source, target, target);
+    }
+    FileCommit temp;
+    if (const int err = temp.Start(path, -1, newOnly); err != 0) {
         const int code = IoCodeFromErrno(err, true);
-        throw EInOutError(IoText("skrivning", target, code), code);
+        return ioFailed(IoCodeText(code), code);
     }
 
     CopyDisk& disk = CurrentCopyDisk();
-    const std::string folder = DirPart(path);
+    const std::string folder = DirPart(temp.Target());
     const bool checkSpace =
         !disk.IsRemote(folder) && ReadSettingBool(0, "DefaultSetting", "CheckFreeDisk", true);
-    std::array<char, kCopyBlockSize> buffer{};
-    ByteCheck copied;
+    // Two blocks, not cleared first: each is filled by a read before it is looked at.
+    const std::unique_ptr<char[]> buffer(new char[kCopyBlockSize]);
+    const std::unique_ptr<char[]> again(new char[kCopyBlockSize]);
     std::int64_t offset = 0;
     for (;;) {
         std::size_t got = 0;
-        const int readCode = in.BlockRead(buffer.data(), buffer.size(), &got);
-        if (readCode != 0) {
-            temp.Drop();
-            throw EInOutError(IoText("læsning", source, readCode), readCode);
-        }
+        const int readCode = in.BlockRead(buffer.get(), kCopyBlockSize, &got);
+        if (readCode != 0) return ReadFailed(source, target, readCode);
         if (got == 0) break;
         if (checkSpace) {
             const std::int64_t free = disk.FreeBytes(folder);
             if (free >= 0 && free <= kCopyMinFreeBytes) {
-                diskFull = true;
-                temp.Drop();
-                in.Close();
-                if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>())
-                    d->SetHourglass(false);
-                ShowMessageDlgCentered("Disken er fuld - Kopieringen afbrudt\r\nKopier fra : " +
-                                           source + "\r\n" + "Kopier til : " + target,
-                                       TMsgDlgType::mtError, mbOK);
-                return true;
+                CopyOutcome full;
+                full.DiskFull = true;
+                full.Cause = "Disken er fuld - Kopieringen afbrudt\r\nKopier fra : " + source +
+                             "\r\n" + "Kopier til : " + target;
+                full.IoCode = kIoDiskWriteError;
+                return full;
             }
         }
         std::size_t put = 0;
-        const int writeCode = disk.Write(target, temp.Fd(), buffer.data(), got, offset, put);
-        if (writeCode != 0) {
-            temp.Drop();
-            throw EInOutError(IoText("skrivning", target, writeCode), writeCode);
-        }
-        if (put < got) return true;
-        copied.Add(buffer.data(), got);
+        const int writeCode = disk.Write(target, temp.Fd(), buffer.get(), got, offset, put);
+        if (writeCode != 0) return ioFailed(IoCodeText(writeCode), writeCode);
+        if (put < got) return Failed(source, target, IoCodeText(kIoDiskWriteError), 0, false);
         offset += static_cast<std::int64_t>(got);
     }
-    in.Close();
-    if (Fs().Fsync(temp.Fd()) != 0) {
-        const int code = IoCodeFromErrno(errno, true);
-        temp.Drop();
-        throw EInOutError(IoText("skrivning", target, code), code);
-    }
-    // What reached the disk must be what was read: a copy that differs is no copy.
-    if (!temp.Holds(copied)) return true;
-    if (const int err = temp.Commit(path); err != 0) {
+    if (const int err = temp.Sync(); err != 0) {
         const int code = IoCodeFromErrno(err, true);
-        temp.Drop();
-        throw EInOutError(IoText("skrivning", target, code), code);
+        return ioFailed(IoCodeText(code), code);
     }
-    return false;
+    // What reached the disk must be the source: a copy that differs is no copy.
+    int readCode = 0;
+    if (!SameAsSource(in, temp.Fd(), buffer.get(), again.get(), readCode)) {
+        if (readCode != 0) return ReadFailed(source, target, readCode);
+        return Failed(source, target, "kopien ikke kunne læses tilbage som skrevet", 0, false);
+    }
+    if (const int err = temp.Place(); err != 0) {
+        if (newOnly && err == EEXIST) {
+            CopyOutcome exists = Failed(source, target, target + " findes i forvejen", 0, false);
+            exists.TargetExists = true;
+            return exists;
+        }
+        const int code = IoCodeFromErrno(err, true);
+        return ioFailed(IoCodeText(code), code);
+    }
+    held.Close();
+    temp.SyncFolder();
+    CopyOutcome done;
+    done.Copied = true;
+    return done;
+}
+
+bool CopyFileChecked(const std::string& source, const std::string& target, bool& diskFull) {
+    const CopyOutcome out = CheckedCopy(source, target);
+    if (out.DiskFull) {
+        diskFull = true;
+        if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>()) d->SetHourglass(false);
+        ShowMessageDlgCentered(out.Cause, TMsgDlgType::mtError, mbOK);
+    }
+    if (out.IoError) throw EInOutError(out.Cause, out.IoCode);
+    return !out.Copied;
 }
 
 int CopyNamedFile(const std::string& sourceDir, const std::string& targetDir,
                   const std::string& sourceName, const std::string& targetName) {
-    bool diskFull = false;
-    const bool failed = CopyFileChecked(AddBackSlash(sourceDir) + sourceName,
-                                        AddBackSlash(targetDir) + targetName, diskFull);
-    return failed || diskFull ? -1 : 1;
+    const CopyOutcome out =
+        CheckedCopy(AddBackSlash(sourceDir) + sourceName, AddBackSlash(targetDir) + targetName);
+    if (out.Copied) return 1;
+    // The caller's one box tells it, a full disk included.
+    throw EInOutError(out.Cause, out.IoCode);
 }
 
 int YearOfFolder(const std::string& folder) {

@@ -3,12 +3,17 @@
 #include "app/core/lbnr.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "app/core/custfile.h"
 #include "app/core/filecopy.h"
+#include "app/core/messages.h"
+#include "store/objstream/strmerrors.h"
+#include "store/prvd/privdata.h"
 #include "store/prvd/smallblocks.h"
+#include "store/util/iocode.h"
 #include "store/util/strutil.h"
 
 namespace lyro::app {
@@ -24,6 +29,23 @@ bool FileThere(const std::string& path) {
 
 std::string WithoutLastChar(const std::string& s) {
     return s.empty() ? s : s.substr(0, s.size() - 1);
+}
+
+// The one box of a run number's file that could not be changed.
+void ShowFileFailure(const std::string& text, const std::string& path) {
+    ShowMessageDlgCentered(text, {path}, TMsgDlgType::mtError, mbOK);
+}
+
+// Why a comment could not be written: the store's cause, and for a file another program holds,
+// who has the customer open when its lock file says so (not when it is this program's own).
+std::string WriteFailureCause(const std::string& path, const std::exception& e) {
+    if (StreamIoCode(e) == kIoSharingViolation) {
+        const std::string lockName = LockFileNameOf(path);
+        const std::string holder =
+            LockHeldByThisProcess(lockName) ? std::string() : LockHolderOf(lockName);
+        if (!holder.empty()) return "filen er i brug af " + holder;
+    }
+    return StoreFailureCause(e);
 }
 
 }  // namespace
@@ -66,27 +88,39 @@ void TLbNrDlg::ReadComment(TLbNrEntry& entry) {
 }
 
 void TLbNrDlg::WriteComment(TLbNrEntry& entry) {
+    entry.Failed = false;
+    const std::string path = FullName(entry.Number);
     TPrvdLbnrKommentarObj block;
     block.SetKommentar(entry.Comment);
-    bool written = false;
+    std::string cause = "filen er beskadiget";
     try {
-        written = WriteLbnrKommentar(FullName(entry.Number), block);
-    } catch (const std::exception&) {
+        if (WriteLbnrKommentar(path, block)) {
+            CommentWritten(entry);
+            return;
+        }
+    } catch (const std::exception& e) {
+        cause = WriteFailureCause(path, e);
     }
-    if (written)
-        CommentWritten(entry);
-    else
-        entry.Number = -1;
+    ShowFileFailure("Kommentaren til løbenummer " + std::to_string(entry.Number) +
+                        " kunne ikke gemmes i filen " + path + ", fordi " + cause + ".",
+                    path);
+    entry.Failed = true;
 }
 
 void TLbNrDlg::CopyRunNumber(int fromNumber, TLbNrEntry& entry) {
-    int copied = -1;
-    try {
-        copied =
-            CopyNamedFile(folder_, folder_, NameOfNumber(fromNumber), NameOfNumber(entry.Number));
-    } catch (const std::exception&) {
+    entry.Failed = false;
+    const std::string target = FullName(entry.Number);
+    const CopyOutcome copy = CheckedCopy(FullName(fromNumber), target, CopyTarget::NewOnly);
+    if (copy.TargetExists) {
+        // Made by someone else since the list was read: that file is left as it is.
+        ShowFileFailure("Løbenummer " + std::to_string(entry.Number) + " findes allerede i filen " +
+                            target + " og bliver ikke overskrevet.",
+                        target);
+        entry.Failed = true;
+        return;
     }
-    if (copied != 1) {
+    if (!copy.Copied) {
+        ShowFileFailure(copy.Cause, target);
         entry.Number = -1;
         return;
     }
@@ -94,9 +128,34 @@ void TLbNrDlg::CopyRunNumber(int fromNumber, TLbNrEntry& entry) {
 }
 
 void TLbNrDlg::DeleteRunNumber(TLbNrEntry& entry) {
+    entry.Failed = false;
     const std::string path = FullName(entry.Number);
-    if (!FileThere(path)) return;
-    if (!EraseFile(path)) return;
+    if (FileThere(path)) {
+        // A customer another user has open is not deleted under its user; the customer open in
+        // this program is its own user's.
+        const std::string lockName = LockFileNameOf(path);
+        TLockHandle lock;
+        if (!LockHeldByThisProcess(lockName)) {
+            const LockAttempt attempt = TryLockCustomerFile(lockName, lock);
+            if (!attempt.Taken) {
+                ShowFileFailure(attempt.InUse ? "Filen " + path +
+                                                    " er låst af en anden bruger og kan ikke "
+                                                    "slettes!"
+                                              : "Filen " + path + " kan ikke slettes, fordi " +
+                                                    IoCodeText(attempt.IoCode) + ".",
+                                path);
+                entry.Failed = true;
+                return;
+            }
+        }
+        if (!EraseFile(path)) {
+            const int code = IoCodeFromErrno(errno);
+            ShowFileFailure("Filen " + path + " kan ikke slettes, fordi " + IoCodeText(code) + ".",
+                            path);
+            entry.Failed = true;
+            return;
+        }
+    }
     entry.Number = -1;
     entry.Comment.clear();
 }
@@ -190,6 +249,11 @@ bool TLbNrValgCore::AddNew(int number, const std::string& comment) {
     e = TLbNrEntry{number, comment};
     if (ops_.CopyRunNumber) ops_.CopyRunNumber(selected_, e);
     if (e.Number == -1) return false;
+    if (e.Failed) {
+        // The number's file is there, but not with this comment: listed as the file says.
+        ReadEntry(number);
+        return false;
+    }
     Select(number);
     return true;
 }
@@ -197,11 +261,17 @@ bool TLbNrValgCore::AddNew(int number, const std::string& comment) {
 bool TLbNrValgCore::EditComment(const std::string& comment) {
     if (selected_ == 0) return false;
     TLbNrEntry& e = entries_[selected_ - 1];
+    const std::string before = e.Comment;
     e.Comment = comment;
     if (ops_.WriteComment) ops_.WriteComment(e);
     if (e.Number == -1) {
         selected_ = 0;
         deleteEnabled_ = false;
+        return false;
+    }
+    if (e.Failed) {
+        e.Failed = false;
+        e.Comment = before;  // the file keeps it
         return false;
     }
     Select(e.Number);
@@ -216,7 +286,10 @@ bool TLbNrValgCore::DeleteSelected() {
     if (selected_ == 0) return false;
     TLbNrEntry& e = entries_[selected_ - 1];
     if (ops_.DeleteRunNumber) ops_.DeleteRunNumber(e);
-    if (e.Number != -1) return false;
+    if (e.Number != -1) {
+        e.Failed = false;
+        return false;
+    }
     const std::vector<Item> items = Items();
     selected_ = items.empty() ? 0 : items.front().Number;
     deleteEnabled_ = false;

@@ -693,7 +693,7 @@ TEST_F(ArchiveTest, CheckedCopy) {
         int spaceChecks;
     };
     const Row rows[] = {
-        {"8193 free", 8193, false, true, 0, false, false, false, false, true, 3},
+        {"8193 free", 8193, false, true, 0, false, false, false, false, true, 1},
         {"8192 free", 8192, false, true, 0, false, true, true, false, false, 1},
         {"network", 8192, true, true, 0, false, false, false, false, true, 0},
         {"setting off", 8192, false, false, 0, false, false, false, false, true, 0},
@@ -741,7 +741,8 @@ TEST_F(ArchiveTest, CheckedCopy) {
     ::stat(src.c_str(), &after);
     EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
     EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
-    EXPECT_EQ(CopyNamedFile(Data().string(), (Data() / "out").string(), "missing", "x"), -1);
+    EXPECT_THROW(CopyNamedFile(Data().string(), (Data() / "out").string(), "missing", "x"),
+                 EInOutError);
 }
 
 // --- Commands cut off, and customers open in another process ---

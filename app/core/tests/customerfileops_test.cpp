@@ -722,6 +722,28 @@ TEST_F(CustomerOpsTest, ABusyGemIsRefusedWithItsCauseAndNoFaultLogEntry) {
     EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
 }
 
+// A Gem of a customer whose file is a symbolic link (to a file in another folder) keeps the
+// link and replaces the file it leads to; no temp is left in either folder.
+TEST_F(CustomerOpsTest, AGemOverACustomerFileThatIsASymbolicLinkKeepsTheLink) {
+    const std::string made = MakeCustomerFile(2009, "12345.9D1", "Jens");
+    const fs::path real = Root() / "andet" / "12345.9D1";
+    fs::create_directories(real.parent_path());
+    fs::rename(made, real);
+    fs::create_symlink(real, made);
+    auto kunde = ReadCustomerFile(made);
+    ASSERT_NE(kunde, nullptr);
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    EXPECT_TRUE(Ops().SaveCustomerFile(made, *kunde).Saved);
+    EXPECT_TRUE(fs::is_symlink(made));
+    EXPECT_EQ(fs::read_symlink(made), real);
+    auto master = ReadStamdata(real.string());
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetPerson1Navn(), "Jens Hansen");
+    for (const fs::path& folder : {real.parent_path(), fs::path(made).parent_path()})
+        for (const auto& e : fs::directory_iterator(folder))
+            EXPECT_EQ(e.path().filename().string().find("~tmp~"), std::string::npos) << e.path();
+}
+
 // The customer list loop, scripted.
 TEST_F(CustomerOpsTest, TheCustomerListLoop) {
     const std::string file = MakeCustomerFile(2009, "12345.9D1", "Jens");

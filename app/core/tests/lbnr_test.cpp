@@ -1,18 +1,29 @@
 // The run-number dialog's rules over real run-number files: which numbers "Ny" offers and
 // preselects, when "Ny" and "Slet" are enabled, editing a comment (seen by the customer list's
-// run-number choice), deleting a run number, and a new run number whose copy fails for space.
+// run-number choice), deleting a run number, and a new run number whose copy fails for space;
+// a failed comment write, a number taken meanwhile and a delete beside another program's lock
+// never lose a run number.
 #include "app/core/lbnr.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
+
+#include "app/core/custfile.h"
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
+#include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/testing/otherprogram.h"
 #include "bridge/customerfile.h"
 #include "bridge/testing/blockbytes.h"
 #include "domain/kunde.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
+#include "store/testing/countingops.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
 
 namespace lyro::app::test {
 namespace {
@@ -157,7 +168,8 @@ TEST_F(RunNumberTest, FileWork) {
 
 // A run number whose comment block follows the customer block, its bookmark moved 35 bytes back
 // into the customer block's end (the open refuses the file): editing its comment would cut those
-// bytes off the customer. Nothing is written and the entry is given up.
+// bytes off the customer. Nothing is written; the entry stays, marked failed, and the cause is
+// named.
 TEST_F(RunNumberTest, EditingACommentOfAFileTheOpenRefusesWritesNothing) {
     const std::string path = dlg.FullName(3);
     auto kunde = TBusinessObj::Create<TKunde>(nullptr);
@@ -178,9 +190,125 @@ TEST_F(RunNumberTest, EditingACommentOfAFileTheOpenRefusesWritesNothing) {
     const std::string damaged = lyro::testing::WithTail(order, marks);
     Write(path, damaged);
     TLbNrEntry edited{3, "rettet"};
+    ui.Messages.clear();
     dlg.WriteComment(edited);
-    EXPECT_EQ(edited.Number, -1);
+    EXPECT_EQ(edited.Number, 3);
+    EXPECT_TRUE(edited.Failed);
+    EXPECT_EQ(ui.Texts().size(), 1u);
     EXPECT_EQ(Read(path), damaged);
+}
+
+// "Rediger" whose write fails names the file and the cause in one box and keeps the run number
+// with its comment: the file as it was, and "Ny" does not offer that number.
+TEST_F(RunNumberTest, AFailedCommentWriteNamesItsCauseAndKeepsTheEntry) {
+    struct Row {
+        const char* name;
+        std::string cause;
+    };
+    const Row rows[] = {
+        {"held by another user beyond the wait", "filen er i brug af KLM"},
+        {"damaged", "filen er beskadiget"},
+        {"full disk", "disken er fuld eller ikke kan skrives"},
+        {"read-only folder", IoCodeText(kIoAccessDenied)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove_all(Year());
+        fs::create_directories(Year());
+        Make({1, 2});
+        const std::string path = dlg.FullName(2);
+        if (std::string(r.name) == "damaged") {
+            std::string bytes = Read(path);
+            bytes.back() ^= 0x20;  // the tail's last byte
+            Write(path, bytes);
+        }
+        const std::string before = Read(path);
+        TLbNrValgCore core(dlg.Operations());
+        core.SetFileName("12345.9D1");
+        core.Select(2);
+        const std::string shown = core.Entry(2).Comment;  // a damaged file's reads as empty
+        ui.Messages.clear();
+        lyro::testing::CountingOps ops;
+        ops.failWrite = std::string(r.name) == "full disk" ? 1 : 0;
+        ops.writeErrno = ENOSPC;
+        ops.failRename = std::string(r.name) == "read-only folder";
+        {
+            std::optional<lyro::testing::OtherProgramLock> klm;
+            std::optional<lyro::testing::ListHeldByAnotherUser> held;
+            if (r.cause == "filen er i brug af KLM") {
+                klm.emplace(LockFileNameOf(path), "KLM");
+                held.emplace(path, 60000);
+            }
+            ScopedFileOps installOps(ops);
+            EXPECT_FALSE(core.EditComment("ny kommentar"));
+        }
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Kommentaren til løbenummer 2 kunne ikke "
+                                                        "gemmes i filen " +
+                                                        path + ", fordi " + r.cause + "."}));
+        EXPECT_EQ(Read(path), before);
+        EXPECT_EQ(Listed(core), (std::vector<int>{1, 2}));
+        EXPECT_EQ(core.Entry(2).Comment, shown);
+        EXPECT_EQ(core.Selected(), 2);
+        EXPECT_EQ(core.FreeNumbers(), (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
+        EXPECT_FALSE(core.AddNew(2, "over"));
+        EXPECT_EQ(Read(path), before);
+    }
+}
+
+// "Ny" for a number whose file another user made after the list was read leaves that file
+// as it is, says so, and lists it with its own comment.
+TEST_F(RunNumberTest, NewNeverReplacesAFileThatAppearedMeanwhile) {
+    Make({1});
+    TLbNrValgCore core(dlg.Operations());
+    core.SetFileName("12345.9D1");
+    TPrvdLbnrKommentarObj theirs;
+    theirs.SetKommentar("fra anden bruger");
+    ASSERT_TRUE(WriteLbnrKommentar(dlg.FullName(2), theirs));
+    const std::string before = Read(dlg.FullName(2));
+    ui.Messages.clear();
+    EXPECT_FALSE(core.AddNew(2, "min"));
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Løbenummer 2 findes allerede i filen " + dlg.FullName(2) +
+                                        " og bliver ikke overskrevet."}));
+    EXPECT_EQ(Read(dlg.FullName(2)), before);
+    EXPECT_EQ(Listed(core), (std::vector<int>{1, 2}));
+    EXPECT_EQ(core.Entry(2).Comment, "fra anden bruger");
+    EXPECT_EQ(core.Selected(), 1);
+}
+
+// "Slet" of a run number whose customer another program has open (its lock file held) is
+// refused as the customer list's delete refuses it; the customer open in this program itself
+// is its own user's and is deleted.
+TEST_F(RunNumberTest, DeleteBesideAHolder) {
+    Make({1, 2, 3});
+    TLbNrValgCore core(dlg.Operations());
+    core.SetFileName("12345.9D1");
+    core.Select(3);
+    const std::string lockName = LockFileNameOf(dlg.FullName(3));
+    {
+        lyro::testing::OtherProgramLock klm(lockName, "KLM");
+        ui.Messages.clear();
+        EXPECT_FALSE(core.DeleteSelected());
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Filen " + dlg.FullName(3) +
+                                                        " er låst af en anden bruger og kan "
+                                                        "ikke slettes!"}));
+        EXPECT_TRUE(fs::exists(dlg.FullName(3)));
+        EXPECT_EQ(Listed(core), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(core.Selected(), 3);
+    }
+    ui.Messages.clear();
+    EXPECT_TRUE(core.DeleteSelected());
+    EXPECT_FALSE(fs::exists(dlg.FullName(3)));
+    EXPECT_FALSE(fs::exists(lockName));
+
+    // This program holds the customer's lock (its main window has run number 1 open).
+    TLockHandle own;
+    ASSERT_TRUE(TryLockCustomerFile(lockName, own).Taken);
+    core.Select(2);
+    EXPECT_TRUE(core.DeleteSelected());
+    EXPECT_FALSE(fs::exists(dlg.FullName(2)));
+    EXPECT_TRUE(own.Holds(lockName));
+    EXPECT_TRUE(ui.Messages.empty());
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "app/core/testing/customerlists.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/customerlist.h"
 #include "app/ui/lbnrdlg.h"
@@ -54,6 +57,10 @@ class ArchiveDialogsTest : public ::testing::Test {
             k.SetKommentar("kommentar " + std::to_string(n));
             ASSERT_TRUE(WriteLbnrKommentar(RunFile(n).string(), k));
         }
+    }
+    static std::string Bytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static std::vector<std::string> ListTexts(const QListWidget* list) {
         std::vector<std::string> texts;
@@ -221,6 +228,63 @@ TEST_F(ArchiveDialogsTest, RunNumberDialogThroughTheMainWindowHook) {
     EXPECT_TRUE(shown);
     EXPECT_FALSE(fs::exists(RunFile(3)));
     EXPECT_EQ(ReadLbnrKommentar(RunFile(4).string())->GetKommentar(), "ny kopi");
+}
+
+// By keys: "&Ny" for a number another user has made since the dialog opened leaves that file
+// and lists it; "&Rediger" on a file held by another user past the wait says why and keeps the
+// run number; neither loses a file.
+TEST_F(ArchiveDialogsTest, RunNumberDialogKeepsWhatItCannotChange) {
+    MakeRunFiles({1});
+    OnNextModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<TfLbNrValg*>(m);
+        ASSERT_NE(dlg, nullptr);
+        TPrvdLbnrKommentarObj theirs;
+        theirs.SetKommentar("fra anden bruger");
+        ASSERT_TRUE(WriteLbnrKommentar(RunFile(2).string(), theirs));
+        const std::string before = Bytes(RunFile(2));
+
+        OnNextModal([&](QWidget* m2) {
+            auto* add = qobject_cast<TfLbNrNew*>(m2);
+            ASSERT_NE(add, nullptr);
+            EXPECT_EQ(add->cbxLbNr->currentText().toStdString(), "2");
+            QTest::keyClicks(add->edKommentar, "min");
+            QTest::keyClick(add->edKommentar, Qt::Key_Return);
+        });
+        QTest::keyClick(dlg->bNy, Qt::Key_Space);
+        ASSERT_EQ(ui.Texts().size(), 1u);
+        EXPECT_EQ(ui.Texts()[0], "Løbenummer 2 findes allerede i filen " + RunFile(2).string() +
+                                     " og bliver ikke overskrevet.");
+        EXPECT_EQ(Bytes(RunFile(2)), before);
+        EXPECT_EQ(ListTexts(dlg->lbLbNr),
+                  (std::vector<std::string>{" 1 kommentar 1", " 2 fra anden bruger"}));
+
+        // Rediger on 2 while another user holds its file.
+        dlg->lbLbNr->setFocus();
+        QTest::keyClick(dlg->lbLbNr, Qt::Key_Down);
+        ASSERT_EQ(dlg->Core().Selected(), 2);
+        ui.Messages.clear();
+        {
+            lyro::testing::ListHeldByAnotherUser held(RunFile(2).string(), 60000);
+            OnNextModal([&](QWidget* m3) {
+                auto* edit = qobject_cast<TfLbNrEdit*>(m3);
+                ASSERT_NE(edit, nullptr);
+                edit->edKommentar->selectAll();
+                QTest::keyClicks(edit->edKommentar, "rettet");
+                QTest::keyClick(edit->edKommentar, Qt::Key_Return);
+            });
+            QTest::keyClick(dlg->bRediger, Qt::Key_Space);
+        }
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                  "Kommentaren til løbenummer 2 kunne ikke gemmes i filen " +
+                                  RunFile(2).string() + ", fordi filen er i brug af en anden."}));
+        EXPECT_EQ(Bytes(RunFile(2)), before);
+        EXPECT_EQ(ListTexts(dlg->lbLbNr),
+                  (std::vector<std::string>{" 1 kommentar 1", " 2 fra anden bruger"}));
+        EXPECT_EQ(dlg->lbLbNr->currentItem()->text().toStdString(), " 2 fra anden bruger");
+        SaveShot(dlg, QStringLiteral("lbnrvalg_kept"));
+        QTest::keyClick(dlg->CancelBtn, Qt::Key_Space);
+    });
+    EXPECT_EQ(RunNumberCommand("12345.9D1", Year().string()), "");
 }
 
 }  // namespace

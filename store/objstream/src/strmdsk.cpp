@@ -264,9 +264,16 @@ bool TStrmDskObj::DeleteTail() {
 }
 
 void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom, bool createOnly) {
-    const int fd = commit_.Start(target, modeFrom, createOnly);
+    // Created marked live: no sweep of another writer can take it for a stale one.
+    if (const int err = commit_.Start(target, modeFrom, createOnly); err != 0) {
+        const int code = IoCodeFromErrno(err, true);
+        if (code == kIoAccessDenied) throw ESDFileInUse("OpenWriteStrm: File in use", code);
+        // The folder is missing: the same answer as a file that cannot be found.
+        if (code == kIoFileNotFound) throw ESDFileNotFound("OpenWriteStrm: File not found", code);
+        RaiseRunError(code);
+    }
     file_ = std::make_unique<TDskFile>();
-    file_->Attach(fd);
+    file_->Borrow(commit_.Fd());
     writeError_ = 0;
     uncaughtAtOpen_ = std::uncaught_exceptions();
 }
@@ -320,7 +327,7 @@ void TStrmDskObj::ReleaseFiles() noexcept {
     file_.reset();
     original_.reset();
     targetLock_.reset();
-    commit_.Clear();
+    commit_.Discard();
     mode_ = kClosed;
 }
 
@@ -340,11 +347,20 @@ void TStrmDskObj::DiscardAndRethrow() {
 }
 
 void TStrmDskObj::CommitWrite() {
-    const std::string folder = commit_.Place(*file_);
+    try {
+        file_->Sync();
+    } catch (const EInOutError& e) {
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
+    }
+    if (const int err = commit_.Place(); err != 0) {
+        if (commit_.CreateOnly() && err == EEXIST)
+            throw ESDFileExists("TStrmDskObj.Write: File exists");
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", IoCodeFromErrno(err, true));
+    }
     // The lock ends with the rename: it guards the old file, which others already find
     // replaced (the temp carries no sharing lock). Nobody waits for the folder sync.
     ReleaseFiles();
-    TSafeReplace::SyncFolder(folder);
+    commit_.SyncFolder();
 }
 
 void TStrmDskObj::Close() {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "store/util/exception.h"
+#include "store/util/filecommit.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
-#include "store/util/tempfile.h"
 
 namespace lyro::settings_detail {
 namespace {
@@ -76,34 +76,16 @@ void WriteAll(int fd, const std::string& data, const std::string& path) {
     }
 }
 
-std::string ParentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Writes data to a temp sibling of path, syncs it and renames it over path. The temp is marked
-// live from its creation until after the rename, so the sweep of stale temps never takes it.
+// Writes data to a temp sibling of path, syncs it and renames it over path (the one commit of
+// safe writes, which removes the temp whenever the write stops short).
 void ReplaceAtomically(const std::string& path, const std::string& data, mode_t mode) {
-    const std::string dir = ParentOf(path);
-    TempSibling temp;
-    if (const int err = CreateTempSibling(path, temp); err != 0)
+    FileCommit commit;
+    if (const int err = commit.Start(path, static_cast<int>(mode & 07777)); err != 0)
         RaiseIo("Cannot write", path, err, true);
-    Fd tmp(temp.fd);
-    try {
-        if (::fchmod(tmp.Get(), mode & 07777) != 0) RaiseIo("Cannot write", path, errno, true);
-        WriteAll(tmp.Get(), data, path);
-        if (Fs().Fsync(tmp.Get()) != 0) RaiseIo("Cannot write", path, errno, true);
-        if (Fs().Rename(temp.path.c_str(), path.c_str()) != 0)
-            RaiseIo("Cannot write", path, errno, true);
-    } catch (...) {
-        ::unlink(temp.path.c_str());
-        throw;
-    }
-    tmp.Reset();
-    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.Get() >= 0) Fs().Fsync(dirFd.Get());
+    WriteAll(commit.Fd(), data, path);
+    if (const int err = commit.Sync(); err != 0) RaiseIo("Cannot write", path, err, true);
+    if (const int err = commit.Place(); err != 0) RaiseIo("Cannot write", path, err, true);
+    commit.SyncFolder();
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+// The checked copy as the fetch, the archive and a new run number use it: a target that is a
+// symbolic link stays one, the opens of one copy wait once and then name who holds the file, a
+// failure is one Danish sentence with its cause in words, and a copy for a new file never
+// replaces one that is there.
+#include "app/core/filecopy.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/custfile.h"
+#include "app/core/testing/customerlists.h"
+#include "app/core/testing/fixture.h"
+#include "app/core/testing/otherprogram.h"
+#include "store/prvd/prvdstream.h"
+#include "store/testing/countingops.h"
+#include "store/util/exception.h"
+#include "store/util/fileops.h"
+#include "store/util/fileshare.h"
+#include "store/util/iocode.h"
+#include "store/util/strutil.h"
+
+namespace lyro::app::test {
+namespace {
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes that fail with an input-output code, as a full or broken disk would.
+class FailingCopyDisk : public CopyDisk {
+  public:
+    int Write(const std::string&, int, const void*, std::size_t, std::int64_t,
+              std::size_t& done) override {
+        done = 0;
+        return kIoDiskWriteError;
+    }
+};
+
+class CopyFileTest : public CoreTest {
+  protected:
+    CopyFileTest() {
+        source = Write(Root() / "arkiv" / "2009" / "12345.9D1", std::string(300000, 'a') + "b");
+        target = Write(Root() / "data" / "2009" / "12345.9D1", "gammel");
+    }
+    std::string source, target;
+};
+
+// A fetch over a local customer file that is a symbolic link (to a file in another folder):
+// the link stays, the file it leads to gets the archive's bytes, no temp is left anywhere.
+TEST_F(CopyFileTest, ATargetThatIsASymbolicLinkStaysOne) {
+    const std::string real = Write(Root() / "andet" / "12345.9D1", "gammel");
+    fs::remove(target);
+    fs::create_symlink("../../andet/12345.9D1", target);
+    EXPECT_EQ(CopyNamedFile(DirPart(source), DirPart(target), "12345.9D1", "12345.9D1"), 1);
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_EQ(Read(real), Read(source));
+    EXPECT_EQ(Names(Root() / "andet"), std::vector<std::string>{"12345.9D1"});
+    EXPECT_EQ(Names(Root() / "data" / "2009"), std::vector<std::string>{"12345.9D1"});
+}
+
+// A busy source and a busy target share one wait: the copy spends its stated wait once (within
+// a user action no more than the action's), then names the target's holder from the customer's
+// lock file. The old target is as it was, and no temp is left.
+TEST_F(CopyFileTest, OneWaitThenTheHolderIsNamed) {
+    lyro::testing::OtherProgramLock klm(LockFileNameOf(target), "KLM");
+    for (const bool inAction : {false, true}) {
+        SCOPED_TRACE(inAction);
+        // The source is let go after part of the wait; the target stays held.
+        const int held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        long waited = 0;
+        try {
+            lyro::testing::ListHeldByAnotherUser sourceHolder(source, inAction ? 3000 : 6000);
+            std::optional<ActionLockWait> action;
+            if (inAction) action.emplace(kPrvdLockWaitMs, ActionLockWait::NewUserAction);
+            EXPECT_THROW(
+                {
+                    try {
+                        CopyNamedFile(DirPart(source), DirPart(target), "12345.9D1", "12345.9D1");
+                    } catch (const EInOutError& e) {
+                        waited = sourceHolder.total;
+                        EXPECT_EQ(std::string(e.what()),
+                                  "Filen " + source + " kan ikke kopieres til " + target +
+                                      ", fordi " + target + " er i brug af KLM.");
+                        throw;
+                    }
+                },
+                EInOutError);
+        } catch (...) {
+        }
+        ::close(held);
+        EXPECT_LE(waited, inAction ? kPrvdLockWaitMs + 100 : 10000 + 100);
+        // the waits count time that passed too, so a little less may be slept
+        EXPECT_GE(waited, (inAction ? kPrvdLockWaitMs : 10000) - 1000);
+        EXPECT_EQ(Read(target), "gammel");
+        EXPECT_EQ(Names(Root() / "data" / "2009"),
+                  (std::vector<std::string>{"12345.9D1", "12345.LCK"}));
+    }
+}
+
+// Each failure is one sentence naming both files and its cause in words (no "I/O-fejl" and
+// number); the old target stays byte for byte, with no temp beside it.
+TEST_F(CopyFileTest, AFailureNamesItsCauseInWords) {
+    struct Row {
+        const char* name;
+        bool failWrite, failRename, missingSource;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"full or broken disk", true, false, false,
+         "Filen " + source + " kan ikke kopieres til " + target +
+             ", fordi disken er fuld eller ikke kan skrives."},
+        {"folder not writable", false, true, false,
+         "Filen " + source + " kan ikke kopieres til " + target + ", fordi " +
+             IoCodeText(kIoAccessDenied) + "."},
+        {"source gone", false, false, true,
+         "Filen " + source + "x kan ikke kopieres til " + target + ", fordi " + source +
+             "x ikke findes."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        FailingCopyDisk disk;
+        std::optional<ScopedPort<CopyDisk>> installDisk;
+        if (r.failWrite) installDisk.emplace(&disk);
+        lyro::testing::CountingOps ops;
+        ops.failRename = r.failRename;
+        ScopedFileOps installOps(ops);
+        const CopyOutcome out = CheckedCopy(r.missingSource ? source + "x" : source, target);
+        EXPECT_FALSE(out.Copied);
+        EXPECT_FALSE(out.DiskFull);
+        EXPECT_EQ(out.Cause, r.expected);
+        EXPECT_EQ(Read(target), "gammel");
+        EXPECT_EQ(Names(Root() / "data" / "2009"), std::vector<std::string>{"12345.9D1"});
+    }
+    EXPECT_TRUE(ui.Messages.empty());  // the caller shows the one box
+
+    // The archive's and the fetch's copy raises a full disk like any failure, with its text,
+    // and shows nothing itself: the command's one box tells it.
+    class FullDisk : public CopyDisk {
+      public:
+        std::int64_t FreeBytes(const std::string&) override { return kCopyMinFreeBytes; }
+        bool IsRemote(const std::string&) override { return false; }
+    } full;
+    ScopedPort<CopyDisk> installFull(&full);
+    try {
+        CopyNamedFile(DirPart(source), DirPart(target), "12345.9D1", "12345.9D1");
+        ADD_FAILURE() << "no failure raised";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()), "Disken er fuld - Kopieringen afbrudt\r\nKopier fra : " +
+                                             source + "\r\nKopier til : " + target);
+    }
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_EQ(Read(target), "gammel");
+}
+
+// A copy for a new file leaves a file that is there alone, also one that appears after the
+// copy has begun (the rename then refuses it).
+TEST_F(CopyFileTest, ACopyForANewFileNeverReplacesOne) {
+    CopyOutcome out = CheckedCopy(source, target, CopyTarget::NewOnly);
+    EXPECT_TRUE(out.TargetExists);
+    EXPECT_FALSE(out.Copied);
+    EXPECT_EQ(Read(target), "gammel");
+
+    const std::string fresh = (Root() / "data" / "2009" / "12345.9D2").string();
+    struct AppearingOps : lyro::testing::CountingOps {
+        std::string name;
+        int RenameNoReplace(const char* from, const char* to) override {
+            std::ofstream(name, std::ios::binary) << "kom først";
+            return FileOps::RenameNoReplace(from, to);
+        }
+    } appearing;
+    appearing.name = fresh;
+    {
+        ScopedFileOps install(appearing);
+        out = CheckedCopy(source, fresh, CopyTarget::NewOnly);
+    }
+    EXPECT_TRUE(out.TargetExists);
+    EXPECT_EQ(Read(fresh), "kom først");
+    EXPECT_EQ(Names(Root() / "data" / "2009"),
+              (std::vector<std::string>{"12345.9D1", "12345.9D2"}));
+
+    fs::remove(fresh);
+    out = CheckedCopy(source, fresh, CopyTarget::NewOnly);
+    EXPECT_TRUE(out.Copied);
+    EXPECT_EQ(Read(fresh), Read(source));
+}
+
+}  // namespace
+}  // namespace lyro::app::test
