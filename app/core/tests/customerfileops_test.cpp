@@ -724,8 +724,8 @@ TEST_F(CustomerOpsTest, ABusyGemIsRefusedWithItsCauseAndNoFaultLogEntry) {
 }
 
 // A Gem refused for a cause its message names (no access, a full disk, a file that cannot be
-// written, a damaged file) is no program fault: the message says why, the file is as it was,
-// and the fault log gets no entry.
+// written, a damaged file, master data that cannot be read) is no program fault: the message says
+// why, the file is as it was, and the fault log gets no entry.
 TEST_F(CustomerOpsTest, AGemRefusedForANamedCauseWritesNoFaultLogEntry) {
     const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens");
     const std::string sound = Read(path);
@@ -746,6 +746,14 @@ TEST_F(CustomerOpsTest, AGemRefusedForANamedCauseWritesNoFaultLogEntry) {
          }},
         {"an input-output error", sound, [](lyro::testing::CountingOps& o) { o.failSync = true; }},
         {"a damaged file", sound.substr(0, sound.size() - 20), nullptr},
+        // The master data the Gem carries over cannot be read: the store's own error, which
+        // reaches the message unwrapped.
+        {"no access to read the file", sound,
+         [&path](lyro::testing::CountingOps& o) {
+             o.failOpenOf = path;
+             o.failReadOpen = true;
+             o.openErrno = EACCES;
+         }},
     };
     fs::create_directories(UserDir());
     for (const Case& c : cases) {
