@@ -15,6 +15,7 @@
 
 #include "app/core/messages.h"
 #include "app/core/screen.h"
+#include "app/core/useraction.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"
@@ -186,7 +187,9 @@ void TfLbNrValg::NewClick() {
     TfLbNrNew dlg(this, core_.FreeNumbers(), core_.PreselectedNew());
     PlaceAtPosition(dlg);
     if (dlg.exec() != mrOk) return;
-    if (core_.AddNew(dlg.Number(), dlg.Comment())) Fill();
+    bool added = false;
+    RunDialogCommand([&] { added = core_.AddNew(dlg.Number(), dlg.Comment()); });
+    if (added) Fill();
 }
 
 void TfLbNrValg::EditClick() {
@@ -195,7 +198,7 @@ void TfLbNrValg::EditClick() {
     TfLbNrEdit dlg(this, number, core_.Entry(number).Comment);
     PlaceAtPosition(dlg);
     if (dlg.exec() != mrOk) return;
-    core_.EditComment(dlg.Comment());
+    RunDialogCommand([&] { core_.EditComment(dlg.Comment()); });
     Fill();
 }
 
@@ -204,7 +207,13 @@ void TfLbNrValg::DeleteClick() {
     if (ShowMessageDlgCentered(core_.DeleteQuestion(), TMsgDlgType::mtConfirmation, mbYesNo,
                                static_cast<QWidget*>(this)) != mrYes)
         return;
-    if (core_.DeleteSelected()) Fill();
+    bool deleted = false;
+    RunDialogCommand([&] { deleted = core_.DeleteSelected(); });
+    if (deleted) Fill();
+}
+
+void TfLbNrValg::RunDialogCommand(const std::function<void()>& command) {
+    RunUserAction(command);
 }
 
 std::optional<std::string> QtRunNumberDialogRunner::Run(const std::string& fileName,
