@@ -161,6 +161,16 @@ class TAktie : public TZazFielded<TAktie, TPaperOf<TBevagelseAktie, TAarligOplAk
     double AaretsUdbytte = 0;
     TDekOvsKursOvsNomNoteOutput Oversigt{};
     TDekRegnskabNoteROOutput RegnskabNote{};
+    template <class V>
+    static void Unlisted(V& v) {
+        TZuvedoZoruz::Unlisted(v);
+        v(&TAktie::SalgList, "SalgList");
+        v(&TAktie::Simulation, "Simulation");
+        v(&TAktie::Status, "Status");
+        v(&TAktie::AaretsUdbytte, "AaretsUdbytte");
+        v(&TAktie::Oversigt, "Oversigt");
+        v(&TAktie::RegnskabNote, "RegnskabNote");
+    }
 
   protected:
     // A share movement's Antal.

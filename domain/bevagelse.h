@@ -93,6 +93,13 @@ class TBevagelse : public TZazFielded<TBevagelse> {
     // Not stored: in its paper's list (set by the paper); the owner the editing dialog loaded.
     std::uint8_t IPapir = 0;
     std::uint8_t EjerFoerRet = 0;
+    template <class V>
+    static void Unlisted(V& v) {
+        TZazBasis::Unlisted(v);
+        v(&TBevagelse::DatoFoerRet, "DatoFoerRet");
+        v(&TBevagelse::IPapir, "IPapir");
+        v(&TBevagelse::EjerFoerRet, "EjerFoerRet");
+    }
 
   protected:
     // What the stage-1 rules read of the owner's first movement in the paper: the movement

@@ -129,6 +129,17 @@ class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
               .Mark(dmark::kNoAssign | dmark::kNoSame));
         v(fields::TaggedLongStr(&TBusinessObj::Name, "Name").Mark(dmark::kNoSame));
     }
+    // The members no file holds (objbase.h); a descendant's list starts with its base's.
+    template <class V>
+    static void Unlisted(V& v) {
+        v(&TBusinessObj::owner_, "owner_");
+        v(&TBusinessObj::dependants_, "dependants_");
+        v(&TBusinessObj::livePrev_, "livePrev_");
+        v(&TBusinessObj::liveNext_, "liveNext_");
+        v(&TBusinessObj::live_, "live_");
+        v(&TBusinessObj::leaving_, "leaving_");
+        v(&TBusinessObj::sweeping_, "sweeping_");
+    }
     // Init(nullptr, part 0), then the stored fields.
     void Load(TStrmDskObj& strm) override;
 

@@ -50,6 +50,11 @@ class TBusinessObjList : public TFielded<TBusinessObjList, TBusinessObj> {
         v(fields::Byte(&TBusinessObjList::OwnsItems, "OwnsItems").Mark(kByHand));
         v(fields::Byte(&TBusinessObjList::PrefixMessages, "PrefixMessages").Mark(kByHand));
     }
+    template <class V>
+    static void Unlisted(V& v) {
+        TBusinessObj::Unlisted(v);
+        v(&TBusinessObjList::KeepItemOwner, "KeepItemOwner");
+    }
 
     bool IsInstanceOfMyClass(const TBusinessObj& obj) const override {
         return dynamic_cast<const TBusinessObjList*>(&obj) != nullptr;

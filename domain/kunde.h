@@ -355,6 +355,22 @@ class TKunde : public TZazFielded<TKunde> {
     std::uint8_t PanelSkift = 0;
     std::uint8_t HuskTabel = 0;
     std::uint8_t GranseKontrolKoert = 0;
+    template <class V>
+    static void Unlisted(V& v) {
+        TZazBasis::Unlisted(v);
+        v(&TKunde::LoadCalcFailure, "LoadCalcFailure");
+        v(&TKunde::BeregnFraDato, "BeregnFraDato");
+        v(&TKunde::BeregnTilDato, "BeregnTilDato");
+        v(&TKunde::IndgVrdi, "IndgVrdi");
+        v(&TKunde::Indeksering, "Indeksering");
+        v(&TKunde::AktieSkatFelter, "AktieSkatFelter");
+        v(&TKunde::ObligationSkatFelter, "ObligationSkatFelter");
+        v(&TKunde::PanelSkift, "PanelSkift");
+        v(&TKunde::HuskTabel, "HuskTabel");
+        v(&TKunde::GranseKontrolKoert, "GranseKontrolKoert");
+        v(&TKunde::SimAvance, "SimAvance");
+        v(&TKunde::HuskTabs, "HuskTabs");
+    }
 
   private:
     // Per-person loss records of files below 650: kept, never used or written.

@@ -126,6 +126,16 @@ class TObligation
     double AaretsRente = 0;
     TDekOvsKursOvsNomNoteOutput Oversigt{};
     TDekRegnskabNoteROOutput RegnskabNote{};
+    template <class V>
+    static void Unlisted(V& v) {
+        TZuvedoZoruz::Unlisted(v);
+        v(&TObligation::SalgList, "SalgList");
+        v(&TObligation::SalgsRecOld, "SalgsRecOld");
+        v(&TObligation::Status, "Status");
+        v(&TObligation::AaretsRente, "AaretsRente");
+        v(&TObligation::Oversigt, "Oversigt");
+        v(&TObligation::RegnskabNote, "RegnskabNote");
+    }
 
   protected:
     // A bond movement's nominal amount.

@@ -38,6 +38,11 @@ class TZazBasis : public TBusinessObj {
 
     // A transient mark: not stored, not compared, copied by Assign.
     std::uint8_t TransientFlag = 0;
+    template <class V>
+    static void Unlisted(V& v) {
+        TBusinessObj::Unlisted(v);
+        v(&TZazBasis::TransientFlag, "TransientFlag");
+    }
 };
 
 // The customer above an object of the customer file: the object itself or the first TKunde

@@ -241,6 +241,15 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
 
     // Not stored: the results of Calculate on the three lists.
     double BevagelseResultat = 0, AarligOplResultat = 0, ModifKursResultat = 0;
+    template <class V>
+    static void Unlisted(V& v) {
+        TZazBasis::Unlisted(v);
+        v(&TZuvedoZoruz::BevagelseResultat, "BevagelseResultat");
+        v(&TZuvedoZoruz::AarligOplResultat, "AarligOplResultat");
+        v(&TZuvedoZoruz::ModifKursResultat, "ModifKursResultat");
+        v(&TZuvedoZoruz::expanded_, "expanded_");
+        v(&TZuvedoZoruz::scan_, "scan_");
+    }
 
   protected:
     // What a movement adds to its owner's running holding: 0 here; the share's count or the

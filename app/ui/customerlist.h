@@ -7,6 +7,7 @@
 // list window, progress and run-number ports.
 #include <QToolButton>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -103,6 +104,9 @@ class TfKundeValg : public TfGABaseDialog {
     void Refresh();
     void Rebuild();
     void PlaceBottomButtons();
+    // Every command of the window that reads or writes the lists or a customer's files runs
+    // here, as one user action (app/core/useraction.h).
+    void RunListCommand(const std::function<void()>& command);
 
     TKundeValgCore core_;
     QWidget* pnHead;

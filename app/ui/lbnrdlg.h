@@ -3,6 +3,7 @@
 // numbers and comments, "Opret løbenummer" (TfLbNrNew) and "Rediger kommentar til løbenummer"
 // (TfLbNrEdit); the Qt form of the core's run-number dialog port; and the main window's
 // "Løbenummer" command, which runs them for the open customer centred on the main window.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -72,6 +73,9 @@ class TfLbNrValg : public TfGABaseDialog {
     void NewClick();
     void EditClick();
     void DeleteClick();
+    // The buttons' writes of the customer's files run here, each as a user action of its own
+    // (app/core/useraction.h), also while the command that opened the dialog waits for it.
+    void RunDialogCommand(const std::function<void()>& command);
 
     TLbNrValgCore core_;
     bool filling_ = false;

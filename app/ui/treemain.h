@@ -101,7 +101,7 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     // The recent lists follow the data folder of the run's paths again.
     void SetHistoryFolder();
     // Runs the command of a menu item or tool button by its object name (a name outside the
-    // table: nothing).
+    // table: nothing), through RunUserCommand.
     void RunCommand(const std::string& name);
     // The developer's tree on the empty panel, filled for the open customer (none: nothing).
     void ShowDeveloperTree(const std::function<void(QTreeWidget&, TKunde&)>& fill);
@@ -146,6 +146,8 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     // The recent-file entries of the Fil menu, made again each time the menu opens.
     void FillRecentFiles();
 
+    // Every command the user gives the window runs here, as one user action (useraction.h).
+    void RunUserCommand(const MainCommand& command);
     void BuildMenu();
     void BuildToolBar();
     void BuildTreeView();

@@ -417,6 +417,9 @@ TEST(BusinessObjEdgeCases, OwnerOfAllIsOwnerOfEachInTurn) {
         {4, 3, 6},        // the owner's own, out of their order
         {5, 7, -1, 3},    // one from elsewhere, one without an owner, a null entry
         {2, 4, 2, 6, 4},  // objects met twice; 2 also held by reference
+        // The owner's own first, then two it holds by reference only: its list is swept
+        // before their owner's, and the references stay in it.
+        {3, 5, 2},
         {},
     };
     for (const int newOwner : {0, 1, -1}) {

@@ -21,6 +21,16 @@
 //       std::string Name;
 //   };
 //
+// A member that no file holds (a cache, a mark, a result), or one a hand-written operation
+// stores, is named in the class's Unlisted list, which begins with its base's:
+//
+//       template <class V> static void Unlisted(V& v) {
+//           TMyBase::Unlisted(v);
+//           v(&TMyThing::cache_, "cache_");
+//       }
+//
+// The generic stored-class test (store/testing/storedcheck.h) finds a member in neither list.
+//
 // An operation that does not follow from the fields (an order-free comparison, a repair after
 // loading: AfterLoad) is a hand-written override with a comment saying why.
 //

@@ -102,6 +102,11 @@ class TPrvdKundeBlockObj : public TFielded<TPrvdKundeBlockObj, TPrvdBaseObj> {
     double OptDato = 65535.0;
     std::uint16_t Year = 0;
     std::string ErrorText;  // not stored, not copied
+    // The members outside the field list (objbase.h).
+    template <class V>
+    static void Unlisted(V& v) {
+        v(&TPrvdKundeBlockObj::ErrorText, "ErrorText");
+    }
 };
 
 class TPrvdKundeListObj : public TObjStrmBase {

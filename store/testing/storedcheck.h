@@ -8,17 +8,24 @@
 //    compared with IsEqual and by bytes, and cloned;
 //  - each field is changed in turn: IsEqual must fail both ways (unless the field is marked
 //    not compared) and the stored bytes must differ (unless Store sets the field itself).
+//  - every byte of the object is a listed field's, a member's of the class's Unlisted list
+//    (objbase.h), or padding the compiler must put there: a member added to a class and left
+//    out of both lists fails here, naming the class and the field it follows.
 //
 //   TEST(MyClasses, EveryClass) {
 //       lyro::testing::CheckClassList<TMyClasses, TMyStream>(MyLayoutCases());
 //   }
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "store/objstream/fields.h"
 #include "store/objstream/strmdsk.h"
@@ -66,6 +73,75 @@ inline std::optional<bool> EqualIfComparable(const TObjBase& a, const TObjBase& 
     } catch (const Exception&) {
         return std::nullopt;
     }
+}
+
+// Where a member of an object lies.
+struct MemberSpan {
+    std::size_t Offset = 0;
+    std::size_t Size = 0;
+    std::size_t Align = 1;
+    std::string Name;
+};
+
+template <class T>
+struct MemberSpans {
+    const T& obj;
+    std::vector<MemberSpan> spans;
+
+    template <class M>
+    void Add(const M& member, const char* name) {
+        const auto* base = reinterpret_cast<const char*>(std::addressof(obj));
+        const auto* at = reinterpret_cast<const char*>(std::addressof(member));
+        // An old layout's placeholder names no member of the object.
+        if (at < base || at >= base + sizeof(T)) return;
+        spans.push_back({static_cast<std::size_t>(at - base), sizeof(M), alignof(M), name});
+    }
+    // A field of the list (an accessor that yields a value, not a member, holds no byte).
+    template <class F>
+    void operator()(const F& f) {
+        if constexpr (std::is_lvalue_reference_v<decltype(f.Get(obj))>) Add(f.Get(obj), f.Name);
+    }
+    // A member of the Unlisted list.
+    template <class M, class C>
+    void operator()(M C::*member, const char* name) {
+        Add(obj.*member, name);
+    }
+};
+
+// Every byte of a T belongs to a member its field list or its Unlisted list names, or is
+// padding: between two members exactly what brings the second to its alignment, at the end
+// what brings the size to the class's alignment. Members lie in the order they are declared,
+// so a member named in neither list leaves a gap no alignment explains. (One that fits into
+// such padding, a byte before a double, takes up no room of its own and goes unseen.)
+template <class T>
+void CheckMembersListed() {
+    const auto obj = std::make_unique<T>();
+    MemberSpans<T> collect{*obj, {}};
+    collect.spans.push_back({0, sizeof(void*), alignof(void*), "the virtual table"});
+    fields::VisitAllFields<T>(collect);
+    if constexpr (requires { T::Unlisted(collect); }) T::Unlisted(collect);
+    std::vector<MemberSpan> spans = collect.spans;
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const MemberSpan& a, const MemberSpan& b) { return a.Offset < b.Offset; });
+    const auto alignUp = [](std::size_t at, std::size_t align) {
+        return (at + align - 1) / align * align;
+    };
+    std::size_t end = 0;
+    std::string last = "the start";
+    for (const MemberSpan& s : spans) {
+        if (s.Offset > end) {
+            EXPECT_EQ(alignUp(end, s.Align), s.Offset)
+                << "bytes " << end << " to " << s.Offset << ", after " << last << " and before "
+                << s.Name << ", are in neither the field list nor the Unlisted list";
+        }
+        if (s.Offset + s.Size > end) {
+            end = s.Offset + s.Size;
+            last = s.Name;
+        }
+    }
+    EXPECT_EQ(alignUp(end, alignof(T)), sizeof(T))
+        << "bytes " << end << " to " << sizeof(T) << ", after " << last
+        << ", are in neither the field list nor the Unlisted list";
 }
 
 template <class T, class Strm>
@@ -140,6 +216,7 @@ void CheckClassList(const LayoutCases& layouts) {
         SCOPED_TRACE(std::string(T().ClassName()) + " (" + std::to_string(T::kId) + ")");
         CheckLayoutOf<T, Strm>(layouts);
         CheckFieldsOf<T, Strm>();
+        CheckMembersListed<T>();
     });
     for (const auto& [id, c] : layouts)
         EXPECT_TRUE(List::Knows(static_cast<std::int16_t>(id)))

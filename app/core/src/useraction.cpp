@@ -5,10 +5,23 @@
 #include "store/util/fileshare.h"
 
 namespace lyro::app {
+namespace {
+
+thread_local int t_openActions = 0;
+
+}  // namespace
 
 void RunUserAction(const std::function<void()>& action) {
     const ActionLockWait oneWait(kPrvdLockWaitMs, ActionLockWait::NewUserAction);
+    struct Open {
+        Open() { ++t_openActions; }
+        ~Open() { --t_openActions; }
+    } open;
     action();
+}
+
+int OpenUserActions() {
+    return t_openActions;
 }
 
 }  // namespace lyro::app

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -742,6 +743,61 @@ TEST_F(CustomerOpsTest, AGemOverACustomerFileThatIsASymbolicLinkKeepsTheLink) {
     for (const fs::path& folder : {real.parent_path(), fs::path(made).parent_path()})
         for (const auto& e : fs::directory_iterator(folder))
             EXPECT_EQ(e.path().filename().string().find("~tmp~"), std::string::npos) << e.path();
+}
+
+// A Gem refused for a cause its message names (no access, a full disk, a file that cannot be
+// written, a damaged file, master data that cannot be read) is no program fault: the message says
+// why, the file is as it was, and the fault log gets no entry.
+TEST_F(CustomerOpsTest, AGemRefusedForANamedCauseWritesNoFaultLogEntry) {
+    const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens");
+    const std::string sound = Read(path);
+    auto kunde = ReadCustomerFile(path);
+    ASSERT_NE(kunde, nullptr);
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<void(lyro::testing::CountingOps&)> fail;
+    };
+    const Case cases[] = {
+        {"no access", sound, [](lyro::testing::CountingOps& o) { o.failRename = true; }},
+        {"a full disk", sound,
+         [](lyro::testing::CountingOps& o) {
+             o.failCreate = true;
+             o.createErrno = ENOSPC;
+         }},
+        {"an input-output error", sound, [](lyro::testing::CountingOps& o) { o.failSync = true; }},
+        {"a damaged file", sound.substr(0, sound.size() - 20), nullptr},
+        // The master data the Gem carries over cannot be read: the store's own error, which
+        // reaches the message unwrapped.
+        {"no access to read the file", sound,
+         [&path](lyro::testing::CountingOps& o) {
+             o.failOpenOf = path;
+             o.failReadOpen = true;
+             o.openErrno = EACCES;
+         }},
+    };
+    fs::create_directories(UserDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(path, c.bytes);
+        fs::remove(FaultLogPath());
+        ui.Messages.clear();
+        lyro::testing::CountingOps ops;
+        if (c.fail) c.fail(ops);
+        SaveResult saved;
+        {
+            ScopedFileOps useOps(ops);
+            saved = Ops().SaveCustomerFile(path, *kunde);
+        }
+        EXPECT_FALSE(saved.Saved);
+        ASSERT_EQ(ui.Texts().size(), 1u);
+        EXPECT_EQ(ui.Texts()[0].rfind("Kunden kunne ikke gemmes i filen " + path + ", fordi ", 0),
+                  0u)
+            << ui.Texts()[0];
+        EXPECT_EQ(Read(path), c.bytes);
+        EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
+    }
 }
 
 // The customer list loop, scripted.

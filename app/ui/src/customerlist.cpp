@@ -103,7 +103,7 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     sgKundeListe->viewport()->installEventFilter(this);
     connect(sgKundeListe, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         bool chosen = false;
-        RunUserAction([&] { chosen = core_.DoubleClicked(row); });
+        RunListCommand([&] { chosen = core_.DoubleClicked(row); });
         if (chosen)
             done(mrOk);
         else if (core_.TakeListReloaded())
@@ -203,7 +203,7 @@ void TfKundeValg::BuildMenu() {
 
 void TfKundeValg::miHandleKundeClick(int tag) {
     // The hourglass is the core's, through the customer-file dialogs.
-    RunUserAction([&] { core_.miHandleKundeClick(tag, CurrentRow()); });
+    RunListCommand([&] { core_.miHandleKundeClick(tag, CurrentRow()); });
     FillGrid();
 }
 
@@ -311,7 +311,7 @@ void TfKundeValg::HeadClick(int tag) {
 
 void TfKundeValg::OkBtnClick() {
     bool chosen = false;
-    RunUserAction([&] { chosen = core_.OkClicked(CurrentRow()); });
+    RunListCommand([&] { chosen = core_.OkClicked(CurrentRow()); });
     if (!chosen) {
         if (core_.TakeListReloaded()) FillGrid();
         return;
@@ -325,18 +325,24 @@ void TfKundeValg::Goto(int mode) {
 }
 
 void TfKundeValg::Refresh() {
-    RunUserAction([this] { core_.LoadList(); });
+    RunListCommand([this] { core_.LoadList(); });
     FillGrid();
 }
 
 void TfKundeValg::Rebuild() {
-    RunUserAction([this] { core_.RebuildList(); });
+    RunListCommand([this] { core_.RebuildList(); });
     // A list another user holds has been named once: it is not read again at once.
     if (core_.BusyShown()) {
         FillGrid();
         return;
     }
     Refresh();
+}
+
+void TfKundeValg::RunListCommand(const std::function<void()>& command) {
+    // The one place where the window runs a command of its buttons, its menu or a
+    // double-click that reads or writes the lists and the customers' files.
+    RunUserAction(command);
 }
 
 void TfKundeValg::ShowPopupMenu(const QPoint& windowPos) {

@@ -188,7 +188,7 @@ void TfLbNrValg::NewClick() {
     PlaceAtPosition(dlg);
     if (dlg.exec() != mrOk) return;
     // A number made by someone else meanwhile is listed too, so the list is filled anyway.
-    RunUserAction([&] { core_.AddNew(dlg.Number(), dlg.Comment()); });
+    RunDialogCommand([&] { core_.AddNew(dlg.Number(), dlg.Comment()); });
     Fill();
 }
 
@@ -198,7 +198,7 @@ void TfLbNrValg::EditClick() {
     TfLbNrEdit dlg(this, number, core_.Entry(number).Comment);
     PlaceAtPosition(dlg);
     if (dlg.exec() != mrOk) return;
-    RunUserAction([&] { core_.EditComment(dlg.Comment()); });
+    RunDialogCommand([&] { core_.EditComment(dlg.Comment()); });
     Fill();
 }
 
@@ -208,8 +208,12 @@ void TfLbNrValg::DeleteClick() {
                                static_cast<QWidget*>(this)) != mrYes)
         return;
     bool deleted = false;
-    RunUserAction([&] { deleted = core_.DeleteSelected(); });
+    RunDialogCommand([&] { deleted = core_.DeleteSelected(); });
     if (deleted) Fill();
+}
+
+void TfLbNrValg::RunDialogCommand(const std::function<void()>& command) {
+    RunUserAction(command);
 }
 
 std::optional<std::string> QtRunNumberDialogRunner::Run(const std::string& fileName,

@@ -626,8 +626,9 @@ void TfTreeMain::FillRecentFiles() {
             (listMode ? " kundenr. " + FileNamePart(entry) : " kundefil " + entry);
         auto* a = new QAction(QStringLiteral("&%1").arg(index) + QtText(text), file);
         a->setObjectName(QStringLiteral("mmiRecentFile%1").arg(index));
-        connect(a, &QAction::triggered, this,
-                [this, entry] { RunUserAction([this, &entry] { core_->OpenCommand(entry); }); });
+        connect(a, &QAction::triggered, this, [this, entry] {
+            RunUserCommand([&entry](MainCommandHost& host) { host.Core().OpenCommand(entry); });
+        });
         file->insertAction(exit, a);
         recentActions_.push_back(a);
     }
@@ -653,7 +654,9 @@ void TfTreeMain::StartUp() {
             StartDialogPending = true;
         } else {
             const RTParamRec& rec = ParamRec();
-            RunUserAction([&] { core_->OpenCommand(AddBackSlash(rec.FileFolder) + rec.FileName); });
+            RunUserCommand([&rec](MainCommandHost& host) {
+                host.Core().OpenCommand(AddBackSlash(rec.FileFolder) + rec.FileName);
+            });
             SelectNode(CustomerNode);
             UpdateCommands();
         }
@@ -689,10 +692,10 @@ void TfTreeMain::StartUserMessage() {
 }
 
 void TfTreeMain::StartDialogAction(int kind, const std::string& fileName) {
-    RunUserAction([&] {
-        if (kind == 0) core_->NewCustomer();
-        if (kind == 1) core_->OpenCommand("");
-        if (kind == 3) core_->OpenCommand(fileName);
+    RunUserCommand([&](MainCommandHost& host) {
+        if (kind == 0) host.Core().NewCustomer();
+        if (kind == 1) host.Core().OpenCommand("");
+        if (kind == 3) host.Core().OpenCommand(fileName);
     });
 }
 
@@ -700,7 +703,7 @@ void TfTreeMain::StartDialogAction(int kind, const std::string& fileName) {
 
 void TfTreeMain::closeEvent(QCloseEvent* e) {
     bool mayClose = false;
-    RunUserAction([&] { mayClose = core_->CloseQuery(); });
+    RunUserCommand([&mayClose](MainCommandHost& host) { mayClose = host.Core().CloseQuery(); });
     if (!mayClose) {
         e->ignore();
         return;
@@ -723,9 +726,14 @@ void TfTreeMain::resizeEvent(QResizeEvent* e) {
 
 void TfTreeMain::RunCommand(const std::string& name) {
     const auto it = commands_.find(name);
-    // Every command of the menu and the tool bar is one user action with one wait for other
+    if (it != commands_.end() && it->second) RunUserCommand(it->second);
+}
+
+void TfTreeMain::RunUserCommand(const MainCommand& command) {
+    // The one place where the window runs a command the user gave (menu, key, tool button,
+    // recent file, start dialog, close, a link): one user action with one wait for other
     // users' locks.
-    if (it != commands_.end() && it->second) RunUserAction([&] { it->second(commandTarget_); });
+    RunUserAction([&] { command(commandTarget_); });
 }
 
 void TfTreeMain::SaveXmlLog(bool show) {
@@ -769,7 +777,7 @@ void TfTreeMain::CommandTarget::ShowAbout() {
 }
 
 void TfTreeMain::EntryPricesLink::Run() {
-    RunUserAction([this] { TableCommandOf(TableCommand::EntryPrices)(main_.commandTarget_); });
+    main_.RunUserCommand(TableCommandOf(TableCommand::EntryPrices));
 }
 
 void TfTreeMain::CommandTarget::ShowEntryValuesNotice() {
@@ -904,7 +912,9 @@ void TfTreeMain::PageHost::EnablePerson2(bool enabled) {
 }
 
 void TfTreeMain::PageHost::ShowValuationPrinciple() {
-    RunProvidedCommand(CommandKey::ValuationPrinciple, main_.commandTarget_);
+    // The customer page's link.
+    main_.RunUserCommand(
+        [](MainCommandHost& host) { RunProvidedCommand(CommandKey::ValuationPrinciple, host); });
 }
 
 bool TfTreeMain::PanelHost::Person1Checked() const {

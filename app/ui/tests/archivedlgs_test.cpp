@@ -16,9 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/recording_services.h"
+#include "app/core/useraction.h"
 #include "app/ui/customerlist.h"
 #include "app/ui/lbnrdlg.h"
 #include "app/ui/listdialogs.h"
@@ -30,6 +33,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "store/testing/tempdir.h"
+#include "store/util/fileops.h"
 
 namespace lyro::app {
 namespace {
@@ -164,12 +168,47 @@ TEST_F(ArchiveDialogsTest, DeleteRunNumbersFromTheListWindow) {
     EXPECT_EQ(w.sgKundeListe->item(0, 1)->text().toStdString(), "12345");
 }
 
+// How many user actions are open at each change of a customer's file (a temp made, a rename,
+// a removal; the lock files, which a read takes too, left out).
+class DepthAtEachWrite final : public FileOps {
+  public:
+    int OpenNew(const char* path, int flags, mode_t mode) override {
+        Seen(path);
+        return FileOps::OpenNew(path, flags, mode);
+    }
+    int Rename(const char* from, const char* to) override {
+        Seen(to);
+        return FileOps::Rename(from, to);
+    }
+    int Unlink(const char* path) override {
+        Seen(path);
+        return FileOps::Unlink(path);
+    }
+    void Seen(const std::string& path) {
+        if (path.starts_with(folder) && !path.ends_with(".LCK"))
+            depths.push_back(OpenUserActions());
+    }
+    // Each change seen since the last call was made inside exactly one user action.
+    void ExpectOneActionEach(const char* what) {
+        EXPECT_FALSE(depths.empty()) << what << " changed no file";
+        EXPECT_EQ(depths, std::vector<int>(depths.size(), 1)) << what;
+        depths.clear();
+    }
+    // The customers' folder.
+    std::string folder;
+    std::vector<int> depths;
+};
+
 // "Løbenummer" as the main window runs it: run numbers 1 and 3; "&Ny" offers the free
 // numbers with 4 preselected and copies the selected file; "&Rediger" writes a comment;
-// "&Slet" asks and deletes; OK returns the selected run number's file.
+// "&Slet" asks and deletes; OK returns the selected run number's file. Each of the three
+// writes runs as a user action of its own.
 TEST_F(ArchiveDialogsTest, RunNumberDialogThroughTheMainWindowHook) {
     MakeRunFiles({1, 3});
     bool shown = false;
+    DepthAtEachWrite writes;
+    writes.folder = Year().string();
+    const ScopedFileOps writesSeen(writes);
     OnNextModal([&](QWidget* m) {
         auto* dlg = qobject_cast<TfLbNrValg*>(m);
         ASSERT_NE(dlg, nullptr);
@@ -194,7 +233,9 @@ TEST_F(ArchiveDialogsTest, RunNumberDialogThroughTheMainWindowHook) {
             SaveShot(add, QStringLiteral("lbnrnew"));
             QTest::mouseClick(add->OKBtn, Qt::LeftButton);
         });
+        writes.depths.clear();
         QTest::mouseClick(dlg->bNy, Qt::LeftButton);
+        writes.ExpectOneActionEach("Ny");
         EXPECT_EQ(ListTexts(dlg->lbLbNr),
                   (std::vector<std::string>{" 1 kommentar 1", " 3 kommentar 3", " 4 ny kopi"}));
         EXPECT_EQ(dlg->lbLbNr->currentItem()->text().toStdString(), " 4 ny kopi");
@@ -211,11 +252,13 @@ TEST_F(ArchiveDialogsTest, RunNumberDialogThroughTheMainWindowHook) {
             QTest::keyClick(edit->edKommentar, Qt::Key_Return);
         });
         QTest::mouseClick(dlg->bRediger, Qt::LeftButton);
+        writes.ExpectOneActionEach("Rediger");
         EXPECT_EQ(ListTexts(dlg->lbLbNr)[1], " 3 rettet");
 
         // Slet on 3, answered Yes.
         ui.Script({mrYes});
         QTest::mouseClick(dlg->bSlet, Qt::LeftButton);
+        writes.ExpectOneActionEach("Slet");
         ASSERT_FALSE(ui.Messages.empty());
         EXPECT_EQ(ui.Messages.back().Text, "Skal løbenummer 3 slettes?");
         EXPECT_EQ(ListTexts(dlg->lbLbNr),

@@ -21,11 +21,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/recording_services.h"
+#include "app/core/useraction.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/testing/uitest.h"
 #include "print/qt/testing/pdfprinter.h"
@@ -39,6 +41,7 @@
 #include "store/settings/sysregi.h"
 #include "store/testing/tempdir.h"
 #include "store/util/clock.h"
+#include "store/util/fileops.h"
 #include "store/util/worddate.h"
 #include "window/testing/recordingprompts.h"
 #include "window/testing/tabchain.h"
@@ -128,6 +131,50 @@ class CustomerListWindowTest : public ::testing::Test {
   private:
     ScopedMessageService messages_;
 };
+
+// Every command of the window that reads the lists or a customer's files runs as one user
+// action, and only one: each file it opens finds exactly one action open (its reads share one
+// wait for other users' locks).
+TEST_F(CustomerListWindowTest, EveryCommandThatReadsTheListIsOneUserAction) {
+    class DepthAtEachOpen final : public FileOps {
+      public:
+        int Open(const char* path, int flags, mode_t mode) override {
+            depths.push_back(OpenUserActions());
+            return FileOps::Open(path, flags, mode);
+        }
+        std::vector<int> depths;
+    };
+    FourCustomers();
+    TfKundeValg w(nullptr, Args());
+    w.PrepareList(kLocalList, 2009, "9", "LY:Zira 2009");
+    Activate(w);
+    DepthAtEachOpen ops;
+    const ScopedFileOps installed(ops);
+    struct Way {
+        const char* what;
+        std::function<void()> give;
+    };
+    // The customers have no files: OK and the double-click say so and keep the window open;
+    // the rebuild, last, empties the list.
+    const Way ways[] = {
+        {"OK",
+         [&] {
+             w.SetCurrentRow(0);
+             QTest::mouseClick(w.OKBtn, Qt::LeftButton);
+         }},
+        {"a double-click", [&] { emit w.sgKundeListe->cellDoubleClicked(1, 1); }},
+        {"Opdater kundeliste", [&] { w.miOpdater->trigger(); }},
+        {"Genopbyg kundeliste", [&] { w.miGenopbyg->trigger(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        ops.depths.clear();
+        way.give();
+        ASSERT_FALSE(ops.depths.empty()) << "no file was read";
+        EXPECT_EQ(ops.depths, std::vector<int>(ops.depths.size(), 1));
+        EXPECT_EQ(OpenUserActions(), 0);
+    }
+}
 
 // The local list: its layout, sorting by header clicks with the arrows, the jump by typing,
 // marks by clicks in column 0 cleared by a refresh, and the sort written back on closing.

@@ -27,6 +27,7 @@
 #include "app/core/setup.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/operatorfile.h"
+#include "app/core/useraction.h"
 #include "app/ui/controls.h"
 #include "app/ui/custdialogs.h"
 #include "app/ui/dateedits.h"
@@ -801,6 +802,91 @@ TEST_F(MainWindowTest, RecentFilesOpenTheirCustomer) {
     EXPECT_EQ(Caption(), "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
     main->Core().CloseWithoutQuery = true;
     main.reset();
+}
+
+// Every way the user gives the main window a command runs it as one user action, and only
+// one: the command finds exactly one action open around it (so its steps share one wait for
+// other users' locks). Each way runs a command that, over a changed customer, first asks
+// whether to save (answered Cancel, so nothing changes), or a provider's command.
+TEST_F(MainWindowTest, EveryWayOfGivingACommandIsOneUserAction) {
+    class DepthAtEachMessage final : public lyro::testing::ScriptedMessageService {
+      public:
+        int ShowMessageDlgCentered(const std::string& text, TMsgDlgType, TMsgDlgButtons,
+                                   MessageOwner, int) override {
+            seen.push_back({text, OpenUserActions()});
+            return mrCancel;
+        }
+        int MessageDlg(const std::string& text, TMsgDlgType, TMsgDlgButtons, int) override {
+            seen.push_back({text, OpenUserActions()});
+            return mrCancel;
+        }
+        std::vector<std::pair<std::string, int>> seen;
+    };
+    TCommandProvider commands;
+    MenuEntry item;
+    item.Name = "mmiEkstra";
+    item.Parent = "mmiHelp";
+    item.Caption = "&Ekstra";
+    item.Shortcut = "Ctrl+E";
+    std::vector<int> provided;
+    const auto record = [&provided](MainCommandHost&) { provided.push_back(OpenUserActions()); };
+    commands.AddItem(item, record);
+    commands.Add(CommandKey::ValuationPrinciple, record);
+    ScopedPort<MainCommandProvider> providerInstalled(&commands);
+    MainWindowHooks hooks;
+    hooks.RecentFiles = [this] { return std::vector<std::string>{CustomerFile()}; };
+    ScopedPort<MainWindowHooks> hooksInstalled(&hooks);
+    Start({"/O=ABC"});
+    main->Action("mmiNew")->trigger();
+    main->Core().Kunde()->GetPerson1().Navn = "Jens Hansen";
+    DepthAtEachMessage boxes;
+    ScopedMessageService boxesInstalled(&boxes);
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers m) {
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QTest::keyClick(main.get(), k, m);
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> give;
+        bool asks;  // the customer's save question; else the provider's command
+    };
+    const Way ways[] = {
+        {"the menu", [&] { main->Action("mmiClose")->trigger(); }, true},
+        {"a key", [&] { key(Qt::Key_F4, Qt::NoModifier); }, true},
+        {"a tool button", [&] { main->Button("sbCloseFil")->click(); }, true},
+        {"a recent file",
+         [&] {
+             emit main->Menu("mmiFile")->aboutToShow();
+             main->findChild<QAction*>(QStringLiteral("mmiRecentFile1"))->trigger();
+         },
+         true},
+        {"the start dialog", [&] { main->StartDialogAction(3, CustomerFile()); }, true},
+        {"the close of the window", [&] { main->close(); }, true},
+        {"the notice's link to the entry prices",
+         [&] { InstalledPort<EntryPricesCommand>()->Run(); }, true},
+        {"a provider's menu item", [&] { main->Action("mmiEkstra")->trigger(); }, false},
+        {"a provider's key", [&] { key(Qt::Key_E, Qt::ControlModifier); }, false},
+        {"the customer page's link",
+         [&] { InstalledPort<CustomerPageHost>()->ShowValuationPrinciple(); }, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        boxes.seen.clear();
+        provided.clear();
+        way.give();
+        if (way.asks) {
+            ASSERT_FALSE(boxes.seen.empty()) << "no command ran";
+            EXPECT_EQ(boxes.seen.front().second, 1) << boxes.seen.front().first;
+            EXPECT_TRUE(provided.empty());
+        } else {
+            EXPECT_EQ(provided, std::vector<int>{1});
+        }
+        // Nothing changed: the customer is still open, and no action is left open.
+        EXPECT_NE(main->Core().Kunde(), nullptr);
+        EXPECT_EQ(OpenUserActions(), 0);
+    }
+    main->Core().CloseWithoutQuery = true;
 }
 
 // A command another part adds through the command provider: its item stands in its menu with

@@ -110,6 +110,14 @@ class TCodeBaseObj : public TObjStrmBase {
     // The end of IsEqual: same, or the NotEqual hook is called and the answer is false.
     bool Same(bool same) const { return same || (NotEqual() && false); }
 
+  public:
+    // The members outside a field list (objbase.h).
+    template <class V>
+    static void Unlisted(V& v) {
+        v(&TCodeBaseObj::shared_, "shared_");
+        v(&TCodeBaseObj::sharedNumber_, "sharedNumber_");
+    }
+
   private:
     friend class TSharedCodes;
     bool shared_ = false;
@@ -224,6 +232,14 @@ class TCodeStrObj : public TCodeBaseObj {
     // False for an empty text on either side; else whether text occurs in the run, compared
     // as stored or, without matchCase, after UpperStr of both.
     bool ContainsText(const std::string& text, bool matchCase) const override;
+    // The run's kind and text, outside the field list: the class's own AssignTo and IsEqual
+    // copy and compare them.
+    template <class V>
+    static void Unlisted(V& v) {
+        TCodeBaseObj::Unlisted(v);
+        v(&TCodeStrObj::strKind_, "strKind_");
+        v(&TCodeStrObj::text_, "text_");
+    }
 
   private:
     std::uint8_t strKind_ = StrKind::TextRun;

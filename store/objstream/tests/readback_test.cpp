@@ -60,18 +60,26 @@ TEST_F(ReadBack, AChangedByteOfWhatTheRewriteKeepsRefusesIt) {
              edit.UserStr = "Ny tekst";
              return s.EditBookMarks(path, edit, nullptr);
          }},
+        {"the blocks either side of a kept one replaced",
+         [&](TStrmDskObj& s) {
+             TStrmEdit edit;
+             edit.Blocks.push_back({"A", nullptr, &block});
+             edit.Blocks.push_back({"C", nullptr, &block});
+             return s.EditBookMarks(path, edit, nullptr);
+         }},
     };
     struct Change {
         const char* what;
         Bytes bytes;
-        bool keptBy[4];  // by each rewrite above
+        bool keptBy[5];  // by each rewrite above
     };
-    // Before the first cut, after the last one, and the stream header that an edit of blocks
-    // alone copies too.
+    // Before the first cut, between two cuts, after the last one, and the stream header that an
+    // edit of blocks alone copies too.
     const Change changes[] = {
-        {"the first block", "alpha", {true, true, true, false}},
-        {"the last block", "charlie", {true, true, true, true}},
-        {"the header text", "User text", {true, true, true, false}},
+        {"the first block", "alpha", {true, true, true, false, false}},
+        {"the block between two replaced ones", "bravo", {false, false, true, false, true}},
+        {"the last block", "charlie", {true, true, true, true, false}},
+        {"the header text", "User text", {true, true, true, false, true}},
     };
     for (std::size_t r = 0; r < std::size(rewrites); ++r) {
         for (const Change& c : changes) {
