@@ -36,11 +36,16 @@ function(lyro_library_headers name)
   lyro_ccache_pch(${name})
 endfunction()
 
-# lyro_compile_alone(<target> <source>...): sources of <target> that declare file-local names
-# also declared by a neighbour, compiled on their own instead of in a batch (LYRO_UNITY).
+# lyro_compile_alone(<target> REASON <why> <source>...): sources of <target> compiled on their
+# own instead of in a batch (LYRO_UNITY), for a reason the call states. A file-local name that
+# meets a neighbour's is no reason: name it apart (scripts/check-batches finds such names).
 function(lyro_compile_alone target)
+  cmake_parse_arguments(A "" "REASON" "" ${ARGN})
+  if(NOT A_REASON)
+    message(FATAL_ERROR "lyro_compile_alone(${target}) needs a REASON")
+  endif()
   if(TARGET ${target})
-    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+    set_source_files_properties(${A_UNPARSED_ARGUMENTS} TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 endfunction()

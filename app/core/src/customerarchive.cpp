@@ -120,7 +120,7 @@ const ArchiveQuestion kQuestions[] = {
      TMsgDlgType::mtInformation, mbOK},
 };
 
-void Hourglass(bool on) {
+void ArchiveHourglass(bool on) {
     if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>()) d->SetHourglass(on);
 }
 
@@ -219,7 +219,7 @@ std::string HolderName(const std::string& holder) {
     return holder.empty() ? "en anden bruger" : holder;
 }
 
-bool SameBytes(const std::string& a, const std::string& b) {
+bool SameFileBytes(const std::string& a, const std::string& b) {
     std::error_code ec;
     if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
     std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
@@ -290,7 +290,7 @@ std::string TKundeValgCore::OperatorId() const {
 
 int TKundeValgCore::ShowQuestion(int number, const std::vector<std::string>& values,
                                  TMsgDlgButtons buttons) {
-    Hourglass(false);
+    ArchiveHourglass(false);
     const ArchiveQuestion* q = FindArchiveQuestion(number);
     if (!q) return mrCancel;
     return ShowMessageDlgCentered(FillQuestion(q->Text, values), q->Type,
@@ -316,7 +316,7 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
         if (!chosen) return;
         choice = *chosen == kDeleteCurrentYear ? kDeleteCurrentYear : kDeleteAllYears;
     }
-    Hourglass(true);
+    ArchiveHourglass(true);
     for (const std::string& key : keys) {
         switch (tag) {
             case kTagArchive:
@@ -335,7 +335,7 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
                 break;
         }
     }
-    Hourglass(false);
+    ArchiveHourglass(false);
     LoadList();
     FillGrid();
 }
@@ -438,7 +438,7 @@ bool TKundeValgCore::SameInArchive(const std::vector<std::string>& localFiles) c
             AddBackSlash(AddBackSlash(args_.ArchiveDir) + std::to_string(year)) +
             FileNamePart(file);
         std::error_code ec;
-        if (fs::exists(copy, ec) && !SameBytes(file, copy)) return false;
+        if (fs::exists(copy, ec) && !SameFileBytes(file, copy)) return false;
     }
     return true;
 }
@@ -874,7 +874,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
             if (choice == kDeleteRunNumbers) continue;
             break;
         }
-        Hourglass(true);
+        ArchiveHourglass(true);
         if (EraseFile(file)) {
             ForgetFile(file);
             if (choice == kDeleteRunNumbers && !file.empty() && file.back() == '1')
@@ -882,7 +882,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         } else {
             ShowError(kErrDeleteFile, file);
         }
-        Hourglass(false);
+        ArchiveHourglass(false);
         handle.Release();
     }
     if (lockFailed) return;

@@ -36,8 +36,8 @@ void CopyRange(TDskFile& src, TDskFile& dest, std::int64_t from, std::int64_t to
 }
 
 // Whether the len bytes at from of the old file equal those at at of the stream's file.
-bool SameBytes(TDskFile& old, std::int64_t from, TStrmDskObj& strm, std::int64_t at,
-               std::int64_t len) {
+bool SameStoredBytes(TDskFile& old, std::int64_t from, TStrmDskObj& strm, std::int64_t at,
+                     std::int64_t len) {
     std::vector<unsigned char> a(1 << 16), b(1 << 16);
     old.Seek(from);
     strm.Buffer()->Seek(at);
@@ -321,11 +321,11 @@ void TStrmDskObj::ReadBackRewrite(const char* meth, const RewritePlan& plan) {
     std::int64_t from = at;
     bool same = true;
     for (const RewritePlan::Cut& c : plan.cuts) {
-        same = same && SameBytes(old, from, *this, at, c.from - from);
+        same = same && SameStoredBytes(old, from, *this, at, c.from - from);
         at += c.from - from;
         from = c.to;
     }
-    same = same && SameBytes(old, from, *this, at, plan.contentEnd - from);
+    same = same && SameStoredBytes(old, from, *this, at, plan.contentEnd - from);
     old.Release();
     if (!same)
         throw ESDLoadError(std::string(meth) + ": The new file does not hold the old file's bytes",
