@@ -36,11 +36,16 @@ function(lyro_library_headers name)
   lyro_ccache_pch(${name})
 endfunction()
 
-# lyro_compile_alone(<target> <source>...): sources of <target> that declare file-local names
-# also declared by a neighbour, compiled on their own instead of in a batch (LYRO_UNITY).
+# lyro_compile_alone(<target> REASON <why> <source>...): sources of <target> compiled on their
+# own instead of in a batch (LYRO_UNITY), for a reason the call states. A file-local name that
+# meets a neighbour's is no reason: name it apart (scripts/check-batches finds such names).
 function(lyro_compile_alone target)
+  cmake_parse_arguments(A "" "REASON" "" ${ARGN})
+  if(NOT A_REASON)
+    message(FATAL_ERROR "lyro_compile_alone(${target}) needs a REASON")
+  endif()
   if(TARGET ${target})
-    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+    set_source_files_properties(${A_UNPARSED_ARGUMENTS} TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 endfunction()
@@ -81,7 +86,8 @@ function(lyro_reuse_test_pch name pch)
     add_executable(${pch} EXCLUDE_FROM_ALL ${src})
     target_link_libraries(${pch} PRIVATE ${A_LINKS} GTest::gmock GTest::gtest Threads::Threads)
     target_precompile_headers(${pch} PRIVATE ${A_HEADERS})
-    set_target_properties(${pch} PROPERTIES UNITY_BUILD OFF)
+    # It has no class of its own for moc; its moc unit would only parse Qt once more.
+    set_target_properties(${pch} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
     lyro_ccache_pch(${pch})
   endif()
   target_precompile_headers(${name} REUSE_FROM ${pch})

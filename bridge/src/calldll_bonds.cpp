@@ -18,7 +18,7 @@
 namespace lyro {
 namespace {
 
-std::string Int(std::int64_t value) {
+std::string BondIntText(std::int64_t value) {
     return std::to_string(value);
 }
 
@@ -44,9 +44,9 @@ void TCallDll::BeregnAvanceObligation(bool salgsLinier, bool skatFelter) {
         const std::int32_t fra = GetFraAar(), til = GetTilAar();
         Step<BeregnAvanceObligationDllException>("BeregnAvanceObligation",
                                                  [&] { api_.BeregnAvanceObligation(fra, til); });
-        op.Attr("PersonValgt", Int(k.PersonValgt));
-        op.Attr("FraAar", Int(fra));
-        op.Attr("TilAar", Int(til));
+        op.Attr("PersonValgt", BondIntText(k.PersonValgt));
+        op.Attr("FraAar", BondIntText(fra));
+        op.Attr("TilAar", BondIntText(til));
         if (salgsLinier) Count_SalgsLinier(kSalgObligation, kLogBeregnAvanceObligation);
         if (skatFelter) {
             TDekObligationAvanceUdskrift felter{};
@@ -68,7 +68,7 @@ void TCallDll::PerObligationFigure(TObligation& obligation, int category, const 
     if (obligation.BevagelseCountForPerson(k.PersonValgt) <= 0) return;
     LogOperation op(*this, category, element);
     op.Attr("Isin", obligation.FondsKode);
-    if (category == kLogBeregnStatusObligation) op.Attr("Aar", Int(GetFraAar()));
+    if (category == kLogBeregnStatusObligation) op.Attr("Aar", BondIntText(GetFraAar()));
     Cycle(kGlobalsObligationer, [&] {
         PrepareOverfoersel_TObligation(obligation.FondsKode, kBeggePersoner);
         compute(k);
@@ -151,9 +151,9 @@ void TCallDll::BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData
         Step<BeregnOverfoerNQSkatDllException>("BeregnOverfoerNQSkat", [&] {
             api_.BeregnOverfoerNQSkat(k.Civilstand, k.IndgVrdi, k.Indeksering, &skat);
         });
-        op.Attr("Civilstand", Int(k.Civilstand));
-        op.Attr("IndgVrdi", Int(k.IndgVrdi));
-        op.Attr("Indeksering", Int(k.Indeksering));
+        op.Attr("Civilstand", BondIntText(k.Civilstand));
+        op.Attr("IndgVrdi", BondIntText(k.IndgVrdi));
+        op.Attr("Indeksering", BondIntText(k.Indeksering));
 
         // One list: its count, then each record by index, converted and appended at once.
         const auto receive = [&]<class CountExc, class ModtagExc, class Rec>(

@@ -14,7 +14,7 @@
 namespace lyro {
 namespace {
 
-std::string Int(std::int64_t value) {
+std::string ShareIntText(std::int64_t value) {
     return std::to_string(value);
 }
 
@@ -48,7 +48,8 @@ void TCallDll::NyeStykvaerdier(const std::string& isin, TAktie* aktie) {
                 const double rounded = RoundDecimals(2, value);
                 if (log_)
                     log_->Result(kLogBeregnNyeStykvaerdier,
-                                 "Modtag_NyeStykvaerdier" + std::string(":") + Int(j), rounded);
+                                 "Modtag_NyeStykvaerdier" + std::string(":") + ShareIntText(j),
+                                 rounded);
                 aktie->GetBevagelse(j)->SetAntal(rounded);
             }
         });
@@ -62,7 +63,7 @@ void TCallDll::BeregnAarlAktie(const std::string& isin) {
     TKunde& k = Kunde("BeregnAarlAktie");
     LogOperation op(*this, kLogBeregnAarlAktie, "BeregnAarlAktie");
     op.Attr("Isin", isin);
-    op.Attr("Civilstand", Int(k.Civilstand));
+    op.Attr("Civilstand", ShareIntText(k.Civilstand));
     k.EnsureGraenser();
     Cycle(kGlobalsAktier, [&] {
         PrepareOverfoersel_TAktier(isin);
@@ -82,7 +83,7 @@ std::int32_t TCallDll::BeregnGranseKontrol() {
         if (!Overfoer_TGraensePerson()) return;
         count = Step<BeregnGranseKontrolDllException>(
             "BeregnGranseKontrol", [&] { return api_.BeregnGranseKontrol(k.Civilstand); });
-        op.Attr("ResultOverskredet", Int(count));
+        op.Attr("ResultOverskredet", ShareIntText(count));
         Modtag_TGraensePerson();
     });
     return count;
@@ -99,10 +100,10 @@ void TCallDll::BeregnAvanceAktie(bool skatFelter) {
         Step<BeregnAvanceAktieDllException>("BeregnAvanceAktie", [&] {
             (void)api_.BeregnAktieAvance(k.Civilstand, k.PersonValgt, fra, til);
         });
-        op.Attr("Civilstand", Int(k.Civilstand));
-        op.Attr("PersonValgt", Int(k.PersonValgt));
-        op.Attr("FraAar", Int(fra));
-        op.Attr("TilAar", Int(til));
+        op.Attr("Civilstand", ShareIntText(k.Civilstand));
+        op.Attr("PersonValgt", ShareIntText(k.PersonValgt));
+        op.Attr("FraAar", ShareIntText(fra));
+        op.Attr("TilAar", ShareIntText(til));
         Count_SalgsLinier(kSalgAktie, kLogBeregnAvanceAktie);
         if (skatFelter) {
             TDekAktieAvanceUdskrift felter{};
@@ -126,10 +127,10 @@ void TCallDll::BeregnSimAvance(std::int32_t shareIndex) {
         Step<BeregnSimAvanceDllException>("BeregnSimAvance", [&] {
             api_.BeregnSimAvance(shareIndex, &output, k.Civilstand, k.PersonValgt);
         });
-        op.Attr("AktieIndex", Int(shareIndex));
-        op.Attr("CMaxSimLinier", Int(CMaxSimLinier));
-        op.Attr("Civilstand", Int(k.Civilstand));
-        op.Attr("PersonValgt", Int(k.PersonValgt));
+        op.Attr("AktieIndex", ShareIntText(shareIndex));
+        op.Attr("CMaxSimLinier", ShareIntText(CMaxSimLinier));
+        op.Attr("Civilstand", ShareIntText(k.Civilstand));
+        op.Attr("PersonValgt", ShareIntText(k.PersonValgt));
         if (log_) LogCall(kLogBeregnSimAvance, "_BeregnSimAvance", {shareIndex}, &output);
         k.GetSimAvance().Clear();
         k.SetSimAvance(DekSimAvanceToSimAvance(k, output));
@@ -144,7 +145,7 @@ void TCallDll::PerAktieFigure(TAktie& aktie, int category, const char* element, 
     if (aktie.BevagelseCountForPerson(k.PersonValgt) <= 0) return;
     LogOperation op(*this, category, element);
     op.Attr("Isin", aktie.FondsKode);
-    if (category == kLogBeregnStatusAktie) op.Attr("Aar", Int(GetFraAar()));
+    if (category == kLogBeregnStatusAktie) op.Attr("Aar", ShareIntText(GetFraAar()));
     Cycle(kGlobalsAktier, [&] {
         PrepareOverfoersel_TAktier(aktie.FondsKode);
         compute(k);

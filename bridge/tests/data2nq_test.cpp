@@ -135,7 +135,7 @@ constexpr double TAPInvBevisObj::*kInvBevisDoubles[] = {
 constexpr std::size_t kInvAIudenSkatPrimo = 9;  // the two doubles that came with version 410
 constexpr std::size_t kInvAIudenSkatUltimo = 10;
 
-Bytes Byte(int b) {
+Bytes OneByte(int b) {
     return Bytes(1, static_cast<char>(b));
 }
 
@@ -157,7 +157,7 @@ void SetTexts(T& rec, const std::string& tag) {
     rec.SetKontoNrDepotNr("98765" + tag);
     rec.SetFondsKode("DK000" + tag);
 }
-Bytes Texts(const Bytes& tag, const Bytes& between = "", double andel = 0.25) {
+Bytes TextBytes(const Bytes& tag, const Bytes& between = "", double andel = 0.25) {
     return objString("Tekst " + tag + " \xE6\xF8") + f64(andel) + between +
            objString("1234" + tag) + objString("98765" + tag) + objString("DK000" + tag);
 }
@@ -172,7 +172,8 @@ std::unique_ptr<TAPAktieObj> Aktie() {
     return a;
 }
 Bytes AktieBytes(bool withEjer = true) {
-    return le16(15120) + Texts("A") + Byte(3) + Doubles(35, 100) + (withEjer ? le16(-2) : Bytes());
+    return le16(15120) + TextBytes("A") + OneByte(3) + Doubles(35, 100) +
+           (withEjer ? le16(-2) : Bytes());
 }
 std::unique_ptr<TAPObligationObj> Obligation() {
     auto o = std::make_unique<TAPObligationObj>();
@@ -184,7 +185,7 @@ std::unique_ptr<TAPObligationObj> Obligation() {
 }
 Bytes ObligationBytes() {
     // The bond's type byte stands between AndelPerson1 and the other texts.
-    return le16(15130) + Texts("O", Byte(5)) + Doubles(29, 200);
+    return le16(15130) + TextBytes("O", OneByte(5)) + Doubles(29, 200);
 }
 std::unique_ptr<TAPInvBevisObj> InvBevis() {
     auto i = std::make_unique<TAPInvBevisObj>();
@@ -200,9 +201,9 @@ std::unique_ptr<TAPInvBevisObj> InvBevis() {
 // flag; 410 lacks the report flag.
 Bytes InvBevisBytes(std::int32_t version = 420) {
     const bool v410 = version >= 410;
-    return le16(15140) + Texts("I") + (v410 ? Byte(4) : Bytes()) +
+    return le16(15140) + TextBytes("I") + (v410 ? OneByte(4) : Bytes()) +
            (v410 ? Doubles(47, 300) : Doubles(47, 300, kInvAIudenSkatPrimo, kInvAIudenSkatUltimo)) +
-           Byte(6) + (version >= 420 ? Byte(2) : Bytes());
+           OneByte(6) + (version >= 420 ? OneByte(2) : Bytes());
 }
 
 Bytes FilledBlockBytes(std::int32_t version = 420) {

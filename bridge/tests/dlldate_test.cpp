@@ -15,7 +15,7 @@
 namespace lyro {
 namespace {
 
-std::string Bytes(const TDato& d) {
+std::string DateBytes(const TDato& d) {
     return std::string(d.Tekst, sizeof d.Tekst);
 }
 
@@ -35,7 +35,7 @@ TEST(DateToDllDate, EightDigitsAndAZeroOrNineZeroBytes) {
         TDato d;
         std::memset(d.Tekst, 'x', sizeof d.Tekst);
         DateToDllDate(d, c.date);
-        EXPECT_EQ(Bytes(d), c.expected) << c.date;
+        EXPECT_EQ(DateBytes(d), c.expected) << c.date;
     }
 }
 
@@ -62,8 +62,8 @@ TEST(DateToDllDate, EveryDayFrom1900To2100AndEveryEdgeAsDecodeOleDateFormatted) 
         for (double time : times) {
             TDato d;
             DateToDllDate(d, day + time);
-            if (Bytes(d) != FormattedDay(day + time)) {
-                ADD_FAILURE() << day + time << ": " << Bytes(d).c_str();
+            if (DateBytes(d) != FormattedDay(day + time)) {
+                ADD_FAILURE() << day + time << ": " << DateBytes(d).c_str();
                 ++failures;
             }
         }
@@ -74,7 +74,7 @@ TEST(DateToDllDate, EveryDayFrom1900To2100AndEveryEdgeAsDecodeOleDateFormatted) 
     for (double date : edges) {
         TDato d;
         DateToDllDate(d, date);
-        EXPECT_EQ(Bytes(d), FormattedDay(date)) << date;
+        EXPECT_EQ(DateBytes(d), FormattedDay(date)) << date;
     }
 }
 

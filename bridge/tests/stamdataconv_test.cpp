@@ -26,7 +26,7 @@ namespace {
 
 using namespace testing;
 
-std::unique_ptr<TKunde> NewKunde() {
+std::unique_ptr<TKunde> NewStamdataKunde() {
     return TBusinessObj::Create<TKunde>(nullptr);
 }
 
@@ -54,7 +54,7 @@ TEST_F(Stamdata, CivilStatusAndMarriedTheWholeYearComeFromThreeBytes) {
         s.Rec()[stamdata::CivilKode] = static_cast<std::uint8_t>(c.civil);
         s.Rec()[stamdata::GiftHeleAaret1] = static_cast<std::uint8_t>(c.next);
         s.Rec()[stamdata::GiftHeleAaret0] = static_cast<std::uint8_t>(c.after);
-        auto kunde = NewKunde();
+        auto kunde = NewStamdataKunde();
         StamdataToKunde(s, *kunde);
         EXPECT_EQ(kunde->Civilstand, c.civilstand);
         EXPECT_EQ(kunde->GiftHeleAaret, c.giftHeleAaret);
@@ -67,7 +67,7 @@ TEST_F(Stamdata, CivilStatusIsWrittenBackAndTheBytesAfterItAreLeftAlone) {
         TPrvdStamdataObj s;
         s.Rec()[stamdata::GiftHeleAaret1] = 9;
         s.Rec()[stamdata::GiftHeleAaret0] = 8;
-        auto kunde = NewKunde();
+        auto kunde = NewStamdataKunde();
         kunde->Civilstand = static_cast<std::uint8_t>(civilstand);
         KundeToStamdata(*kunde, s);
         EXPECT_EQ(s.Rec()[stamdata::CivilKode], civil) << civilstand;
@@ -99,7 +99,7 @@ TEST_F(Stamdata, EveryFieldCrossesBothWays) {
     PutText(r, stamdata::OprOpr, "JKL");
     SetRecWord(r, stamdata::OprDato, 39000);
 
-    auto kunde = NewKunde();
+    auto kunde = NewStamdataKunde();
     StamdataToKunde(s, *kunde);
     EXPECT_EQ(kunde->KundeTekst, "K-123");
     EXPECT_EQ(kunde->GetPerson1().Navn, "Søren Hansen");
@@ -136,7 +136,7 @@ TEST_F(Stamdata, NoDateStaysNoDate) {
     TPrvdStamdataObj s;
     SetRecWord(s.Rec(), stamdata::IndkomstStart, kNoWordDate);
     SetRecWord(s.Rec(), stamdata::IndkomstSlut, kNoWordDate);
-    auto kunde = NewKunde();
+    auto kunde = NewStamdataKunde();
     StamdataToKunde(s, *kunde);
     EXPECT_EQ(kunde->StartDato, 0);
     EXPECT_EQ(kunde->SlutDato, 0);
@@ -163,7 +163,7 @@ TEST_F(Stamdata, TextsAreCutToTheirFieldsAndNeverWrittenPastThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto kunde = NewKunde();
+        auto kunde = NewStamdataKunde();
         const std::string longText = std::string(c.width + 4, 'x').replace(0, 2, "æ1");
         if (c.text != nullptr)
             (*kunde).*c.text = longText;
@@ -179,7 +179,7 @@ TEST_F(Stamdata, TextsAreCutToTheirFieldsAndNeverWrittenPastThem) {
             EXPECT_EQ(s.Rec()[c.at + c.width], 0x42);
         }
     }
-    auto kunde = NewKunde();
+    auto kunde = NewStamdataKunde();
     kunde->KundeTekst = std::string(25, 'K');
     TPrvdStamdataObj s;
     KundeToStamdata(*kunde, s);
@@ -188,7 +188,7 @@ TEST_F(Stamdata, TextsAreCutToTheirFieldsAndNeverWrittenPastThem) {
 
 TEST_F(Stamdata, ReadingWithoutMasterDataLeavesTheCustomerAlone) {
     writeFile(Path(), StoreFile({{"OTHER", 0, objString("x")}}));
-    auto kunde = NewKunde();
+    auto kunde = NewStamdataKunde();
     kunde->KundeTekst = "Uændret";
     EXPECT_FALSE(ReadStamdataIntoKunde(Path(), *kunde));
     EXPECT_EQ(kunde->KundeTekst, "Uændret");
@@ -201,7 +201,7 @@ TEST_F(Stamdata, ReadingWithoutMasterDataLeavesTheCustomerAlone) {
 }
 
 TEST_F(Stamdata, WrittenOnlyInAStandAloneRunOverStoredOrNewMasterData) {
-    auto kunde = NewKunde();
+    auto kunde = NewStamdataKunde();
     kunde->KundeTekst = "Kunde";
 
     // Started by the tax program: the master data are the tax program's.
@@ -236,7 +236,7 @@ TEST_F(Stamdata, WrittenOnlyInAStandAloneRunOverStoredOrNewMasterData) {
 // file held by another user for longer than the wait, no access, a damaged block) raises, and
 // the stored master data, most of whose bytes are the sibling programs', stay as they were.
 TEST_F(Stamdata, AReadThatFailsIsNeverTakenForNoMasterData) {
-    auto kunde = NewKunde();
+    auto kunde = NewStamdataKunde();
     kunde->KundeTekst = "Kunde";
     writeFile(Path(), StoreFile({{"OTHER", 0, objString("x")}}));
     TPrvdStamdataObj theirs;

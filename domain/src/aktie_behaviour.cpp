@@ -14,8 +14,8 @@
 namespace lyro {
 namespace {
 
-constexpr std::int32_t kKindAvance = 5;
-constexpr std::int32_t kKindAvanceMedSkat = 10;
+constexpr std::int32_t kAktieAvance = 5;
+constexpr std::int32_t kAktieAvanceMedSkat = 10;
 
 // A value of the first annual record of the year and owner; 0 when there is none.
 double RecordValue(const TAktie& a, std::int32_t aar, std::uint8_t ejer,
@@ -69,8 +69,8 @@ void TAktie::Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, 
     TZuvedoZoruz::Calculate(context, deep, suppress, kind, value);
     TKunde* kunde = CalculationKunde(context);
     if (kunde == nullptr) return;
-    if (kind == kKindAvance || kind == kKindAvanceMedSkat) {
-        Calc().BeregnAvanceAktie(*kunde, kind == kKindAvanceMedSkat);
+    if (kind == kAktieAvance || kind == kAktieAvanceMedSkat) {
+        Calc().BeregnAvanceAktie(*kunde, kind == kAktieAvanceMedSkat);
         return;
     }
     Calc().BeregnStatusAktie(*kunde, *this, Status);

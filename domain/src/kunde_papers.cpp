@@ -18,8 +18,8 @@
 namespace lyro {
 namespace {
 
-constexpr int kKindAktier = 1;
-constexpr int kKindObligationer = 2;
+constexpr int kPaperKindAktier = 1;
+constexpr int kPaperKindObligationer = 2;
 
 TZuvedoZoruz* PaperAt(const TBusinessObjList* list, int index) {
     if (list == nullptr || index < 0 || index >= list->Count()) return nullptr;
@@ -40,8 +40,8 @@ int CountPapers(const TBusinessObjList* list, const std::function<bool(const TZu
 
 // The shares for kind 1, the bonds for kind 2, nothing for any other kind.
 const TBusinessObjList* PapersOfKind(const TKunde& k, int kind) {
-    if (kind == kKindAktier) return k.AktieList.get();
-    if (kind == kKindObligationer) return k.ObligationList.get();
+    if (kind == kPaperKindAktier) return k.AktieList.get();
+    if (kind == kPaperKindObligationer) return k.ObligationList.get();
     return nullptr;
 }
 

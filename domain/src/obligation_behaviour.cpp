@@ -10,8 +10,8 @@
 namespace lyro {
 namespace {
 
-constexpr std::int32_t kKindAvance = 5;
-constexpr std::int32_t kKindAvanceMedSkat = 11;
+constexpr std::int32_t kObligationAvance = 5;
+constexpr std::int32_t kObligationAvanceMedSkat = 11;
 
 // The first annual record of the year, whoever owns it; nullptr when none.
 const TAarligOplObligation* FirstOfYear(const TObligation& o, std::int32_t aar) {
@@ -52,8 +52,8 @@ void TObligation::Calculate(TBusinessObj* context, bool deep, std::int32_t suppr
     TZuvedoZoruz::Calculate(context, deep, suppress, kind, value);
     TKunde* kunde = CalculationKunde(context);
     if (kunde == nullptr) return;
-    if (kind == kKindAvance || kind == kKindAvanceMedSkat) {
-        Calc().BeregnAvanceObligation(*kunde, true, kind == kKindAvanceMedSkat);
+    if (kind == kObligationAvance || kind == kObligationAvanceMedSkat) {
+        Calc().BeregnAvanceObligation(*kunde, true, kind == kObligationAvanceMedSkat);
         return;
     }
     Calc().BeregnStatusObligation(*kunde, *this, Status);

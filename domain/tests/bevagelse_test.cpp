@@ -27,7 +27,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
     return os << '"' << o.message << "\" (" << o.fieldId << ')';
 }
 
-Outcome Validated(TBusinessObj& obj, std::uint8_t stage, std::int32_t reserved = 0) {
+Outcome ValidatedAt(TBusinessObj& obj, std::uint8_t stage, std::int32_t reserved = 0) {
     Outcome o;
     const bool ok = obj.Validate(nullptr, stage, false, reserved, o.message, o.fieldId);
     EXPECT_EQ(ok, o.message.empty());
@@ -166,14 +166,14 @@ TEST(BevagelseValidate, ShareMovementRulesInOrder) {
         SCOPED_TRACE(r.what);
         ShareCase c;
         r.setup(c);
-        EXPECT_EQ(Validated(*c.m, r.stage), r.expected);
+        EXPECT_EQ(ValidatedAt(*c.m, r.stage), r.expected);
     }
     {
         SCOPED_TRACE("tomorrow under /test");
         ScopedTestSwitch test(1);
         ShareCase c;
         c.m->Dato = Day(2009, 11, 16);
-        EXPECT_EQ(Validated(*c.m, 0), Outcome{});
+        EXPECT_EQ(ValidatedAt(*c.m, 0), Outcome{});
     }
 }
 
@@ -189,12 +189,12 @@ TEST(BevagelseValidate, AnEditedSaleThatOversellsItsHolding) {
                                  .PostType(ptSalg)
                                  .LastBev();
     sale->DatoFoerRet = Day(2009, 2, 1);
-    EXPECT_EQ(Validated(*sale, 1),
+    EXPECT_EQ(ValidatedAt(*sale, 1),
               (Outcome{"Med den ønskede ændring bliver antal solgte stk. d. 10-02-2009 større end "
                        "antal købte stk., dette er ikke muligt.",
                        13202}));
     sale->IPapir = 0;  // not in the paper: only the holding check counts
-    EXPECT_EQ(Validated(*sale, 1), Outcome{});
+    EXPECT_EQ(ValidatedAt(*sale, 1), Outcome{});
 
     // A paper of the base class has no search of its own; validation still answers.
     auto base = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
@@ -208,7 +208,7 @@ TEST(BevagelseValidate, AnEditedSaleThatOversellsItsHolding) {
     loose->PostType = ptSalg;
     loose->IPapir = 1;
     base->BevagelseList->Add(std::move(loose));
-    EXPECT_EQ(Validated(*inBase, 1), Outcome{});
+    EXPECT_EQ(ValidatedAt(*inBase, 1), Outcome{});
 }
 
 struct BondRule {
@@ -291,7 +291,7 @@ TEST(BevagelseValidate, BondMovementRulesInOrder) {
         m->Kurs = 99;
         m->PostType = ptKob;
         r.setup(*m);
-        EXPECT_EQ(Validated(*m, r.stage), r.expected);
+        EXPECT_EQ(ValidatedAt(*m, r.stage), r.expected);
     }
 }
 
@@ -316,7 +316,7 @@ TEST(BevagelseWarnings, PriceAndValueDate) {
     // Passing validation does not depend on the warning.
     m->NominelBelob = 100;
     m->Valoerdato = Day(2009, 6, 12);
-    EXPECT_EQ(Validated(*m, 0), Outcome{});
+    EXPECT_EQ(ValidatedAt(*m, 0), Outcome{});
 
     auto share = NewShare();
     auto s = share->NewBevagelseAktie();
@@ -577,7 +577,7 @@ TEST(AarligOplValidate, PricesOnlyBeforePrinting) {
             static_cast<TAarligOplObligation&>(*record).Kurs = r.kurs;
         }
         for (std::uint8_t stage : {0, 1})
-            EXPECT_EQ(Validated(*record, stage, r.reserved), r.expected);
+            EXPECT_EQ(ValidatedAt(*record, stage, r.reserved), r.expected);
     }
 
     auto a = TBusinessObj::Create<TAarligOplAktie>(nullptr);

@@ -25,7 +25,7 @@
 #include "store/testing/storedcheck.h"
 #include "store/util/port.h"
 
-namespace lyro {
+namespace lyro::kunde_load_test {
 namespace {
 
 using namespace lyro::testing::oldfiles;
@@ -479,4 +479,4 @@ TEST(CustomerLoadFixUps, FixedAssetsOfOlderFilesAreDropped) {
 }
 
 }  // namespace
-}  // namespace lyro
+}  // namespace lyro::kunde_load_test

@@ -15,7 +15,7 @@
 #include "store/testing/storedcheck.h"
 #include "store/util/clock.h"
 
-namespace lyro {
+namespace lyro::oldlayout_test {
 namespace {
 
 using namespace lyro::testing::oldfiles;
@@ -238,4 +238,4 @@ TEST(ObsoleteTypes, ComparisonsAndInit) {
 }
 
 }  // namespace
-}  // namespace lyro
+}  // namespace lyro::oldlayout_test

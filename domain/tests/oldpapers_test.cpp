@@ -11,7 +11,7 @@
 #include "domain/testing/oldfiles.h"
 #include "store/testing/storedcheck.h"
 
-namespace lyro {
+namespace lyro::oldpapers_test {
 namespace {
 
 using namespace lyro::testing::oldfiles;
@@ -200,4 +200,4 @@ TEST(OldPaperLayouts, LoadedOldPapersStoreTheCurrentForm) {
 }
 
 }  // namespace
-}  // namespace lyro
+}  // namespace lyro::oldpapers_test

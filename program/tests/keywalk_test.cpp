@@ -112,7 +112,7 @@ bool Trace() {
     return on;
 }
 
-QElapsedTimer& Clock() {
+QElapsedTimer& WalkClock() {
     static QElapsedTimer clock = [] {
         QElapsedTimer c;
         c.start();
@@ -304,7 +304,7 @@ class KeyWalker {
     // without waiting once `open` has returned. A window closed before all its buttons were
     // pressed is opened again the same way, and its walk goes on from the next button.
     void Open(const std::function<void()>& open, const std::string& via) {
-        if (Trace()) std::cerr << Clock().elapsed() << " open " << via << std::endl;
+        if (Trace()) std::cerr << WalkClock().elapsed() << " open " << via << std::endl;
         std::map<std::string, int> resume;
         for (int round = 0; round < 40; ++round) {
             const std::set<QWidget*> before = Shown();
@@ -456,7 +456,7 @@ class KeyWalker {
         if (window && window->isVisible()) window->hide();
         Settle();
         if (Trace() && window)
-            std::cerr << Clock().elapsed() << " closed " << Name(window) << " "
+            std::cerr << WalkClock().elapsed() << " closed " << Name(window) << " "
                       << window->isVisible() << " modal " << Name(QApplication::activeModalWidget())
                       << std::endl;
     }
@@ -476,8 +476,8 @@ class KeyWalker {
     int Visit(QWidget* w, const std::string& via, int from) {
         const std::string id = Identity(w);
         if (Trace())
-            std::cerr << Clock().elapsed() << " visit " << id << " via " << via << " from " << from
-                      << std::endl;
+            std::cerr << WalkClock().elapsed() << " visit " << id << " via " << via << " from "
+                      << from << std::endl;
         std::string name = Name(w);
         if (qobject_cast<QMessageBox*>(w) != nullptr)
             name += " \"" + w->windowTitle().toStdString() + "\"";

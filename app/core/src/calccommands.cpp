@@ -60,7 +60,7 @@ class BusyWindow {
     HostHourglass hourglass_;
 };
 
-void ShowError(const std::string& text, TMsgDlgButtons buttons = mbOK) {
+void ShowCalcError(const std::string& text, TMsgDlgButtons buttons = mbOK) {
     ShowMessageDlgCentered(text, mtError, buttons);
 }
 
@@ -171,8 +171,9 @@ void TMainCalcCommands::RunGains(bool shares) {
     TKunde* kunde = host_.Kunde();
     if (!kunde || !PrepareGains(*kunde)) return;
     if (!(shares ? kunde->HasAktieAvance() : kunde->HasObligationAvance())) {
-        ShowError(std::string("Der findes ingen ") + (shares ? "aktier" : "obligationer") +
-                  " med salg for den valgte person. Derfor kan avanceberegningen ikke udføres.");
+        ShowCalcError(
+            std::string("Der findes ingen ") + (shares ? "aktier" : "obligationer") +
+            " med salg for den valgte person. Derfor kan avanceberegningen ikke udføres.");
     } else {
         const HostHourglass hourglass(host_);
         if (shares)
@@ -198,7 +199,7 @@ void TMainCalcCommands::ShareGainsAfterLimitCheck(TKunde& kunde) {
     int result = 0;
     if (!ShowEntryPrices(kEntryPricesRequired, 0, true, result) || result != mrOk) return;
     if (calc_.LimitCheck(kunde) == 1)
-        ShowError(kPricesStillMissing);
+        ShowCalcError(kPricesStillMissing);
     else
         ComputeShareGains(kunde);
 }
@@ -227,7 +228,7 @@ void TMainCalcCommands::Simulation() {
             if (ShowEntryPrices(kEntryPricesRequired, 1, false, result) &&
                 calc_.LimitCheck(*kunde) == 1)
                 // The simulation goes on whatever the answer.
-                ShowError(kPricesStillMissing, mbOKCancel);
+                ShowCalcError(kPricesStillMissing, mbOKCancel);
         }
         ResultWindowFactory* factory = InstalledResultWindows();
         const std::unique_ptr<SimulationDialog> dialog =
@@ -268,7 +269,7 @@ bool TMainCalcCommands::ShowEntryPrices(const std::string& title, int mode, bool
     // A person without limits of its own has no window (never an index error).
     if (!kunde->IndgangsvaerdierRelevante(message, mode != 0) ||
         person >= limits.AktieGraenseAllCount()) {
-        if (showMessage && !message.empty()) ShowError(message);
+        if (showMessage && !message.empty()) ShowCalcError(message);
         return false;
     }
     modalResult = ShowResult(*limits.GetAktieGraenseAll(person), ResultKind::EntryPrices, title);
@@ -280,7 +281,7 @@ void TMainCalcCommands::EditEntryPrices() {
     if (!kunde) return;
     if (host_.CurrentPanelKind() != PanelKind::None && !host_.CommitPanel(false, true)) return;
     if (kunde->AktieCountForPerson(kunde->PersonValgt) <= 1) {
-        ShowError(
+        ShowCalcError(
             "Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier "
             "(før 31/12 2005) er 0 eller 1 (for lavt).");
         return;

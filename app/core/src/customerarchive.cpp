@@ -135,7 +135,7 @@ const ArchiveQuestion kQuestions[] = {
      TMsgDlgType::mtInformation, mbOK},
 };
 
-void Hourglass(bool on) {
+void ArchiveHourglass(bool on) {
     if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>()) d->SetHourglass(on);
 }
 
@@ -234,7 +234,7 @@ std::string HolderName(const std::string& holder) {
     return holder.empty() ? "en anden bruger" : holder;
 }
 
-bool SameBytes(const std::string& a, const std::string& b) {
+bool SameFileBytes(const std::string& a, const std::string& b) {
     std::error_code ec;
     if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
     std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
@@ -305,7 +305,7 @@ std::string TKundeValgCore::OperatorId() const {
 
 int TKundeValgCore::ShowQuestion(int number, const std::vector<std::string>& values,
                                  TMsgDlgButtons buttons) {
-    Hourglass(false);
+    ArchiveHourglass(false);
     const ArchiveQuestion* q = FindArchiveQuestion(number);
     if (!q) return mrCancel;
     return ShowMessageDlgCentered(FillQuestion(q->Text, values), q->Type,
@@ -331,7 +331,7 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
         if (!chosen) return;
         choice = *chosen == kDeleteCurrentYear ? kDeleteCurrentYear : kDeleteAllYears;
     }
-    Hourglass(true);
+    ArchiveHourglass(true);
     busyShown_ = false;
     for (const std::string& key : keys) {
         // A list another user holds stops the command: it has said so once.
@@ -353,7 +353,7 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
                 break;
         }
     }
-    Hourglass(false);
+    ArchiveHourglass(false);
     if (busyShown_ || listBusy_) return;
     LoadList();
     FillGrid();
@@ -494,7 +494,7 @@ bool TKundeValgCore::TakeCommandLock(const std::string& kundeId, TLockHandle& ha
 }
 
 void TKundeValgCore::ShowCommandText(const std::string& text, TMsgDlgType type) {
-    Hourglass(false);
+    ArchiveHourglass(false);
     ShowMessageDlgCentered(text, type, mbOK, owner_, 0);
 }
 
@@ -622,7 +622,7 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
             const std::string local =
                 AddBackSlash(AddBackSlash(r.DataDir) + std::to_string(year)) + FileNamePart(file);
             std::error_code ec;
-            if (!fs::exists(local, ec) || !SameBytes(file, local)) whole = false;
+            if (!fs::exists(local, ec) || !SameFileBytes(file, local)) whole = false;
         }
         if (whole) {
             TPrvdKundeBlockObj listed;
@@ -655,7 +655,7 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
     for (const std::string& file : localFiles) {
         const std::string twin = ArchiveTwin(file);
         std::error_code ec;
-        if (twin.empty() || !fs::exists(twin, ec) || !SameBytes(file, twin)) whole = false;
+        if (twin.empty() || !fs::exists(twin, ec) || !SameFileBytes(file, twin)) whole = false;
     }
     if (whole && localFiles.empty() && archiveFiles.empty()) whole = false;
     if (whole) {
@@ -700,7 +700,8 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
             for (const std::string& file : localFiles) {
                 const std::string twin = ArchiveTwin(file);
                 std::error_code ec;
-                if (!twin.empty() && fs::exists(twin, ec) && SameBytes(file, twin)) EraseFile(twin);
+                if (!twin.empty() && fs::exists(twin, ec) && SameFileBytes(file, twin))
+                    EraseFile(twin);
             }
             if (!DeleteEntry(archive, archiveListPath_, kundeId)) {
                 ShowError(kErrArchiveWrite, archive.ErrorText);
@@ -796,7 +797,7 @@ bool TKundeValgCore::SameInArchive(const std::vector<std::string>& localFiles) c
         const std::string copy = ArchiveTwin(file);
         if (copy.empty()) continue;
         std::error_code ec;
-        if (fs::exists(copy, ec) && !SameBytes(file, copy)) return false;
+        if (fs::exists(copy, ec) && !SameFileBytes(file, copy)) return false;
     }
     return true;
 }
@@ -1289,7 +1290,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     }
     bool eraseFailed = false;
     bool runOneDeleted = false;
-    Hourglass(true);
+    ArchiveHourglass(true);
     for (const std::string& file : free) {
         if (EraseFile(file)) {
             ForgetFile(file);
@@ -1300,7 +1301,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
             eraseFailed = true;
         }
     }
-    Hourglass(false);
+    ArchiveHourglass(false);
     if (lockFailed) return;
 
     // The entry goes only with the files it stands for.

@@ -43,11 +43,6 @@ std::string FirstChar(const std::string& s) {
     return s.substr(0, n);
 }
 
-bool IsDigits(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 void SetHourglass(bool on) {
     if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>()) d->SetHourglass(on);
 }

@@ -84,8 +84,14 @@ void AddRegDBKey(TRegDBKeyList& list, std::uint32_t root, const std::string& key
 
 TRegDBKeyList DefaultRegDBKeys() {
     TRegDBKeyList list;
-    for (const char* pattern : {"F*", "Tavlund*", "LY*"})
-        AddRegDBKey(list, HKEY_CURRENT_USER, std::string(kMakerKey) + "\\" + pattern, false);
+    // Appended to one named string: GCC 12 at -O2 takes the chained operator+ on temporaries
+    // for a write past a short string's buffer (-Warray-bounds), which it is not.
+    for (const char* pattern : {"F*", "Tavlund*", "LY*"}) {
+        std::string key = kMakerKey;
+        key += '\\';
+        key += pattern;
+        AddRegDBKey(list, HKEY_CURRENT_USER, key, false);
+    }
     return list;
 }
 

@@ -57,7 +57,7 @@ namespace {
 // --- The menu table ---
 
 // Every key the table gives more than once, each as "key: first item and second item".
-std::vector<std::string> KeyClashes(const std::vector<MenuEntry>& table) {
+std::vector<std::string> TableKeyClashes(const std::vector<MenuEntry>& table) {
     return app::KeyClashes(MenuKeyClaims(table));
 }
 
@@ -96,7 +96,7 @@ TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
         EXPECT_EQ(e->HelpContext, r.help) << r.name;
     }
     // Every short-cut is carried once.
-    EXPECT_EQ(KeyClashes(table), std::vector<std::string>{});
+    EXPECT_EQ(TableKeyClashes(table), std::vector<std::string>{});
     // "Sidste nyt" opens topic 1451, not its own context.
     EXPECT_EQ(HelpTopicOf("mmiSidstenyt"), 1451);
     EXPECT_EQ(HelpTopicOf("mmiHelpContents"), 5000);
@@ -307,7 +307,7 @@ TEST(MainMenuTable, EveryItemAndButtonHasOneCommandAndEveryKeyOneItem) {
     }
 
     // No key is given twice.
-    EXPECT_EQ(KeyClashes(table), std::vector<std::string>{});
+    EXPECT_EQ(TableKeyClashes(table), std::vector<std::string>{});
 
     // A provider's item asking for a key the table gives already keeps it, so the clash
     // shows, naming the key and both items; the table drops nothing without a word.
@@ -320,7 +320,8 @@ TEST(MainMenuTable, EveryItemAndButtonHasOneCommandAndEveryKeyOneItem) {
     provider.added = {extra};
     ScopedPort<MainCommandProvider> installed(&provider);
     const std::vector<MenuEntry> provided = MainMenuTable();
-    EXPECT_EQ(KeyClashes(provided), std::vector<std::string>{"ctrl+p: mmiPrint and mmiEkstra"});
+    EXPECT_EQ(TableKeyClashes(provided),
+              std::vector<std::string>{"ctrl+p: mmiPrint and mmiEkstra"});
     EXPECT_EQ(FindMenuEntry(provided, "mmiEkstra")->Shortcut, "ctrl+p");
     EXPECT_EQ(FindMenuEntry(provided, "mmiPrint")->Shortcut, "Ctrl+P");
 }

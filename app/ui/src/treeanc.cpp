@@ -25,7 +25,7 @@
 namespace lyro::app {
 namespace {
 
-void ShowAppExceptionBox(const std::exception& e, QWidget* owner) {
+void ShowExceptionBoxOver(const std::exception& e, QWidget* owner) {
     std::unique_ptr<QMessageBox> box(
         CreateMessageBox(AppExceptionText(e.what(), FaultAddressOf(e)), mtError, mbOK, owner));
     box->setWindowTitle(QString::fromStdString(AppExceptionTitle()));
@@ -87,14 +87,14 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void ShowAppExceptionBox(const std::exception& e) {
-    ShowAppExceptionBox(e, ProgramMainWindow());
+    ShowExceptionBoxOver(e, ProgramMainWindow());
 }
 
 void HandleUncaught(const std::exception& e) {
     if (AppExceptionHandler* h = InstalledPort<AppExceptionHandler>())
         h->HandleUncaught(e);
     else
-        ShowAppExceptionBox(e, ProgramMainWindow());
+        ShowExceptionBoxOver(e, ProgramMainWindow());
 }
 
 LYRO_STRING_FALSE_WARNINGS_OFF
@@ -181,7 +181,7 @@ TfTreeAnc::TfTreeAnc(QWidget* parent) : TfNonModalAnc(parent, bsSizeable) {
 TfTreeAnc::~TfTreeAnc() = default;
 
 void TfTreeAnc::HandleAppException(QObject*, const std::exception& E) {
-    ShowAppExceptionBox(E, this);
+    ShowExceptionBoxOver(E, this);
 }
 
 void TfTreeAnc::DockPanel(TfTreePnl* panel) {

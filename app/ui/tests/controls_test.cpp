@@ -31,9 +31,9 @@ namespace {
 
 using testing::ScriptedMessageService;
 
-class FixedClock : public Clock {
+class StoppedClock : public Clock {
   public:
-    explicit FixedClock(double now) : now_(now) {}
+    explicit StoppedClock(double now) : now_(now) {}
     double Now() const override { return now_; }
 
   private:
@@ -72,7 +72,7 @@ class EditFixture : public ::testing::Test {
     }
     ScriptedMessageService ui;
     ScopedMessageService scoped_;
-    FixedClock clock_;
+    StoppedClock clock_;
     ScopedClock scopedClock_;
     QDialog dlg;
     QVBoxLayout* layout_;

@@ -52,7 +52,7 @@ void PrepareObligation(std::int32_t n, std::int32_t besk, const TDato* s, const 
     F().Enter("_PrepareOverFoersel_TObligation", {n, besk, DateArg(s), DateArg(e), dec});
 }
 // ---- Transfer in
-void AktieRec(std::int32_t i, const TDekAktieRec* r) {
+void FakeAktieRec(std::int32_t i, const TDekAktieRec* r) {
     F().Enter("_OverFoer_TAktieRec", {i});
     F().Keep("_OverFoer_TAktieRec", r);
 }
@@ -68,7 +68,7 @@ void ModifAkt(std::int32_t k, std::int32_t i, const TDekModificeretKurs* r) {
     F().Enter("_OverFoer_TAktieModificeretLagerprincipKurser", {k, i});
     F().Keep("_OverFoer_TAktieModificeretLagerprincipKurser", r);
 }
-void OblRec(std::int32_t i, const TDekObligationRec* r) {
+void FakeOblRec(std::int32_t i, const TDekObligationRec* r) {
     F().Enter("_OverFoer_TObligationRec", {i});
     F().Keep("_OverFoer_TObligationRec", r);
 }
@@ -102,7 +102,7 @@ void NyeStyk() {
 void AarlAktie(std::int32_t c) {
     F().Enter("_BeregnAarlAktie", {c});
 }
-std::int32_t GranseKontrol(std::int32_t c) {
+std::int32_t FakeGranseKontrol(std::int32_t c) {
     F().Enter("_BeregnGranseKontrol", {c});
     return F().GranseKontrolResult;
 }
@@ -271,11 +271,11 @@ const RO2009Api kTable{
     FreeGlobals,
     PrepareAktier,
     PrepareObligation,
-    AktieRec,
+    FakeAktieRec,
     BevAkt,
     AarlAkt,
     ModifAkt,
-    OblRec,
+    FakeOblRec,
     BevObl,
     AarlObl,
     ModifObl,
@@ -284,7 +284,7 @@ const RO2009Api kTable{
     GranseVardi,
     NyeStyk,
     AarlAktie,
-    GranseKontrol,
+    FakeGranseKontrol,
     AktieAvance,
     SimAvance,
     StatusAktie,

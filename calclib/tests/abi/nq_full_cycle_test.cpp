@@ -10,12 +10,6 @@
 namespace lyro::testing {
 namespace {
 
-// A packed record field as a value (the assertions take their arguments by reference).
-template <class T>
-T W(T v) {
-    return v;
-}
-
 void Kunde(NQKunde& k) {
     NQAktie& a = k.Aktie("DK0010000001");
     a.Rec.BeregningsPrincipP2 = 1;

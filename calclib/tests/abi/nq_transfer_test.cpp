@@ -11,12 +11,6 @@
 namespace lyro::testing {
 namespace {
 
-// A packed record field as a value (the assertions take their arguments by reference).
-template <class T>
-T W(T v) {
-    return v;
-}
-
 TDekGenerelSkat NQ(std::int32_t civilstand = 1) {
     TDekGenerelSkat ud;
     std::memset(&ud, 0x77, sizeof ud);

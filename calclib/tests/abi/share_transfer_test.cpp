@@ -14,7 +14,7 @@
 namespace lyro::testing {
 namespace {
 
-std::vector<TDekAarligOplAktieRec> Raekker(std::int32_t i) {
+std::vector<TDekAarligOplAktieRec> AktieRaekker(std::int32_t i) {
     std::vector<TDekAarligOplAktieRec> r(static_cast<std::size_t>(_Count_AarligOplAkt(i)));
     for (std::size_t k = 0; k < r.size(); ++k) {
         _Modtag_TAarligOplAktieRec(&r[k], i, static_cast<std::int32_t>(k));
@@ -40,7 +40,7 @@ class EnAktie : public ::testing::Test {
 };
 
 TEST_F(EnAktie, EfterbehandlingDannerRaekkerPrPersonOgAar) {
-    const auto r = Raekker(0);
+    const auto r = AktieRaekker(0);
     ASSERT_EQ(r.size(), 7u);
     int p1 = 0, p2 = 0;
     for (std::size_t k = 0; k < r.size(); ++k) {
@@ -73,7 +73,7 @@ TEST_F(EnAktie, AarligeOplysningerLanderIEjerensAar) {
     _OverFoer_TAarligOplAktRec(0, 0, &s2);
     _OverFoer_TAarligOplAktRec(-3, 0, &s3);
 
-    const auto r = Raekker(0);
+    const auto r = AktieRaekker(0);
     ASSERT_EQ(r.size(), 7u);
     int fundet = 0;
     for (const auto& x : r) {
@@ -105,7 +105,7 @@ TEST_F(EnAktie, OplysningUdenRaekkeKasseres) {
     _OverFoer_TAarligOplAktRec(0, 0, &s1);
     _OverFoer_TAarligOplAktRec(0, 0, &s2);
     _OverFoer_TAarligOplAktRec(0, 0, &s3);
-    for (const auto& x : Raekker(0)) EXPECT_EQ(+x.Kurs, 100.0) << +x.Ejer << " " << +x.Aar;
+    for (const auto& x : AktieRaekker(0)) EXPECT_EQ(+x.Kurs, 100.0) << +x.Ejer << " " << +x.Aar;
 }
 
 TEST(AktieUdenBevaegelser, GiverIngenRaekkerTilbage) {
@@ -140,7 +140,7 @@ TEST(AarligOplysning, SkaevtAarLoeberIkkeOver) {
     auto god = AktieAarl(0, 2009, "31122009", 150);
     _OverFoer_TAarligOplAktRec(1, 0, &god);
     int fundet = 0;
-    for (const auto& x : Raekker(0)) {
+    for (const auto& x : AktieRaekker(0)) {
         EXPECT_NE(+x.Kurs, 999.0);
         if (x.Aar == 2009) {
             EXPECT_EQ(+x.Kurs, 150.0);
@@ -160,7 +160,7 @@ TEST(AktieUdenBevaegelser, ForskudtPeriodeBrugerIndkomstAaret) {
     auto b1 = AktieBev(0, "15032009", 5, 100);
     _OverFoer_TBevagelseAktRec(0, 0, &b0);
     _OverFoer_TBevagelseAktRec(1, 0, &b1);
-    const auto r = Raekker(0);
+    const auto r = AktieRaekker(0);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_STREQ(r[0].Dato.Tekst, "30062008");
     EXPECT_EQ(+r[0].Aar, 2008);

@@ -10,7 +10,7 @@ namespace lyro::testing {
 using namespace lyro::calc;
 namespace {
 
-double Vaerdi(int person, int v) {
+double LimitVaerdi(int person, int v) {
     return AktieBlok().Graenser[person][0].Vaerdier[static_cast<std::size_t>(v)].GraenseKurs;
 }
 
@@ -45,19 +45,19 @@ TEST(ParGraenseOgAarligOpl, PairsYearEndValuesWithTheOwnersRows) {
         AktieKunde k;
         Kunde(k);
         ParGraenseOgAarligOpl(flag, 0);
-        EXPECT_DOUBLE_EQ(Vaerdi(0, 0), flag == 0 ? 150 : 10);
-        EXPECT_DOUBLE_EQ(Vaerdi(0, 1), 66);
-        EXPECT_DOUBLE_EQ(Vaerdi(0, 2), 77);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(0, 0), flag == 0 ? 150 : 10);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(0, 1), 66);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(0, 2), 77);
         EXPECT_DOUBLE_EQ(RaekkeKurs(2004, 0), 77);
-        EXPECT_DOUBLE_EQ(Vaerdi(0, 3), 55);
-        EXPECT_DOUBLE_EQ(Vaerdi(0, 4), 0.01 * 745 * 120);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(0, 3), 55);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(0, 4), 0.01 * 745 * 120);
         // Person 2's values and rows are left alone.
-        EXPECT_DOUBLE_EQ(Vaerdi(1, 4), 50);
-        EXPECT_DOUBLE_EQ(Vaerdi(1, 0), 10);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(1, 4), 50);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(1, 0), 10);
         // Person 2's 2005 row has the default price 100: its own pairing takes it.
         ParGraenseOgAarligOpl(flag, 1);
-        EXPECT_DOUBLE_EQ(Vaerdi(1, 4), 100);
-        EXPECT_DOUBLE_EQ(Vaerdi(1, 2), 100);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(1, 4), 100);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(1, 2), 100);
     }
 }
 
@@ -67,8 +67,8 @@ TEST(ParGraenseOgAarligOpl, AnnualPassPairsPersonTwoOnlyWhenCohabiting) {
         AktieKunde k;
         Kunde(k);
         _BeregnAarlAktie(civilstand);
-        EXPECT_DOUBLE_EQ(Vaerdi(0, 4), 0.01 * 745 * 120);
-        EXPECT_DOUBLE_EQ(Vaerdi(1, 4), civilstand == 2 ? 100 : 50);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(0, 4), 0.01 * 745 * 120);
+        EXPECT_DOUBLE_EQ(LimitVaerdi(1, 4), civilstand == 2 ? 100 : 50);
     }
 }
 

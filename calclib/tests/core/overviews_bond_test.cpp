@@ -11,7 +11,7 @@ namespace {
 
 // Person 1: 1000 bought 2006 at 95, 1000 bought 2008 at 97; in 2009 500 sold at 99 and 500
 // bought at 100. Year-end prices 98 (2008) and kurs2009 (2009).
-void Scenarie(OblCyklus& c, double kurs2009 = 101) {
+void OblScenarie(OblCyklus& c, double kurs2009 = 101) {
     c.Obl("DK0000000001")
         .Koeb(0, "01022006", 1000, 95)
         .Koeb(0, "01022008", 1000, 97)
@@ -24,7 +24,7 @@ void Scenarie(OblCyklus& c, double kurs2009 = 101) {
 
 TEST(BeregnStatusObligation, HoldingMarketValueAndAverageCost) {
     OblCyklus c;
-    Scenarie(c);
+    OblScenarie(c);
     TDekStatusOblOutput s;
     std::memset(&s, 0x7f, sizeof s);
     _BeregnStatusObligation(0, &s);
@@ -102,7 +102,7 @@ TEST(BeregnOvsOgNoteObligation, OverviewAndTheNoteOfEachPrinciple) {
     for (const NoteTilfaelde& t : tilfaelde) {
         SCOPED_TRACE(t.Princip);
         OblCyklus c;
-        Scenarie(c);
+        OblScenarie(c);
         TDekOvsKursOvsNomNoteOutput o;
         std::memset(&o, 0x7f, sizeof o);
         _BeregnOvsOgNoteObligation(0, t.Princip, &o);
@@ -132,7 +132,7 @@ TEST(BeregnNoteRegnskabObligation, CostWriteUpsWriteDownsAndTheThreeYearSplit) {
     for (const RegnskabTilfaelde& t : tilfaelde) {
         SCOPED_TRACE(t.Navn);
         OblCyklus c;
-        Scenarie(c, t.Kurs2009);
+        OblScenarie(c, t.Kurs2009);
         TDekRegnskabNoteROOutput n;
         std::memset(&n, 0x7f, sizeof n);
         _BeregnNoteRegnskabObligation(0, t.MedOpskrivning, t.MedRegulering, t.AnskPrincip, &n);
@@ -156,7 +156,7 @@ TEST(BeregnNoteRegnskabObligation, CostWriteUpsWriteDownsAndTheThreeYearSplit) {
 
 TEST(BeregnTotalOvsObligation, AllThreeBases) {
     OblCyklus c;
-    Scenarie(c);
+    OblScenarie(c);
     TDekTotalOvsOutput t;
     std::memset(&t, 0x7f, sizeof t);
     _BeregnTotalOvsObligation(0, &t);

@@ -11,7 +11,7 @@ namespace {
 
 // Person 1: 10 shares of 100 bought 2006 at 95, 10 bought 2008 at 97; in 2009 5 sold at 99 and
 // 5 bought at 100. Year-end prices per share 98 (2008) and kurs2009 (2009).
-void Scenarie(AktieKunde& k, double kurs2009 = 101) {
+void AktieScenarie(AktieKunde& k, double kurs2009 = 101) {
     k.Aktie("DK0000000001")
         .Koeb(0, "01022006", 10, 95)
         .Koeb(0, "01022008", 10, 97)
@@ -24,7 +24,7 @@ void Scenarie(AktieKunde& k, double kurs2009 = 101) {
 
 TEST(BeregnStatusAktie, SharesMarketValueAndAverageCost) {
     AktieKunde k;
-    Scenarie(k);
+    AktieScenarie(k);
     TDekStatusAktieOutput s;
     std::memset(&s, 0x7f, sizeof s);
     _BeregnStatusAktie(0, &s);
@@ -62,7 +62,7 @@ TEST(BeregnOvsOgNoteAktie, OverviewAndTheNoteOfEachPrinciple) {
     for (const NoteTilfaelde& t : tilfaelde) {
         SCOPED_TRACE(t.Princip);
         AktieKunde k;
-        Scenarie(k);
+        AktieScenarie(k);
         TDekOvsKursOvsNomNoteOutput o;
         std::memset(&o, 0x7f, sizeof o);
         _BeregnOvsOgNoteAktie(0, t.Princip, &o);
@@ -92,7 +92,7 @@ TEST(BeregnOvsOgNoteAktie, SmallDifferencesUnderTheCostPrinciplesComeOffTheClosi
 
 TEST(BeregnNoteRegnskabAktie, CostWriteUpsAndTheThreeYearSplit) {
     AktieKunde k;
-    Scenarie(k);
+    AktieScenarie(k);
     TDekRegnskabNoteROOutput n;
     std::memset(&n, 0x7f, sizeof n);
     _BeregnNoteRegnskabAktie(0, 1, 1, 1, &n);
@@ -121,7 +121,7 @@ TEST(BeregnNoteRegnskabAktie, CostWriteUpsAndTheThreeYearSplit) {
 
 TEST(BeregnTotalOvsAktie, AllThreeBases) {
     AktieKunde k;
-    Scenarie(k);
+    AktieScenarie(k);
     TDekTotalOvsOutput t;
     std::memset(&t, 0x7f, sizeof t);
     _BeregnTotalOvsAktie(0, &t);

@@ -26,7 +26,7 @@ TDekSimulation Sim(const char* dato, double kursSalg, double onsketAvance, doubl
     return s;
 }
 
-TDekSimAvanceLinie Linie(const TDekSimAvanceOutput& ud, int k) {
+TDekSimAvanceLinie SimLinie(const TDekSimAvanceOutput& ud, int k) {
     TDekSimAvanceLinie l;
     std::memcpy(&l, &ud.Linie[k], sizeof l);
     return l;
@@ -51,7 +51,7 @@ TEST(Simulering, FastKursTrinPasserIBeholdningen) {
         const double H = t.antal * 100;
         for (int n = 0; n < CMaxSimLinier; ++n) {
             SCOPED_TRACE(n);
-            const TDekSimAvanceLinie l = Linie(ud, n);
+            const TDekSimAvanceLinie l = SimLinie(ud, n);
             EXPECT_DOUBLE_EQ(W(l.Interval), H - n * t.trin);
             EXPECT_DOUBLE_EQ(W(l.Kurs), 120);
             EXPECT_NEAR(W(l.Avance), 0.2 * (H - n * t.trin), 1e-6);
@@ -76,12 +76,12 @@ TEST(Simulering, OensketAvanceGiverKursenPaaLinie0OgSammeAvanceOverAlt) {
         ToParceller(k, kursTrin ? Sim("01062009", 0, 600, 5, 0) : Sim("01062009", 0, 600, 0, 100));
         TDekSimAvanceOutput ud{};
         _BeregnSimAvance(0, &ud, 1, 0);
-        const TDekSimAvanceLinie l0 = Linie(ud, 0);
+        const TDekSimAvanceLinie l0 = SimLinie(ud, 0);
         EXPECT_DOUBLE_EQ(W(l0.Interval), 4000);
         EXPECT_NEAR(W(l0.Kurs), 120, 1e-9);
         for (int n = 0; n < CMaxSimLinier; ++n) {
             SCOPED_TRACE(n);
-            const TDekSimAvanceLinie l = Linie(ud, n);
+            const TDekSimAvanceLinie l = SimLinie(ud, n);
             EXPECT_GE(W(l.Interval), 1);
             EXPECT_NEAR(W(l.Avance), 600, 0.02);
             if (kursTrin) {
@@ -91,7 +91,7 @@ TEST(Simulering, OensketAvanceGiverKursenPaaLinie0OgSammeAvanceOverAlt) {
             }
         }
         if (kursTrin) {
-            EXPECT_NEAR(W(Linie(ud, 2).Interval), 2000, 1e-6);  // at 130 the first parcel alone
+            EXPECT_NEAR(W(SimLinie(ud, 2).Interval), 2000, 1e-6);  // at 130 the first parcel alone
         }
     }
 }
@@ -157,7 +157,7 @@ TEST(Simulering, SalgEfterIndkomstaaretViserDetPlanlagteSalg) {
     // 9000 held; twenty steps of 1000 do not fit, so the step is 400.
     for (int n = 0; n < CMaxSimLinier; ++n) {
         SCOPED_TRACE(n);
-        const TDekSimAvanceLinie l = Linie(ud, n);
+        const TDekSimAvanceLinie l = SimLinie(ud, n);
         EXPECT_DOUBLE_EQ(W(l.Interval), 9000 - 400 * n);
         EXPECT_NEAR(W(l.Avance), 0.2 * (9000 - 400 * n), 1e-6);
     }

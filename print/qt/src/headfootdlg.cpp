@@ -28,14 +28,11 @@
 #include <memory>
 
 #include "print/qt/qtcanvas.h"
+#include "print/qt/src/utf8text.h"
 #include "window/taborder.h"
 
 namespace lyro {
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The tab's suffix of its control names.
 QString Suffix(int page) {

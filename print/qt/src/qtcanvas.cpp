@@ -9,12 +9,10 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "print/qt/src/utf8text.h"
+
 namespace lyro {
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 Qt::PenStyle ToQt(PenStyle s) {
     switch (s) {

@@ -20,6 +20,7 @@
 
 #include "print/engine/kvprint.h"
 #include "print/qt/qtcanvas.h"
+#include "print/qt/src/utf8text.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/edition.h"
@@ -31,10 +32,6 @@ namespace {
 
 constexpr int kPdfDpi = 600;
 constexpr double kPdfBorderMm = 5;
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QPageLayout::Orientation OrientationOf(const TDeviceMode* mode) {
     return mode && mode->orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape

@@ -23,7 +23,10 @@ namespace {
 
 // Copies the bytes [from, to) of src to the end of dest.
 void CopyRange(TDskFile& src, TDskFile& dest, std::int64_t from, std::int64_t to) {
-    std::vector<unsigned char> chunk(1 << 18);
+    // A buffer no larger than the range: a large one for a few bytes costs a fresh zeroed
+    // mapping per call.
+    std::vector<unsigned char> chunk(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(to - from, 1, std::int64_t{1} << 18)));
     src.Seek(from);
     while (from < to) {
         std::size_t want = static_cast<std::size_t>(
@@ -36,9 +39,11 @@ void CopyRange(TDskFile& src, TDskFile& dest, std::int64_t from, std::int64_t to
 }
 
 // Whether the len bytes at from of the old file equal those at at of the stream's file.
-bool SameBytes(TDskFile& old, std::int64_t from, TStrmDskObj& strm, std::int64_t at,
-               std::int64_t len) {
-    std::vector<unsigned char> a(1 << 16), b(1 << 16);
+bool SameStoredBytes(TDskFile& old, std::int64_t from, TStrmDskObj& strm, std::int64_t at,
+                     std::int64_t len) {
+    const auto size =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(len, 1, std::int64_t{1} << 16));
+    std::vector<unsigned char> a(size), b(size);
     old.Seek(from);
     strm.Buffer()->Seek(at);
     while (len > 0) {
@@ -321,11 +326,11 @@ void TStrmDskObj::ReadBackRewrite(const char* meth, const RewritePlan& plan) {
     std::int64_t from = at;
     bool same = true;
     for (const RewritePlan::Cut& c : plan.cuts) {
-        same = same && SameBytes(old, from, *this, at, c.from - from);
+        same = same && SameStoredBytes(old, from, *this, at, c.from - from);
         at += c.from - from;
         from = c.to;
     }
-    same = same && SameBytes(old, from, *this, at, plan.contentEnd - from);
+    same = same && SameStoredBytes(old, from, *this, at, plan.contentEnd - from);
     old.Release();
     if (!same)
         throw ESDLoadError(std::string(meth) + ": The new file does not hold the old file's bytes",

@@ -26,13 +26,13 @@ namespace {
 using namespace lyro::testing;
 using lyro::testing::CountingOps;
 
-const Bytes kA = objInteger(1) + objString("extra");  // an object without a bookmark inside
-const Bytes kB = objString("bravo");
-const Bytes kC = objInteger(3);
-const Bytes kOriginal = file("U", {{"A", 1, kA}, {"B", 2, kB}, {"C", 3, kC}});
+const Bytes kMultiA = objInteger(1) + objString("extra");  // an object without a bookmark inside
+const Bytes kMultiB = objString("bravo");
+const Bytes kMultiC = objInteger(3);
+const Bytes kMultiOriginal = file("U", {{"A", 1, kMultiA}, {"B", 2, kMultiB}, {"C", 3, kMultiC}});
 // The first two bookmarks share their place; Z's block is a class nobody here knows.
 const Bytes kShared = fileOrdered(
-    "U", {{"X", 5, kA}, {"Y", 6, Bytes()}, {"Z", 7, le16(30999) + "zz"}}, {"Y", "X", "Z"});
+    "U", {{"X", 5, kMultiA}, {"Y", 6, Bytes()}, {"Z", 7, le16(30999) + "zz"}}, {"Y", "X", "Z"});
 
 // One step of an edit: a block (with a bookmark header when versioned) or a removal.
 struct Step {
@@ -104,13 +104,19 @@ TEST_F(MultiEdit, BytesEqualThoseOfTheOneBlockEditsInOrder) {
         const char* userStr;
     };
     const Case cases[] = {
-        {"replace, add, replace", kOriginal, {{"B", 10}, {"D", 11}, {"A", 12}}, nullptr},
-        {"versioned blocks", kOriginal, {{"C", 20, 680}, {"B", 21, 420}, {"E", 22, 101}}, nullptr},
-        {"remove, replace the last, add", kOriginal, {{"B", 0}, {"C", 30}, {"E", 31}}, nullptr},
-        {"remove a missing one", kOriginal, {{"Q", 0}, {"A", 40}}, nullptr},
+        {"replace, add, replace", kMultiOriginal, {{"B", 10}, {"D", 11}, {"A", 12}}, nullptr},
+        {"versioned blocks",
+         kMultiOriginal,
+         {{"C", 20, 680}, {"B", 21, 420}, {"E", 22, 101}},
+         nullptr},
+        {"remove, replace the last, add",
+         kMultiOriginal,
+         {{"B", 0}, {"C", 30}, {"E", 31}},
+         nullptr},
+        {"remove a missing one", kMultiOriginal, {{"Q", 0}, {"A", 40}}, nullptr},
         {"shared places", kShared, {{"X", 50}, {"Y", 51, 7}, {"W", 52}}, nullptr},
         {"the other of the shared pair first", kShared, {{"Y", 53}, {"X", 54}}, nullptr},
-        {"with a new header text", kOriginal, {{"A", 60}, {"C", 61}}, "Ny brugertekst"},
+        {"with a new header text", kMultiOriginal, {{"A", 60}, {"C", 61}}, "Ny brugertekst"},
         {"into a bare header", header("U"), {{"A", 70}, {"B", 71}}, nullptr},
     };
     for (const Case& c : cases) {
@@ -125,10 +131,10 @@ TEST_F(MultiEdit, BytesEqualThoseOfTheOneBlockEditsInOrder) {
     }
     // The first case spelled out from the layout: untouched blocks keep their place and tag,
     // the named ones follow in the edit's order with the tags they had.
-    writeFile(path, kOriginal);
+    writeFile(path, kMultiOriginal);
     AllAtOnce(path, {{"B", 10}, {"D", 11}, {"A", 12}}, nullptr);
     EXPECT_EQ(readFile(path), fileOrdered("U",
-                                          {{"C", 3, kC},
+                                          {{"C", 3, kMultiC},
                                            {"B", 2, objInteger(10)},
                                            {"D", 0, objInteger(11)},
                                            {"A", 1, objInteger(12)}},
@@ -136,13 +142,13 @@ TEST_F(MultiEdit, BytesEqualThoseOfTheOneBlockEditsInOrder) {
 }
 
 TEST_F(MultiEdit, ACheckSeesTheOldFileAndCanShapeOrDropTheEdit) {
-    writeFile(path, kOriginal);
+    writeFile(path, kMultiOriginal);
     // Dropped: nothing written, false.
     EXPECT_FALSE(AllAtOnce(path, {{"A", 1}}, nullptr, [](TStrmDskObj& s, TStrmEdit&) {
         EXPECT_EQ(s.ReadHeaderStr(), "U");
         return false;
     }));
-    EXPECT_EQ(readFile(path), kOriginal);
+    EXPECT_EQ(readFile(path), kMultiOriginal);
     // Shaped: the check removes one block of the edit, after reading the one it replaces.
     EXPECT_TRUE(AllAtOnce(path, {{"A", 81}, {"B", 82}}, nullptr, [](TStrmDskObj& s, TStrmEdit& e) {
         auto old = OwnedAs<TObjString>(s.ReadBookMark("B"));
@@ -150,17 +156,17 @@ TEST_F(MultiEdit, ACheckSeesTheOldFileAndCanShapeOrDropTheEdit) {
         e.Blocks.erase(e.Blocks.begin() + 1);
         return true;
     }));
-    EXPECT_EQ(
-        readFile(path),
-        fileOrdered("U", {{"B", 2, kB}, {"C", 3, kC}, {"A", 1, objInteger(81)}}, {"B", "C", "A"}));
+    EXPECT_EQ(readFile(path),
+              fileOrdered("U", {{"B", 2, kMultiB}, {"C", 3, kMultiC}, {"A", 1, objInteger(81)}},
+                          {"B", "C", "A"}));
 }
 
 TEST_F(MultiEdit, RefusesADamagedTailAndABlockNamedTwice) {
-    Bytes damaged = kOriginal;
+    Bytes damaged = kMultiOriginal;
     damaged[damaged.size() - 4] ^= 0x10;  // TailPos points into a block
     const std::vector<std::pair<Bytes, std::vector<Step>>> cases = {
         {damaged, {{"A", 1}}},
-        {kOriginal, {{"A", 1}, {"B", 2}, {"A", 3}}},
+        {kMultiOriginal, {{"A", 1}, {"B", 2}, {"A", 3}}},
     };
     for (const auto& [start, steps] : cases) {
         writeFile(path, start);
@@ -174,7 +180,7 @@ const std::vector<Step> kThree = {
     {"ANLAEG", 90, 680}, {"ANLAEG2NQ", 91, 420}, {"ANLAEG2SK", 92, 101}};
 
 TEST_F(MultiEdit, OneTempFileOneSyncOneRename) {
-    writeFile(path, kOriginal);
+    writeFile(path, kMultiOriginal);
     CountingOps ops;
     {
         ScopedFileOps installed(ops);
@@ -186,7 +192,7 @@ TEST_F(MultiEdit, OneTempFileOneSyncOneRename) {
     EXPECT_EQ(ops.folderSyncs, 1);
     EXPECT_GE(ops.writes, 1);
     // The same three one at a time: three of each.
-    writeFile(path, kOriginal);
+    writeFile(path, kMultiOriginal);
     CountingOps single;
     {
         ScopedFileOps installed(single);
@@ -197,7 +203,7 @@ TEST_F(MultiEdit, OneTempFileOneSyncOneRename) {
 }
 
 TEST_F(MultiEdit, AFailureAtAnyStepLeavesTheFileAsItWasAndNoTempFile) {
-    writeFile(path, kOriginal);
+    writeFile(path, kMultiOriginal);
     CountingOps probe;
     {
         ScopedFileOps installed(probe);
@@ -217,14 +223,14 @@ TEST_F(MultiEdit, AFailureAtAnyStepLeavesTheFileAsItWasAndNoTempFile) {
         cases.push_back({"write " + std::to_string(n), [n](CountingOps& o) { o.failWrite = n; }});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeFile(path, kOriginal);
+        writeFile(path, kMultiOriginal);
         CountingOps ops;
         c.arm(ops);
         {
             ScopedFileOps installed(ops);
             EXPECT_ANY_THROW(AllAtOnce(path, kThree, "V"));
         }
-        EXPECT_EQ(readFile(path), kOriginal);
+        EXPECT_EQ(readFile(path), kMultiOriginal);
         EXPECT_EQ(dir.entries(), 1u);
         EXPECT_LE(ops.renames, 1);
     }
@@ -238,7 +244,7 @@ bool Lockable(const std::string& path, int modeIndex) {
 }
 
 TEST_F(MultiEdit, TheLockLastsFromTheFirstReadToTheRenameAndNoLonger) {
-    writeFile(path, kOriginal);
+    writeFile(path, kMultiOriginal);
     CountingOps ops;
     bool lockedDuringCheck = false;
     bool freeBeforeFolderSync = false;

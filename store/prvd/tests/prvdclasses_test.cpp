@@ -10,13 +10,19 @@
 #include "store/testing/storedcheck.h"
 #include "store/util/worddate.h"
 
-namespace lyro {
+namespace lyro::prvdclasses_test {
 namespace {
 
 using namespace lyro::testing;
+// The folder's other tests bring in the fixture's builders of these names: these are meant.
+using testing::Bytes;
+using testing::f64;
+using testing::le16;
+using testing::le32;
+using testing::sstr;
 
 // class id, DescStr, BookMarkStr, Version
-Bytes BlockHead(int id, const Bytes& desc, const Bytes& name, std::int32_t version) {
+Bytes ClassBlockHead(int id, const Bytes& desc, const Bytes& name, std::int32_t version) {
     return le16(id) + sstr(desc) + sstr(name) + le32(version);
 }
 Bytes ShortObj(const Bytes& s) {
@@ -45,7 +51,7 @@ LayoutCases PrvdLayouts() {
                    b->Version = 102;
                    return b;
                },
-               BlockHead(8020, "Beskrivelse \xE6", "BLOK", 102)};
+               ClassBlockHead(8020, "Beskrivelse \xE6", "BLOK", 102)};
     c[8030] = {[] {
                    auto s = std::make_unique<TPrvdStamdataObj>();
                    s->SetDescStr("D");
@@ -60,7 +66,7 @@ LayoutCases PrvdLayouts() {
                    }
                    return s;
                },
-               BlockHead(8030, "D", "STAMDATA", 210) + RepairedRec("Kunde \xF8")};
+               ClassBlockHead(8030, "D", "STAMDATA", 210) + RepairedRec("Kunde \xF8")};
     c[8040] = {[] {
                    auto o = std::make_unique<TPrvdOprObj>();
                    o->SetName("Ole \xC3\x98");
@@ -77,7 +83,7 @@ LayoutCases PrvdLayouts() {
                    l->Add(std::move(o));
                    return l;
                },
-               BlockHead(8050, "", "OPERATOERLIST", 0) + le16(105) + le16(1) + le16(8040) +
+               ClassBlockHead(8050, "", "OPERATOERLIST", 0) + le16(105) + le16(1) + le16(8040) +
                    sstr("A") +
                    Bytes("\x02"
                          "AB\0",
@@ -113,7 +119,7 @@ LayoutCases PrvdLayouts() {
                    l->Lande().Add(std::move(land));
                    return l;
                },
-               BlockHead(8080, "", "LANDE", 0) + le16(105) + le16(1) + le16(8070) +
+               ClassBlockHead(8080, "", "LANDE", 0) + le16(105) + le16(1) + le16(8070) +
                    objString("SE") + objString("")};
     c[8090] = {[] {
                    auto k = std::make_unique<TPrvdLbnrKommentarObj>();
@@ -122,8 +128,8 @@ LayoutCases PrvdLayouts() {
                        "benr");
                    return k;
                },
-               BlockHead(8090, "", "LBNRKOMMENTAR", 0) + ShortObj("L\xF8"
-                                                                  "benr")};
+               ClassBlockHead(8090, "", "LBNRKOMMENTAR", 0) + ShortObj("L\xF8"
+                                                                       "benr")};
     c[8100] = {[] {
                    auto o = std::make_unique<TPrvdOverfoerselObj>();
                    const char* texts[] = {"a", "b", "c", "d", "e", "f"};
@@ -131,7 +137,7 @@ LayoutCases PrvdLayouts() {
                        o->Set(static_cast<TPrvdOverfoerselObj::Field>(i), texts[i]);
                    return o;
                },
-               BlockHead(8100, "", "OVERFOERSEL", 0) + ShortObj("a") + ShortObj("b") +
+               ClassBlockHead(8100, "", "OVERFOERSEL", 0) + ShortObj("a") + ShortObj("b") +
                    ShortObj("c") + ShortObj("d") + ShortObj("e") + ShortObj("f")};
     return c;
 }
@@ -158,4 +164,4 @@ TEST(PrvdClasses, BlocksWithDifferentTextsDiffer) {
 }
 
 }  // namespace
-}  // namespace lyro
+}  // namespace lyro::prvdclasses_test

@@ -27,10 +27,12 @@
 #include "store/util/clock.h"
 #include "store/util/strutil.h"
 
-namespace lyro {
+namespace lyro::sharedload_test {
 namespace {
 
 using namespace lyro::testing;
+// The folder's other tests bring in the fixture's builders of these names: these are meant.
+using testing::Bytes;
 
 std::vector<std::string> Names(const std::string& dir) {
     std::vector<std::string> names;
@@ -429,4 +431,4 @@ TEST(SharedLoad, ReadsOfACustomerDataFileWaitForANonstopWriter) {
 }
 
 }  // namespace
-}  // namespace lyro
+}  // namespace lyro::sharedload_test

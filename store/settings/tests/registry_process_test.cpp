@@ -14,7 +14,7 @@ namespace {
 using testing::SettingsTest;
 using RegistryProcessTest = SettingsTest;
 
-const std::string kKey = "Software\\Tavlund Informatik\\Fælles indstillinger\\Samtidig";
+const std::string kSharedKey = "Software\\Tavlund Informatik\\Fælles indstillinger\\Samtidig";
 constexpr int kPerProcess = 100;
 
 // Waits for the start signal, writes its values and ends with 0 when all went well.
@@ -23,7 +23,7 @@ constexpr int kPerProcess = 100;
     int status = ::read(startFd, &go, 1) == 1 ? 0 : 2;
     try {
         for (int i = 0; status == 0 && i < kPerProcess; ++i)
-            WriteStrToRegDB(0, kKey, prefix + std::to_string(i),
+            WriteStrToRegDB(0, kSharedKey, prefix + std::to_string(i),
                             prefix + "værdi " + std::to_string(i));
     } catch (...) {
         status = 1;
@@ -56,7 +56,7 @@ TEST_F(RegistryProcessTest, TwoProcessesWritingAtOnceLoseNothing) {
 
     EXPECT_NO_THROW(settings_detail::ParseRegistry(ReadBytes(HiveFile()), "hive"));
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kSharedKey));
     EXPECT_EQ(reg.GetValueNames().size(), 2u * kPerProcess);
     for (const char* prefix : prefixes)
         for (int i = 0; i < kPerProcess; ++i)

@@ -12,12 +12,12 @@ namespace {
 using testing::SettingsTest;
 using RegistryTest = SettingsTest;
 
-const std::string kKey = "Software\\Tavlund Informatik\\LY:Duderuvavo 2009\\Kundeliste";
+const std::string kListKey = "Software\\Tavlund Informatik\\LY:Duderuvavo 2009\\Kundeliste";
 
 TEST_F(RegistryTest, KeysAndValuesMatchCaseInsensitively) {
     {
         TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        ASSERT_TRUE(reg.OpenKey(kListKey, true));
         reg.WriteInteger("SortKey", 102);
     }
     TRegistry reg;
@@ -38,7 +38,7 @@ TEST_F(RegistryTest, ValueTypesRoundTripAcrossFreshObjects) {
     const std::string bytes("\0\x01\xfe\xff", 4);
     {
         TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        ASSERT_TRUE(reg.OpenKey(kListKey, true));
         reg.WriteString("Str", "Århus C");
         reg.WriteExpandString("Exp", "%TEMP%\\x");
         reg.WriteInteger("Int", -7);
@@ -47,7 +47,7 @@ TEST_F(RegistryTest, ValueTypesRoundTripAcrossFreshObjects) {
         reg.WriteDate("Dato", 40179.5);
     }
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kListKey));
     EXPECT_EQ(reg.ReadString("Str"), "Århus C");
     EXPECT_EQ(reg.ReadString("Exp"), "%TEMP%\\x");
     EXPECT_EQ(reg.ReadInteger("Int"), -7);
@@ -68,7 +68,7 @@ TEST_F(RegistryTest, ValueTypesRoundTripAcrossFreshObjects) {
 TEST_F(RegistryTest, TheStoreAndTheIniFilesAreTheSameUnderADanishLocale) {
     const auto write = [this] {
         TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        ASSERT_TRUE(reg.OpenKey(kListKey, true));
         reg.WriteString("Str", "1,5 og 2.5");
         reg.WriteInteger("Int", -1234567);
         reg.WriteBool("Bool", true);
@@ -87,14 +87,14 @@ TEST_F(RegistryTest, TheStoreAndTheIniFilesAreTheSameUnderADanishLocale) {
     EXPECT_EQ(ReadBytes(HiveFile()), hive);
     EXPECT_EQ(ReadBytes(WinDir() / "ly.ini"), ini);
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kListKey));
     EXPECT_EQ(reg.ReadDate("Dato"), 40179.75);
     EXPECT_EQ(ReadIniInt((WinDir() / "ly.ini").string(), "Print", "AntalDecimaler", 0), -1234567);
 }
 
 TEST_F(RegistryTest, ReadingTheWrongTypeOrAMissingValueRaises) {
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    ASSERT_TRUE(reg.OpenKey(kListKey, true));
     reg.WriteString("Str", "1");
     reg.WriteInteger("Int", 1);
     reg.WriteBinaryData("Kort", "abcd");
@@ -153,11 +153,11 @@ TEST_F(RegistryTest, SubkeysEnumerateInDanishOrder) {
 
 TEST_F(RegistryTest, ValuesDeleteAndHivesAreSeparate) {
     TRegistry user;
-    ASSERT_TRUE(user.OpenKey(kKey, true));
+    ASSERT_TRUE(user.OpenKey(kListKey, true));
     user.WriteString("V", "bruger");
     TRegistry machine(RegHive::LocalMachine);
-    EXPECT_FALSE(machine.KeyExists(kKey));
-    ASSERT_TRUE(machine.OpenKey(kKey, true));
+    EXPECT_FALSE(machine.KeyExists(kListKey));
+    ASSERT_TRUE(machine.OpenKey(kListKey, true));
     machine.WriteString("V", "maskine");
     EXPECT_EQ(user.ReadString("V"), "bruger");
     EXPECT_TRUE(user.DeleteValue("v"));
@@ -184,11 +184,11 @@ TEST_F(RegistryTest, ADamagedStoreRaisesAndAFailedWriteLeavesItAsItWas) {
 TEST_F(RegistryTest, AReadSeesTheStoreAsItsFileHoldsItNow) {
     {
         TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        ASSERT_TRUE(reg.OpenKey(kListKey, true));
         reg.WriteString("Navn", "Anna");
     }
     TRegistry reader;
-    ASSERT_TRUE(reader.OpenKeyReadOnly(kKey));
+    ASSERT_TRUE(reader.OpenKeyReadOnly(kListKey));
     EXPECT_EQ(reader.ReadString("Navn"), "Anna");
     std::string text = ReadBytes(HiveFile());
     const std::size_t at = text.find("Anna");
@@ -196,9 +196,9 @@ TEST_F(RegistryTest, AReadSeesTheStoreAsItsFileHoldsItNow) {
     text.replace(at, 4, "Bent");
     WriteBytes(HiveFile(), text);
     EXPECT_EQ(reader.ReadString("Navn"), "Bent");
-    EXPECT_TRUE(TRegistry().KeyExists(kKey));
+    EXPECT_TRUE(TRegistry().KeyExists(kListKey));
     WriteBytes(HiveFile(), "LYRO-REGISTRY 1\nK\tA\nV\tI\tx\tnope\n");
-    EXPECT_THROW(TRegistry().KeyExists(kKey), ERegistryException);
+    EXPECT_THROW(TRegistry().KeyExists(kListKey), ERegistryException);
     text.replace(at, 4, "Carl");
     WriteBytes(HiveFile(), text);
     EXPECT_EQ(reader.ReadString("Navn"), "Carl");

@@ -23,7 +23,7 @@ namespace {
 using testing::SettingsTest;
 using SettingsKillTest = SettingsTest;
 
-const std::string kKey = "Software\\Tavlund Informatik\\Fælles indstillinger\\Drab";
+const std::string kKillKey = "Software\\Tavlund Informatik\\Fælles indstillinger\\Drab";
 
 std::vector<std::string> Names(const std::filesystem::path& dir) {
     std::vector<std::string> names;
@@ -36,7 +36,7 @@ std::vector<std::string> Names(const std::filesystem::path& dir) {
 void WriteBoth(const std::string& ini, int i) {
     // Values of different lengths, so the files differ in size from write to write.
     WriteIniStr(ini, "Drab", "Værdi", std::string(static_cast<std::size_t>(i % 7) * 300, 'x'));
-    WriteStrToRegDB(0, kKey, "Værdi", std::string(static_cast<std::size_t>(i % 5) * 400, 'y'));
+    WriteStrToRegDB(0, kKillKey, "Værdi", std::string(static_cast<std::size_t>(i % 5) * 400, 'y'));
 }
 
 TEST_F(SettingsKillTest, TheNextWriteLeavesNoTempOfKilledWriters) {
@@ -64,11 +64,11 @@ TEST_F(SettingsKillTest, TheNextWriteLeavesNoTempOfKilledWriters) {
         if (Names(WinDir()).size() > 1 || Names(RegistryDir()).size() > 1) ++leftTemp;
         // Whole: both still read.
         ASSERT_NO_THROW(ReadIniStr(ini, "Drab", "Værdi", "")) << round;
-        ASSERT_NO_THROW(ReadStrFromRegDB(0, kKey, "Værdi", "")) << round;
+        ASSERT_NO_THROW(ReadStrFromRegDB(0, kKillKey, "Værdi", "")) << round;
     }
     // A write that changes something (one that changes nothing writes no file at all).
     WriteIniStr(ini, "Drab", "Slut", "1");
-    WriteStrToRegDB(0, kKey, "Slut", "1");
+    WriteStrToRegDB(0, kKillKey, "Slut", "1");
     EXPECT_EQ(Names(WinDir()), std::vector<std::string>{"LYRO.INI"});
     EXPECT_EQ(Names(RegistryDir()), std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
     std::printf("[ report   ] after %d of 200 kills a temp was there until the next write\n",

@@ -26,14 +26,14 @@ namespace {
 constexpr int kFailCriticalErrors = 1;
 int g_errorMode = 0;
 
-bool IsSeparator(char c) {
+bool IsPathSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
 // The directory as the caller wrote it, ending in one separator ("/" for a path that uses
 // "/", else "\\"), to put in front of a found name.
 std::string DirPrefix(std::string_view dir) {
-    if (dir.empty() || IsSeparator(dir.back())) return std::string(dir);
+    if (dir.empty() || IsPathSeparator(dir.back())) return std::string(dir);
     return std::string(dir) + (dir.find('/') != std::string_view::npos ? "/" : "\\");
 }
 
@@ -106,7 +106,7 @@ bool CanCreateSubDir(std::string_view dir, std::string_view sub) {
     }
     std::string p(dir);
     // A network path: the share root (\\server\share\) must exist.
-    if (p.size() > 2 && IsSeparator(p[0]) && IsSeparator(p[1])) {
+    if (p.size() > 2 && IsPathSeparator(p[0]) && IsPathSeparator(p[1])) {
         std::size_t cut = p.find_first_of("\\/", 2);
         if (cut != std::string::npos) cut = p.find_first_of("\\/", cut + 1);
         const std::string root = cut == std::string::npos ? p : p.substr(0, cut + 1);

@@ -37,12 +37,13 @@ class DrawRowTest : public PrinterJobTest {
     TTableObj table;
 };
 
-using Texts = std::vector<std::string>;
+using RowTexts = std::vector<std::string>;
 
 TEST_F(DrawRowTest, SharedTopRuleIsDrawnOnceAcross) {
     // Default cells: top rule 1 and left rule 1 each. Row at y 1 cm, 0.5 cm high: 10 to 14.
     EXPECT_EQ(table.DrawRow(0.5, 1.0, 1.0), 4);
-    EXPECT_EQ(Drawn(), (Texts{"10,10-10,14/1", "29,10-29,14/1", "49,10-49,14/1", "10,10-69,10/1"}));
+    EXPECT_EQ(Drawn(),
+              (RowTexts{"10,10-10,14/1", "29,10-29,14/1", "49,10-49,14/1", "10,10-69,10/1"}));
     EXPECT_EQ(TableDrawState().LastRowBottom, 14);
     EXPECT_FALSE(TableDrawState().LastCommonBottom.Present);
 }
@@ -58,7 +59,8 @@ TEST_F(DrawRowTest, NoTopRuleUnderACommonBottomRuleOfTheRowBefore) {
     Recorded().ClearLog();
     // The next row starts at 15, snaps to the row bottom 14: its top rule is already there.
     table.DrawRow(0.5, 1.5, 1.0);
-    EXPECT_EQ(Drawn(), (Texts{"10,14-10,19/1", "29,14-29,19/1", "49,14-49,19/1", "10,19-69,19/1"}));
+    EXPECT_EQ(Drawn(),
+              (RowTexts{"10,14-10,19/1", "29,14-29,19/1", "49,14-49,19/1", "10,19-69,19/1"}));
     // A wider top rule than the bottom rule before it is drawn.
     Recorded().ClearLog();
     for (int i = 0; i < 3; ++i) table.GetCell(i).SetTopLinW(2);
@@ -80,9 +82,9 @@ TEST_F(DrawRowTest, ShadedCellFillsBelowItsTopAndDrawsItsOwnRules) {
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].args, (std::vector<int32_t>{29, 12, 49, 16}));  // y + 2 to bottom + 2
     EXPECT_EQ(fills[0].brush.color, 0xC0C0C0u);
-    EXPECT_EQ(Drawn(), (Texts{"10,10-10,14/1", "29,10-49,10/1", "29,14-49,14/1",
-                              "29,10-29,14/1",  // the shaded cell
-                              "49,10-49,14/1", "10,10-69,10/1", "10,14-69,14/1"}));
+    EXPECT_EQ(Drawn(), (RowTexts{"10,10-10,14/1", "29,10-49,10/1", "29,14-49,14/1",
+                                 "29,10-29,14/1",  // the shaded cell
+                                 "49,10-49,14/1", "10,10-69,10/1", "10,14-69,14/1"}));
     // Pen, its position and brush are as before.
     EXPECT_EQ(canvas.Pen(), pen);
     EXPECT_EQ(canvas.Brush(), brush);
@@ -95,9 +97,9 @@ TEST_F(DrawRowTest, CellRulesFramesAndSecondBottomRule) {
     table.GetCell(2).SetRightLinW(3);
     table.GetCell(2).SetFrameColor(0x0000FF);
     EXPECT_EQ(table.DrawRow(0.5, 1.0, 1.0), 8);
-    EXPECT_EQ(Drawn(), (Texts{"10,14-29,14/2", "10,10-10,14/1", "29,14-49,14/0", "29,11-49,11/0",
-                              "29,10-29,14/1",  // second: 3 px above
-                              "49,10-49,14/1", "69,10-69,14/3", "10,10-69,10/1"}));
+    EXPECT_EQ(Drawn(), (RowTexts{"10,14-29,14/2", "10,10-10,14/1", "29,14-49,14/0", "29,11-49,11/0",
+                                 "29,10-29,14/1",  // second: 3 px above
+                                 "49,10-49,14/1", "69,10-69,14/3", "10,10-69,10/1"}));
     const auto calls = Recorded().CallsOf("LINE");
     EXPECT_EQ(calls[6].pen.color, 0x0000FFu);
     EXPECT_EQ(calls.back().pen.color, 0x0000FFu) << "common rules take the last cell's colour";
@@ -111,9 +113,9 @@ TEST_F(DrawRowTest, RowRulesAloneWithTheRuleSwitchOffThenCleared) {
     table.GetCell(2).SetShadeColor(0xC0C0C0);
     // Row 10 to 29, middle 19.
     EXPECT_EQ(table.DrawRow(2.0, 1.0, 1.0), 5);
-    EXPECT_EQ(Drawn(), (Texts{"10,10-29,10/1", "10,15-29,15/1",     // double top: 5 apart
-                              "29,17-49,17/1",                      // centre: middle - 2
-                              "49,29-69,29/1", "49,24-69,24/1"}));  // double bottom
+    EXPECT_EQ(Drawn(), (RowTexts{"10,10-29,10/1", "10,15-29,15/1",     // double top: 5 apart
+                                 "29,17-49,17/1",                      // centre: middle - 2
+                                 "49,29-69,29/1", "49,24-69,24/1"}));  // double bottom
     EXPECT_TRUE(Recorded().CallsOf("FILLRECT").empty());
     EXPECT_EQ(TableDrawState().LastRowBottom, 29);
     for (int i = 0; i < 3; ++i)
@@ -127,7 +129,7 @@ TEST_F(DrawRowTest, RowRulesAloneWithTheRuleSwitchOffThenCleared) {
 TEST_F(DrawRowTest, RowRulesWithTheSwitchOnAndADoubleCentre) {
     table.GetCell(0).SetRowRules(0, RowRule::Double, 0);
     table.DrawRow(2.0, 1.0, 1.0);
-    const Texts lines = Drawn();
+    const RowTexts lines = Drawn();
     // After cell 0's left rule: centre lines at 19 - 2 and 19 + 3.
     EXPECT_EQ(lines[1], "10,17-29,17/1");
     EXPECT_EQ(lines[2], "10,22-29,22/1");
