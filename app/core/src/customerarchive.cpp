@@ -391,7 +391,7 @@ bool ParseRecordNumber(const std::string& text, double& v) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
-std::string RecordText(const ListCommandRecord& r) {
+std::string ListCommandRecordText(const ListCommandRecord& r) {
     return std::string(kRecordHead) + "\n" + r.Command + "\n" + r.Operator + "\n" + r.DataDir +
            "\n" + RecordNumber(r.Start) + "\n" + (r.HadEntry ? "1" : "0") + "\n" + r.OptOprBefore +
            "\n" + RecordNumber(r.OptDatoBefore) + "\nSLUT\n";
@@ -419,7 +419,7 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
 
 // Writes the record whole and to the disk; false when it could not be.
 bool WriteListCommandRecord(const std::string& path, const ListCommandRecord& r) {
-    const std::string text = RecordText(r);
+    const std::string text = ListCommandRecordText(r);
     const int fd = Fs().Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     std::size_t done = 0;

@@ -35,7 +35,7 @@ std::string Get(const fs::path& p) {
     return s.str();
 }
 
-std::vector<std::string> Names(const fs::path& dir) {
+std::vector<std::string> SortedNamesIn(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -55,10 +55,10 @@ TEST(FileCommit, ADroppedOrFailedCommitLeavesTheOldFileAndNoTemp) {
         FileCommit c;
         ASSERT_EQ(c.Start(target.string()), 0);
         WriteAll(c, "ny udgave");
-        EXPECT_EQ(Names(dir.Path()).size(), 2u);  // the file and its temp
-    }                                             // dropped before its rename
+        EXPECT_EQ(SortedNamesIn(dir.Path()).size(), 2u);  // the file and its temp
+    }                                                     // dropped before its rename
     EXPECT_EQ(Get(target), "gammel");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"12345.9D1"});
+    EXPECT_EQ(SortedNamesIn(dir.Path()), std::vector<std::string>{"12345.9D1"});
 
     // A rename the system refuses: the error, then on dropping no temp either.
     lyro::testing::CountingOps ops;
@@ -72,7 +72,7 @@ TEST(FileCommit, ADroppedOrFailedCommitLeavesTheOldFileAndNoTemp) {
         EXPECT_EQ(c.Place(), EACCES);
     }
     EXPECT_EQ(Get(target), "gammel");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"12345.9D1"});
+    EXPECT_EQ(SortedNamesIn(dir.Path()), std::vector<std::string>{"12345.9D1"});
 
     // Placed: the new bytes, the old permission bits, no temp; dropping it changes nothing.
     ::chmod(target.c_str(), 0640);
@@ -87,7 +87,7 @@ TEST(FileCommit, ADroppedOrFailedCommitLeavesTheOldFileAndNoTemp) {
     EXPECT_EQ(Get(target), "ny udgave");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"12345.9D1"});
+    EXPECT_EQ(SortedNamesIn(dir.Path()), std::vector<std::string>{"12345.9D1"});
 }
 
 TEST(FileCommit, ANameThatIsASymbolicLinkStaysOne) {
@@ -120,7 +120,7 @@ TEST(FileCommit, ANameThatIsASymbolicLinkStaysOne) {
         EXPECT_TRUE(fs::is_symlink(r.link));
         EXPECT_EQ(fs::read_symlink(r.link).string(), r.points);
         EXPECT_EQ(Get(real), r.name);
-        EXPECT_EQ(Names(root / "elsewhere"), std::vector<std::string>{"12345.9D1"});
+        EXPECT_EQ(SortedNamesIn(root / "elsewhere"), std::vector<std::string>{"12345.9D1"});
     }
 }
 
@@ -140,7 +140,7 @@ TEST(FileCommit, ACreateOnlyCommitTakesNoNameThatIsThere) {
     EXPECT_EQ(Get(root / "12345.9D2"), "der i forvejen");
     EXPECT_TRUE(fs::is_symlink(root / "12345.9D3"));
     EXPECT_FALSE(fs::exists(root / "nowhere"));
-    EXPECT_EQ(Names(root), (std::vector<std::string>{"12345.9D2", "12345.9D3"}));
+    EXPECT_EQ(SortedNamesIn(root), (std::vector<std::string>{"12345.9D2", "12345.9D3"}));
 
     FileCommit c;
     ASSERT_EQ(c.Start((root / "12345.9D4").string(), -1, true), 0);
