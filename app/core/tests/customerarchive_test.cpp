@@ -26,6 +26,7 @@
 #include "app/core/filecopy.h"
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/testing/otherprogram.h"
 #include "app/core/testing/recording_services.h"
 #include "domain/testing/fake_runcontext.h"
 #include "store/prvd/kundelist.h"
@@ -810,48 +811,7 @@ bool RunKilledAt(int killAt, const std::function<void()>& command) {
 }
 
 // Another program holding a customer's lock file (with its operator's initials) until it goes.
-class OtherProgram {
-  public:
-    OtherProgram(const std::string& lockName, const std::string& initials) {
-        int ready[2], hold[2];
-        if (::pipe(ready) != 0 || ::pipe(hold) != 0) throw std::runtime_error("pipe");
-        std::fflush(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(hold[1]);
-            lyro::testing::FakeRunContext run;
-            run.Operator = initials;
-            ScopedPort<RunContext> installRun(&run);
-            TLockHandle handle;
-            const char ok = TryLockCustomerFile(lockName, handle).Taken ? '1' : '0';
-            IgnoreResult(::write(ready[1], &ok, 1));
-            char c = 0;
-            IgnoreResult(::read(hold[0], &c, 1));  // until the test lets go
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(hold[0]);
-        holdFd_ = hold[1];
-        char ok = 0;
-        IgnoreResult(::read(ready[0], &ok, 1));
-        ::close(ready[0]);
-        if (ok != '1') throw std::runtime_error("the other program got no lock");
-    }
-    ~OtherProgram() { Close(); }
-    void Close() {
-        if (pid_ <= 0) return;
-        ::close(holdFd_);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-  private:
-    static void IgnoreResult(ssize_t) {}
-    pid_t pid_ = -1;
-    int holdFd_ = -1;
-};
+using OtherProgram = lyro::testing::OtherProgramLock;
 
 class CutOffTest : public ArchiveTest {
   public:
