@@ -288,6 +288,12 @@ class TKundeValgCore {
     std::string CommandLockName(const std::string& kundeId) const;
     // Where a command keeps what its mark replaced while the mark stands: beside its lock.
     std::string MarkRecordName(const std::string& kundeId) const;
+    // Leaves recordText (what the mark replaces, started at start) beside the command's lock,
+    // then marks entry "@@@" in the archive list; false after the message ("Kunde ID ... kan ikke
+    // <verb>, ..."), with no record left where the mark could not be written.
+    bool PlaceMark(const std::string& kundeId, const std::string& verb,
+                   const std::string& recordText, double start, const TPrvdKundeBlockObj& entry,
+                   TPrvdKundeListObj& archive);
     // Takes it into handle; false after the message naming who holds it.
     bool TakeCommandLock(const std::string& kundeId, TLockHandle& handle);
     // Reads the archive list into archive (no file: empty); false after the message that names

@@ -28,6 +28,7 @@
 #include "store/util/clock.h"
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
+#include "store/util/filecommit.h"
 #include "store/util/fileops.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
@@ -417,22 +418,21 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
     return r;
 }
 
-// Writes the record whole and to the disk; false when it could not be.
-bool WriteListCommandRecord(const std::string& path, const ListCommandRecord& r) {
-    const std::string text = ListCommandRecordText(r);
-    const int fd = Fs().Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+// Writes the record's text whole and to the disk through the commit of safe writes, so an
+// earlier record is replaced only by a whole one; false when it could not be.
+bool WriteListCommandRecord(const std::string& path, const std::string& text) {
+    FileCommit commit;
+    if (commit.Start(path) != 0) return false;
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n =
-            Fs().PWrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-        if (n <= 0) break;
+        const ssize_t n = Fs().PWrite(commit.Fd(), text.data() + done, text.size() - done,
+                                      static_cast<off_t>(done));
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
-    const bool ok = done == text.size() && Fs().Fsync(fd) == 0;
-    ::close(fd);
-    if (!ok) Fs().Unlink(path.c_str());
-    return ok;
+    if (commit.Sync() != 0 || commit.Place() != 0) return false;
+    commit.SyncFolder();
+    return true;
 }
 
 void DropListCommandRecord(const std::string& path) {
@@ -478,6 +478,28 @@ std::string TKundeValgCore::CommandLockName(const std::string& kundeId) const {
 
 std::string TKundeValgCore::MarkRecordName(const std::string& kundeId) const {
     return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".MRK";
+}
+
+bool TKundeValgCore::PlaceMark(const std::string& kundeId, const std::string& verb,
+                               const std::string& recordText, double start,
+                               const TPrvdKundeBlockObj& entry, TPrvdKundeListObj& archive) {
+    const std::string recordName = MarkRecordName(kundeId);
+    if (!WriteListCommandRecord(recordName, recordText)) {
+        ShowCommandText("Kunde ID " + kundeId + " kan ikke " + verb + ", fordi filen " +
+                            recordName + " ikke kan skrives.\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return false;
+    }
+    TPrvdKundeBlockObj marked;
+    entry.AssignTo(marked);
+    marked.OptOpr = kBusyMark;
+    marked.OptDato = start;
+    if (!WriteEntry(archive, archiveListPath_, marked)) {
+        ShowError(kErrArchiveWrite, archive.ErrorText);
+        DropListCommandRecord(recordName);
+        return false;
+    }
+    return true;
 }
 
 bool TKundeValgCore::TakeCommandLock(const std::string& kundeId, TLockHandle& handle) {
@@ -919,21 +941,8 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         record.OptDatoBefore = previous->OptDato;
     }
     const std::string recordName = MarkRecordName(kundeId);
-    if (!WriteListCommandRecord(recordName, record)) {
-        ShowCommandText("Kunde ID " + kundeId + " kan ikke arkiveres, fordi filen " + recordName +
-                            " ikke kan skrives.\rIntet er ændret.",
-                        TMsgDlgType::mtError);
+    if (!PlaceMark(kundeId, "arkiveres", ListCommandRecordText(record), record.Start, e, archive))
         return;
-    }
-    TPrvdKundeBlockObj marked;
-    e.AssignTo(marked);
-    marked.OptOpr = kBusyMark;
-    marked.OptDato = record.Start;
-    if (!WriteEntry(archive, archiveListPath_, marked)) {
-        ShowError(kErrArchiveWrite, archive.ErrorText);
-        DropListCommandRecord(recordName);
-        return;
-    }
     // Stopped after the mark: the entry as it was, and the copies made where the archive had
     // none of the customer.
     std::vector<std::string> copied;
@@ -1085,21 +1094,8 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     record.OptOprBefore = entry.OptOpr;
     record.OptDatoBefore = entry.OptDato;
     const std::string recordName = MarkRecordName(kundeId);
-    if (!WriteListCommandRecord(recordName, record)) {
-        ShowCommandText("Kunde ID " + kundeId + " kan ikke hentes, fordi filen " + recordName +
-                            " ikke kan skrives.\rIntet er ændret.",
-                        TMsgDlgType::mtError);
+    if (!PlaceMark(kundeId, "hentes", ListCommandRecordText(record), record.Start, entry, archive))
         return;
-    }
-    TPrvdKundeBlockObj marked;
-    entry.AssignTo(marked);
-    marked.OptOpr = kBusyMark;
-    marked.OptDato = record.Start;
-    if (!WriteEntry(archive, archiveListPath_, marked)) {
-        ShowError(kErrArchiveWrite, archive.ErrorText);
-        DropListCommandRecord(recordName);
-        return;
-    }
     // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
     bool failed = false;
     std::string failure;
