@@ -5,6 +5,7 @@
 // byte as it was, so the customer it hides is never orphaned behind new blocks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -39,14 +40,20 @@ class CustomerDamage : public BlockFileTest {
         BlockFileTest::SetUp();
         real = readFile(LYRO_BRIDGE_CORPUS_DIR "/kunde.9d1");
         ASSERT_GT(real.size(), 4000u);
-        writeFile(Path(), real);
+        Put(real);
         ASSERT_EQ(Open(real), Outcome::Customer);
     }
 
+    // The file holds the bytes, as a new file: a file cut short and rewritten would have its
+    // old blocks written out to the disk first, at every case.
+    void Put(const Bytes& bytes) {
+        std::filesystem::remove(Path());
+        writeFile(Path(), bytes);
+    }
     // What an open makes of the bytes: the customer block, then the master data, as the
     // open reads them.
     Outcome Open(const Bytes& bytes) {
-        writeFile(Path(), bytes);
+        Put(bytes);
         try {
             std::unique_ptr<TKunde> kunde = ReadCustomerFile(Path());
             if (!kunde) return Outcome::NoCustomer;
@@ -59,7 +66,7 @@ class CustomerDamage : public BlockFileTest {
     // A save of another customer into the bytes: true when it refused and left them as they
     // were.
     bool SaveRefused(const Bytes& bytes) {
-        writeFile(Path(), bytes);
+        Put(bytes);
         auto kunde = TBusinessObj::Create<TKunde>(nullptr);
         bool transferFailed = false;
         try {
@@ -127,7 +134,7 @@ TEST_F(CustomerDamage, ABookmarkThatNoLongerNamesItsBlockIsDamage) {
     Counts counts;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeFile(Path(), c.bytes);
+        Put(c.bytes);
         EXPECT_THROW(ReadCustomerFile(Path()), ECustomerBlockDamaged);
         const bool refused = SaveRefused(c.bytes);
         EXPECT_TRUE(refused);
@@ -204,7 +211,7 @@ TEST_F(CustomerDamage, ATailThatLostTheCustomersBookmarkIsDamage) {
     Counts counts;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeFile(Path(), c.bytes);
+        Put(c.bytes);
         EXPECT_THROW(ReadCustomerFile(Path()), ECustomerBlockDamaged);
         EXPECT_THROW(PeekAnlaegVersion(Path()), ECustomerBlockDamaged);
         const bool refused = SaveRefused(c.bytes);
@@ -232,7 +239,7 @@ TEST_F(CustomerDamage, NoDamageReadsAsAFileWithoutCustomer) {
     auto tryGem = [&](const Bytes& bytes, Outcome o, Counts& c) {
         c.Add(o);
         if (o != Outcome::Damaged) return;
-        writeFile(Path(), bytes);
+        Put(bytes);
         try {
             ReadCustomerFile(Path());
             return;

@@ -260,6 +260,8 @@ TEST(Layering, EveryIncludeKeepsToItsLayer) {
             std::string line;
             std::smatch m;
             while (std::getline(in, line)) {
+                // A line without the word cannot match: the pattern is tried on the few with it.
+                if (line.find("include") == std::string::npos) continue;
                 if (!std::regex_search(line, m, include)) continue;
                 const std::string why = ForbiddenInclude(file, m[2], m[1] == "<");
                 EXPECT_EQ(why, "") << file << ": " << line;

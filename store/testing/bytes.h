@@ -103,9 +103,15 @@ inline Bytes fileOrdered(const Bytes& user, const std::vector<Block>& blocks,
     return f + tail(ordered, static_cast<std::int64_t>(f.size()));
 }
 
+// The file's bytes; empty when it cannot be read. Read in large pieces: a character at a time
+// through the stream's iterator costs more than the test around it.
 inline Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Bytes bytes;
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0)
+        bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 inline void writeFile(const std::string& path, const Bytes& b) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

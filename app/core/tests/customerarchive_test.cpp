@@ -893,6 +893,9 @@ class CutOffTest : public ArchiveTest {
 // place; the next command from the list that still shows it (archive again, or fetch from the
 // archive) finishes the move or takes the customer back, with no mark and no temp file left.
 TEST_F(CutOffTest, ArchiveKilledAtEachStep) {
+    // Nothing here outlives the machine: the commands' flushes need not wait for the disk.
+    UnsyncedFileOps unsynced;
+    ScopedFileOps install(unsynced);
     int killAt = 1;
     for (;; ++killAt) {
         SCOPED_TRACE("killed before step " + std::to_string(killAt));
@@ -939,6 +942,9 @@ TEST_F(CutOffTest, ArchiveKilledAtEachStep) {
 // or the archive's, never torn; the next fetch ends with the archive's copies, the mark of the
 // operator and a local entry, no temp file left.
 TEST_F(CutOffTest, FetchKilledAtEachStep) {
+    // Nothing here outlives the machine: the commands' flushes need not wait for the disk.
+    UnsyncedFileOps unsynced;
+    ScopedFileOps install(unsynced);
     int killAt = 1;
     for (;; ++killAt) {
         SCOPED_TRACE("killed before step " + std::to_string(killAt));

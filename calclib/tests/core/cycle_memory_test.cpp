@@ -24,10 +24,11 @@ struct Held {
     unsigned char Fill = 0;
 };
 
+// Every byte of the block still holds its fill: the first one does, and each byte equals the
+// next (one library compare instead of a loop over megabytes, byte by byte, unoptimised).
 bool Intact(const Held& h) {
-    for (std::size_t k = 0; k < h.Bytes; ++k)
-        if (h.Block[k] != h.Fill) return false;
-    return true;
+    if (h.Bytes == 0) return true;
+    return h.Block[0] == h.Fill && std::memcmp(h.Block, h.Block + 1, h.Bytes - 1) == 0;
 }
 
 // Requests and gives back blocks at random, each filled with its own byte: the number of blocks
