@@ -525,8 +525,8 @@ TEST(ExcelExports, AHundredThousandMovementsAreWrittenEveryOne) {
     ExportBevaegelserToExcel(*kunde->AktieList);
     EXPECT_TRUE(notices.texts.empty()) << notices.texts[0];
     // The last row and the first row past it, read from the sheet's own XML: the last row
-    // element's number. The XML is searched here rather than by a pattern tool, which takes
-    // longer than the export over the sheet's single line of some tens of megabytes.
+    // element's number. The XML is searched here rather than by grep, which spent longer over
+    // the sheet's long XML line than the export took.
     const std::string command = "unzip -p '" + (dir / "stor.xlsx") + "' xl/worksheets/sheet1.xml";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     ASSERT_NE(pipe, nullptr);
