@@ -10,6 +10,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -523,14 +524,23 @@ TEST(ExcelExports, AHundredThousandMovementsAreWrittenEveryOne) {
     }
     ExportBevaegelserToExcel(*kunde->AktieList);
     EXPECT_TRUE(notices.texts.empty()) << notices.texts[0];
-    // The last row and the first row past it, read from the sheet's own XML.
-    const std::string command =
-        "unzip -p '" + (dir / "stor.xlsx") +
-        "' xl/worksheets/sheet1.xml | LC_ALL=C grep -o '<row r=\"[0-9]*\"' | tail -1";
+    // The last row and the first row past it, read from the sheet's own XML: the last row
+    // element's number. The XML is searched here rather than by grep, which spent longer over
+    // the sheet's long XML line than the export took.
+    const std::string command = "unzip -p '" + (dir / "stor.xlsx") + "' xl/worksheets/sheet1.xml";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    char last[64] = {};
-    ASSERT_NE(std::fgets(last, sizeof last, pipe.get()), nullptr);
-    EXPECT_STREQ(last, "<row r=\"100001\"\n");
+    ASSERT_NE(pipe, nullptr);
+    std::string xml;
+    char chunk[1 << 16];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe.get())) > 0;)
+        xml.append(chunk, n);
+    const std::string rowTag = "<row r=\"";
+    const std::size_t at = xml.rfind(rowTag);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t digits = at + rowTag.size();
+    const std::size_t end = xml.find_first_not_of("0123456789", digits);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(xml.substr(at, end + 1 - at), "<row r=\"100001\"");
 }
 
 TEST(ExcelExports, AListLongerThanASheetIsRefusedBeforeWriting) {

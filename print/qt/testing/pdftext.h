@@ -17,6 +17,9 @@ int PdfPageCount(const QString& file);
 
 // The text of one page, counted from 1 (pdftotext); with layout the columns stay apart.
 std::string PdfPageText(const QString& file, int page, bool layout = false);
+// The text of every page, page 1 first, each as PdfPageText gives it, from one run over the
+// file instead of one per page (each run reads the whole file and starts the tool afresh).
+std::vector<std::string> PdfPageTexts(const QString& file, bool layout = false);
 // The text of the whole file.
 std::string PdfText(const QString& file, bool layout = false);
 

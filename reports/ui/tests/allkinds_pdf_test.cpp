@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <string>
+#include <vector>
 
 #include "bridge/calldll.h"
 #include "bridge/ro2009api.h"
@@ -53,10 +54,12 @@ TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
             ASSERT_FALSE(printed.isEmpty());
             const QString file = all.filePath(QString::fromStdString(name + ".pdf"));
             ASSERT_TRUE(QFile::rename(printed, file));
-            const int pages = testing::PdfPageCount(file);
+            // The text tool ends every page with a form feed, so its pages are the file's.
+            const std::vector<std::string> texts = testing::PdfPageTexts(file, true);
+            const int pages = static_cast<int>(texts.size());
             ASSERT_GE(pages, 1);
             for (int p = 1; p <= pages; ++p) {
-                const std::string text = testing::PdfPageText(file, p, true);
+                const std::string& text = texts[p - 1];
                 EXPECT_NE(text.find_first_not_of(" \n\r\f"), std::string::npos)
                     << "page " << p << " is empty";
                 EXPECT_EQ(text.find("**"), std::string::npos)
@@ -75,9 +78,9 @@ TEST(AllKindsPdf, KindElevensTaxFieldsAndRemarksMoveWithTheirOwnHeads) {
     testing::ScriptedUserInteraction ui;
     ScopedPort<UserInteraction> uiInstalled(&ui);
     bool moved = false;
-    const auto pageOf = [](const QString& file, int pages, const std::string& what) {
-        for (int p = 1; p <= pages; ++p)
-            if (testing::PdfPageText(file, p).find(what) != std::string::npos) return p;
+    const auto pageOf = [](const std::vector<std::string>& texts, const std::string& what) {
+        for (std::size_t p = 1; p <= texts.size(); ++p)
+            if (texts[p - 1].find(what) != std::string::npos) return static_cast<int>(p);
         return 0;
     };
     for (int sales = 4; sales <= 24; ++sales) {
@@ -99,13 +102,17 @@ TEST(AllKindsPdf, KindElevensTaxFieldsAndRemarksMoveWithTheirOwnHeads) {
                                                         .To = EncodeOleDate(2009, 12, 31),
                                                         .Switches = testing::ArialNine()});
         ASSERT_FALSE(file.isEmpty());
-        const int pages = testing::PdfPageCount(file);
-        EXPECT_EQ(pageOf(file, pages, "Bemærkninger til opgørelsen"),
-                  pageOf(file, pages, "Feltnumrene ovenfor"))
+        const std::vector<std::string> texts = testing::PdfPageTexts(file);
+        const int pages = static_cast<int>(texts.size());
+        ASSERT_GE(pages, 1);
+        EXPECT_EQ(pageOf(texts, "Bemærkninger til opgørelsen"),
+                  pageOf(texts, "Feltnumrene ovenfor"))
             << "the remarks' heading stands with its first remark";
         if (pages < 2) continue;
-        const std::string page1 = testing::PdfPageText(file, 1, true);
-        const std::string page2 = testing::PdfPageText(file, 2, true);
+        const std::vector<std::string> laidOut = testing::PdfPageTexts(file, true);
+        ASSERT_EQ(laidOut.size(), static_cast<std::size_t>(pages));
+        const std::string& page1 = laidOut[0];
+        const std::string& page2 = laidOut[1];
         if (page1.find("Selskabsindkomst") != std::string::npos ||
             page2.find(".2009") != std::string::npos)
             continue;  // the block fits on page 1, or gain rows (dated) run on to page 2

@@ -66,30 +66,42 @@ std::string FormatFloat15(double value, int decimals, bool thousands) {
     const bool negative = std::signbit(value);
     // The value's first 18 significant digits (correctly rounded), three more than are ever
     // kept, so that the one rounding below sees 2.675 as 2.67499999999999982: d.ddd...e[+-]x.
-    char buf[80];
+    // The text is built in fixed buffers: the sheets and lists call this for every cell.
+    char sci[80];
     const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 17);
-    const std::string sci(buf, res.ptr);
-    const std::size_t e = sci.find('e');
-    std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
-    const int exponent = std::atoi(sci.c_str() + e + 1);
+        std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 17);
+    char digits[24];
+    int count = 0;
+    const char* p = sci;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.') digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), res.ptr, exponent);
     // Digits before the point (the first digit stands for 10^exponent).
     int intDigits = exponent + 1;
-    if (value == 0) intDigits = 1, digits.assign(digits.size(), '0');
+    if (value == 0) {
+        intDigits = 1;
+        std::fill(digits, digits + count, '0');
+    }
     const int keep = std::min(kPrecision, intDigits + decimals);
 
-    // Round once at `keep` significant digits, half away from zero (on the magnitude).
-    std::string kept;
+    // Round once at `keep` significant digits, half away from zero (on the magnitude); kept[0]
+    // may become a carried 1.
+    char kept[kPrecision + 2];
+    int keptCount = 0;
     if (keep >= 0) {
-        kept = digits.substr(0, static_cast<std::size_t>(keep));
-        const char next = static_cast<std::size_t>(keep) < digits.size() ? digits[keep] : '0';
+        keptCount = keep;
+        std::copy(digits, digits + keep, kept);
+        const char next = keep < count ? digits[keep] : '0';
         if (next >= '5') {
-            int i = static_cast<int>(kept.size()) - 1;
+            int i = keptCount - 1;
             while (i >= 0 && kept[i] == '9') kept[i--] = '0';
             if (i >= 0) {
                 ++kept[i];
             } else {
-                kept.insert(kept.begin(), '1');
+                std::copy_backward(kept, kept + keptCount, kept + keptCount + 1);
+                kept[0] = '1';
+                ++keptCount;
                 ++intDigits;
             }
         }
@@ -97,20 +109,38 @@ std::string FormatFloat15(double value, int decimals, bool thousands) {
         // Everything kept lies below the last decimal: the result is zero.
         intDigits = 1;
     }
-    // Place the kept digits: intDigits of them before the point, zeros for the rest.
-    std::string whole, frac;
-    for (int pos = 0; pos < intDigits; ++pos)
-        whole += pos < static_cast<int>(kept.size()) ? kept[pos] : '0';
-    for (int pos = intDigits; pos < intDigits + decimals; ++pos)
-        frac += pos >= 0 && pos < static_cast<int>(kept.size()) ? kept[pos] : '0';
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
-    if (whole.empty()) whole = "0";
-    if (thousands)
-        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(i, 1, '.');
-    std::string text = whole;
-    if (decimals > 0) text += "," + frac;
-    const bool zero = text.find_first_of("123456789") == std::string::npos;
-    return negative && !zero ? "-" + text : text;
+    // Place the kept digits: intDigits of them before the point, zeros for the rest. The
+    // largest double has 309 digits before the point, one more after a carry, a separator
+    // for each three, a sign and at most 18 decimals.
+    const auto at = [&](int pos) { return pos >= 0 && pos < keptCount ? kept[pos] : '0'; };
+    char text[512];
+    int n = 0;
+    text[n++] = '-';
+    bool nonZero = false;
+    if (intDigits <= 0) {
+        text[n++] = '0';
+    } else {
+        // The whole part without leading zeros (at least one digit).
+        int first = 0;
+        while (first < intDigits - 1 && at(first) == '0') ++first;
+        for (int pos = first; pos < intDigits; ++pos) {
+            if (thousands && pos > first && (intDigits - pos) % 3 == 0) text[n++] = '.';
+            text[n] = at(pos);
+            nonZero = nonZero || text[n] != '0';
+            ++n;
+        }
+    }
+    if (decimals > 0) {
+        text[n++] = ',';
+        for (int pos = intDigits; pos < intDigits + decimals; ++pos) {
+            text[n] = at(pos);
+            nonZero = nonZero || text[n] != '0';
+            ++n;
+        }
+    }
+    // A value that shows as zero has no sign.
+    const int from = negative && nonZero ? 0 : 1;
+    return std::string(text + from, text + n);
 }
 
 std::string IntToWidthStr(long long value, int width) {

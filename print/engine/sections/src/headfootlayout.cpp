@@ -1,6 +1,8 @@
 // The user's page header and footer as sections of the report's section layer.
 #include "print/engine/sections/headfootlayout.h"
 
+#include <array>
+
 #include "print/engine/headfoot/headfootfile.h"
 #include "print/engine/headfoot/printdlg.h"
 #include "print/engine/sections/hiprintnt.h"
@@ -24,8 +26,10 @@ std::string CellCode(const char* kind, int n) {
 // The sections of the included lines of one page: three cell codes a line.
 void AddLineSections(THiPrintNT& hp, TPrintDlg& dlg, int page, SectType sectType,
                      const char* namePattern, const char* codeKind) {
+    // One read of the file for the page's three lines.
+    const std::array<bool, 3> include = dlg.GetIncludeLines(page);
     for (int line = 1; line <= 3; ++line) {
-        if (!dlg.GetIncludeLines(page)[line - 1]) continue;
+        if (!include[line - 1]) continue;
         const int first = (line - 1) * 3 + 1;
         hp.AddSection(sectType, FormatNumbered(namePattern, line),
                       {CellCode(codeKind, first), CellCode(codeKind, first + 1),
@@ -131,9 +135,11 @@ std::int32_t BuildHeaderFooterLines(TPrintDlg& dlg, TDynamicHiPrint& dyn, std::s
     if (restName.empty()) restName = header ? "RPHeaderLine%d" : "RPFooterLine%d";
     std::int32_t count = 0;
     for (int page = 0; page <= 1; ++page) {
+        // The page's cells and line flags from one read of the file.
         const TPrtCellList& cells = dlg.GetCells(page);
+        const std::array<bool, 3> include = dlg.IncludeLines(page);
         for (int line = 1; line <= 3; ++line) {
-            if (!dlg.GetIncludeLines(page)[line - 1]) continue;
+            if (!include[line - 1]) continue;
             ++count;
             TLineDef& l = dyn.AddLine(FormatNumbered(page == 0 ? firstName : restName, line));
             for (int k = 0; k < 3; ++k) {

@@ -30,6 +30,20 @@ std::string PdfPageText(const QString& file, int page, bool layout) {
     return RunTool("pdftotext", args).toStdString();
 }
 
+std::vector<std::string> PdfPageTexts(const QString& file, bool layout) {
+    // The tool ends each page's text with a form feed, alone or over a range of pages alike,
+    // and writes none inside a page.
+    const std::string all = PdfText(file, layout);
+    std::vector<std::string> pages;
+    for (std::size_t begin = 0; begin < all.size();) {
+        const std::size_t feed = all.find('\f', begin);
+        const std::size_t end = feed == std::string::npos ? all.size() : feed + 1;
+        pages.push_back(all.substr(begin, end - begin));
+        begin = end;
+    }
+    return pages;
+}
+
 std::string PdfText(const QString& file, bool layout) {
     QStringList args;
     if (layout) args << "-layout";
