@@ -365,4 +365,9 @@ bool WriteData2NqBlock(const std::string& fileName, const std::string& descStr,
                        const std::string& wrProgId, std::int32_t wrProgVersion,
                        TAPData2NqObj& block);
 
+LYRO_FIELDED_EXTERN(TAPAktieObj);
+LYRO_FIELDED_EXTERN(TAPObligationObj);
+LYRO_FIELDED_EXTERN(TAPInvBevisObj);
+LYRO_FIELDED_EXTERN(TAPData2NqObj);
+
 }  // namespace lyro

@@ -99,4 +99,6 @@ bool WriteData2SkBlock(const std::string& fileName, const std::string& descStr,
                        const std::string& wrProgId, std::int32_t wrProgVersion,
                        TASData2SkObj& block);
 
+LYRO_FIELDED_EXTERN(TASData2SkObj);
+
 }  // namespace lyro

@@ -25,6 +25,8 @@ namespace lyro {
 class TAktie : public TZazFielded<TAktie, TPaperOf<TBevagelseAktie, TAarligOplAktie>> {
   public:
     LYRO_BUSINESS_CLASS(TAktie, 12900)
+    // Out of line: the members' initialisers make a large constructor, compiled once.
+    TAktie();
     // The field ids its Validate reports; a form focuses the control bound to the id.
     struct ErrorField : TZuvedoZoruz::ErrorField {
         static constexpr std::int32_t FondsKode = kId + 1;

@@ -213,6 +213,8 @@ class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
     bool sweeping_ = false;
 };
 
+LYRO_FIELDED_EXTERN(TBusinessObj);
+
 // Declares what every business class has: id, name, Clone, NewInstance and the class test.
 #define LYRO_BUSINESS_CLASS(Name, Id)                                               \
     LYRO_STORED_CLASS(Name, Id)                                                     \
@@ -248,5 +250,14 @@ class TBusinessFielded : public TFielded<Self, Base> {
                                    deep, reserved1, reserved2);
     }
 };
+
+// The field operations of a business class, compiled once in its own library (see
+// LYRO_FIELDED_EXTERN): LYRO_BUSINESS_FIELDED_EXTERN follows the class in its header.
+#define LYRO_BUSINESS_FIELDED_EXTERN(Self)                 \
+    extern template class TFielded<Self, Self::FieldBase>; \
+    extern template class TBusinessFielded<Self, Self::FieldBase>
+#define LYRO_BUSINESS_FIELDED_INSTANCE(Self)        \
+    template class TFielded<Self, Self::FieldBase>; \
+    template class TBusinessFielded<Self, Self::FieldBase>
 
 }  // namespace lyro

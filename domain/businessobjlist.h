@@ -129,4 +129,6 @@ class TBusinessObjList : public TFielded<TBusinessObjList, TBusinessObj> {
     std::vector<TBusinessItemPtr> items_;
 };
 
+LYRO_FIELDED_EXTERN(TBusinessObjList);
+
 }  // namespace lyro

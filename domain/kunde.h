@@ -125,6 +125,8 @@ class TKunde : public TZazFielded<TKunde> {
         v(OldDropped<kList>("Liste", {{380, 399}, {461, 499}, {541, 599}, {611, 669}}));
     }
 
+    // Out of line: the members' initialisers make a large constructor, compiled once.
+    TKunde();
     // Part 0: the calculation dates and arguments 0, a new SimAvance; part 1: every stored
     // field its default, new persons, lists, limits and grid positions.
     ~TKunde() override;

@@ -27,6 +27,8 @@ class TObligation
     : public TZazFielded<TObligation, TPaperOf<TBevagelseObligation, TAarligOplObligation>> {
   public:
     LYRO_BUSINESS_CLASS(TObligation, 13000)
+    // Out of line: the members' initialisers make a large constructor, compiled once.
+    TObligation();
     // The field ids its Validate reports; a form focuses the control bound to the id.
     struct ErrorField : TZuvedoZoruz::ErrorField {
         static constexpr std::int32_t Terminsdato = kId + 1;

@@ -36,4 +36,6 @@ class TPerson : public TBusinessFielded<TPerson, TBusinessObj> {
     std::string CprNr;
 };
 
+LYRO_BUSINESS_FIELDED_EXTERN(TPerson);
+
 }  // namespace lyro

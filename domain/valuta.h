@@ -29,4 +29,6 @@ class TValuta : public TBusinessFielded<TValuta, TBusinessObj> {
     double ValutaKurs = 100.0;
 };
 
+LYRO_BUSINESS_FIELDED_EXTERN(TValuta);
+
 }  // namespace lyro

@@ -37,6 +37,8 @@ int CompareModifKursDato(const TBusinessObj& a, const TBusinessObj& b);
 class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
   public:
     LYRO_BUSINESS_CLASS(TZuvedoZoruz, 12800)
+    // Out of line: the members' initialisers make a large constructor, compiled once.
+    TZuvedoZoruz();
     // The field ids its Validate reports; a form focuses the control bound to the id.
     struct ErrorField {
         // The code field of the share form, which a missing code reports for every kind.

@@ -136,4 +136,9 @@ bool WriteData2NqBlock(const std::string& fileName, const std::string& descStr,
     return blockio::WriteBlock(fileName, block, *header, nullptr, false);
 }
 
+LYRO_FIELDED_INSTANCE(TAPAktieObj);
+LYRO_FIELDED_INSTANCE(TAPObligationObj);
+LYRO_FIELDED_INSTANCE(TAPInvBevisObj);
+LYRO_FIELDED_INSTANCE(TAPData2NqObj);
+
 }  // namespace lyro

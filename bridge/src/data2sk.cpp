@@ -35,4 +35,6 @@ bool WriteData2SkBlock(const std::string& fileName, const std::string& descStr,
     return blockio::WriteBlock(fileName, block, *header, nullptr, false);
 }
 
+LYRO_FIELDED_INSTANCE(TASData2SkObj);
+
 }  // namespace lyro

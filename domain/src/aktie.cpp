@@ -6,6 +6,8 @@
 
 namespace lyro {
 
+TAktie::TAktie() = default;
+
 void TAktie::Init(TBusinessObj* owner, TInitParts parts) {
     TZuvedoZoruz::Init(owner, parts);
     fields::ResetFields(*this, parts);

@@ -182,4 +182,6 @@ bool TBusinessObj::CollectWarnings(TBusinessObj*, std::uint8_t, bool, std::int32
 
 void TBusinessObj::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) {}
 
+LYRO_FIELDED_INSTANCE(TBusinessObj);
+
 }  // namespace lyro

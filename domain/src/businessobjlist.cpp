@@ -266,4 +266,6 @@ void TBusinessObjList::Sort(
     std::stable_sort(items_.begin(), items_.end(), less);
 }
 
+LYRO_FIELDED_INSTANCE(TBusinessObjList);
+
 }  // namespace lyro

@@ -43,6 +43,7 @@ void CheckCpr(const TPerson& person, const char* missingText, std::int32_t field
 
 }  // namespace
 
+TKunde::TKunde() = default;
 TKunde::~TKunde() = default;
 
 void TKunde::Init(TBusinessObj* owner, TInitParts parts) {

@@ -6,6 +6,8 @@
 
 namespace lyro {
 
+TObligation::TObligation() = default;
+
 void TObligation::Init(TBusinessObj* owner, TInitParts parts) {
     TZuvedoZoruz::Init(owner, parts);
     fields::ResetFields(*this, parts);

@@ -38,4 +38,8 @@ bool TValuta::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std
     return message.empty();
 }
 
+LYRO_BUSINESS_FIELDED_INSTANCE(TPerson);
+
+LYRO_BUSINESS_FIELDED_INSTANCE(TValuta);
+
 }  // namespace lyro

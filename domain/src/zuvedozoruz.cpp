@@ -17,6 +17,9 @@
 #include "store/util/strutil.h"
 
 namespace lyro {
+
+TZuvedoZoruz::TZuvedoZoruz() = default;
+
 namespace {
 
 constexpr int kFirstModifYear = 2007;

@@ -134,4 +134,9 @@ class TStrmBookMarkHeader : public TFielded<TStrmBookMarkHeader, TObjStrmBase> {
     std::string bookMarkStr_, wrProgId_, descStr_, versionStr_;  // Windows-1252
 };
 
+LYRO_FIELDED_EXTERN(TStrmBookMark);
+LYRO_FIELDED_EXTERN(TStrmBookMarks);
+LYRO_FIELDED_EXTERN(TStrmTail);
+LYRO_FIELDED_EXTERN(TStrmBookMarkHeader);
+
 }  // namespace lyro

@@ -830,4 +830,12 @@ class TFielded : public Base {
     Self& self() { return static_cast<Self&>(*this); }
 };
 
+// The field operations of a stored class, compiled once in its own library instead of in every
+// file that makes, copies or loads an object of the class: LYRO_FIELDED_EXTERN follows the class
+// in its header (at namespace lyro), LYRO_FIELDED_INSTANCE stands in a source of its library.
+// A layer with its own fielded template has a pair of its own (LYRO_BUSINESS_FIELDED_EXTERN,
+// LYRO_ZAZ_FIELDED_EXTERN); scripts/check-fielded finds a class that has none.
+#define LYRO_FIELDED_EXTERN(Self) extern template class TFielded<Self, Self::FieldBase>
+#define LYRO_FIELDED_INSTANCE(Self) template class TFielded<Self, Self::FieldBase>
+
 }  // namespace lyro

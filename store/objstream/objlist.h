@@ -159,4 +159,8 @@ class TObjStringList : public TFielded<TObjStringList, TObjStrmBase> {
     std::unique_ptr<TObjList> theList_;
 };
 
+LYRO_FIELDED_EXTERN(TObjList);
+LYRO_FIELDED_EXTERN(TObjStringListItem);
+LYRO_FIELDED_EXTERN(TObjStringList);
+
 }  // namespace lyro

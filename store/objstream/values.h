@@ -266,4 +266,14 @@ class TObjFont : public TFielded<TObjFont, TObjStrmBase> {
     static std::string StyleText(const std::uint8_t& styles);
 };
 
+LYRO_FIELDED_EXTERN(TObjInteger);
+LYRO_FIELDED_EXTERN(TObjShortString);
+LYRO_FIELDED_EXTERN(TObjString);
+LYRO_FIELDED_EXTERN(TObjWordList);
+LYRO_FIELDED_EXTERN(TObjLongList);
+LYRO_FIELDED_EXTERN(TObjDoubleList);
+LYRO_FIELDED_EXTERN(TObjLongSet);
+LYRO_FIELDED_EXTERN(TObjBuffer);
+LYRO_FIELDED_EXTERN(TObjFont);
+
 }  // namespace lyro

@@ -174,4 +174,6 @@ class TPrvdKundeListObj : public TObjStrmBase {
     std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries_;
 };
 
+LYRO_FIELDED_EXTERN(TPrvdKundeBlockObj);
+
 }  // namespace lyro

@@ -46,4 +46,7 @@ class TPrvdLandeListObj : public TFielded<TPrvdLandeListObj, TPrvdDataBlockObj> 
     std::unique_ptr<TObjList> lande_;
 };
 
+LYRO_FIELDED_EXTERN(TPrvdLandeObj);
+LYRO_FIELDED_EXTERN(TPrvdLandeListObj);
+
 }  // namespace lyro

@@ -68,4 +68,7 @@ std::unique_ptr<TPrvdOprListObj> ReadOprList(const std::string& fileName);
 // made meanwhile raises ESDFileExists and is kept.
 bool WriteOprList(const std::string& fileName, TPrvdOprListObj& list, bool createOnly = false);
 
+LYRO_FIELDED_EXTERN(TPrvdOprObj);
+LYRO_FIELDED_EXTERN(TPrvdOprListObj);
+
 }  // namespace lyro

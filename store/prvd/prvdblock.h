@@ -51,4 +51,6 @@ class TPrvdBlockHeaderValidatorObj : public TObjBase {
     virtual bool Validate(const std::string& headerStr, const TStrmBookMarkHeader& bookMarkHeader);
 };
 
+LYRO_FIELDED_EXTERN(TPrvdDataBlockObj);
+
 }  // namespace lyro

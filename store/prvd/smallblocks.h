@@ -65,4 +65,7 @@ bool WriteLbnrKommentar(const std::string& fileName, TPrvdLbnrKommentarObj& komm
 std::unique_ptr<TPrvdOverfoerselObj> ReadOverfoersel(const std::string& fileName);
 bool WriteOverfoersel(const std::string& fileName, TPrvdOverfoerselObj& overfoersel);
 
+LYRO_FIELDED_EXTERN(TPrvdLbnrKommentarObj);
+LYRO_FIELDED_EXTERN(TPrvdOverfoerselObj);
+
 }  // namespace lyro

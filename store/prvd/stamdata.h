@@ -66,4 +66,6 @@ std::unique_ptr<TPrvdStamdataObj> ReadStamdata(const std::string& fileName);
 // as it was, also when the write fails.
 bool WriteStamdata(const std::string& fileName, TPrvdStamdataObj& stamdata);
 
+LYRO_FIELDED_EXTERN(TPrvdStamdataObj);
+
 }  // namespace lyro

@@ -358,4 +358,10 @@ inline TCodeBaseObj* SharedCodeAt(std::uint16_t number) {
 void DumpValue(std::ostream& f, int indent, std::string_view label, std::string_view value);
 std::string DumpAmount(double value);
 
+LYRO_FIELDED_EXTERN(TCodeIntegerObj);
+LYRO_FIELDED_EXTERN(TCodeLongIntObj);
+LYRO_FIELDED_EXTERN(TCodeDoubleObj);
+LYRO_FIELDED_EXTERN(TCodeBooleanObj);
+LYRO_FIELDED_EXTERN(TCodeWrapObj);
+
 }  // namespace lyro

@@ -29,4 +29,6 @@ class TPosCodeObj : public TFielded<TPosCodeObj, TCodeBaseObj> {
     double CoorY = 0;
 };
 
+LYRO_FIELDED_EXTERN(TPosCodeObj);
+
 }  // namespace lyro

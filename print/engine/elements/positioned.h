@@ -190,4 +190,9 @@ class TFontExtObj : public TFielded<TFontExtObj, TPosCodeObj> {
     std::unique_ptr<TObjFont> FONT;
 };
 
+LYRO_FIELDED_EXTERN(TStregObj);
+LYRO_FIELDED_EXTERN(TBoxObj);
+LYRO_FIELDED_EXTERN(TPicObj);
+LYRO_FIELDED_EXTERN(TFontExtObj);
+
 }  // namespace lyro

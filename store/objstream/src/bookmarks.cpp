@@ -155,4 +155,9 @@ void TStrmBookMarkHeader::DumpToText(std::ostream& f, int indent) const {
       << pad << "WrDateTime     =" << when << '\n';
 }
 
+LYRO_FIELDED_INSTANCE(TStrmBookMark);
+LYRO_FIELDED_INSTANCE(TStrmBookMarks);
+LYRO_FIELDED_INSTANCE(TStrmTail);
+LYRO_FIELDED_INSTANCE(TStrmBookMarkHeader);
+
 }  // namespace lyro

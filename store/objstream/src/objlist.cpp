@@ -267,4 +267,8 @@ bool TObjStringList::ContainsText(const std::string& text, bool matchCase) const
     return theList_->ContainsText(text, matchCase);
 }
 
+LYRO_FIELDED_INSTANCE(TObjList);
+LYRO_FIELDED_INSTANCE(TObjStringListItem);
+LYRO_FIELDED_INSTANCE(TObjStringList);
+
 }  // namespace lyro

@@ -284,4 +284,14 @@ std::string TObjFont::StyleText(const std::uint8_t& styles) {
     return style;
 }
 
+LYRO_FIELDED_INSTANCE(TObjInteger);
+LYRO_FIELDED_INSTANCE(TObjShortString);
+LYRO_FIELDED_INSTANCE(TObjString);
+LYRO_FIELDED_INSTANCE(TObjWordList);
+LYRO_FIELDED_INSTANCE(TObjLongList);
+LYRO_FIELDED_INSTANCE(TObjDoubleList);
+LYRO_FIELDED_INSTANCE(TObjLongSet);
+LYRO_FIELDED_INSTANCE(TObjBuffer);
+LYRO_FIELDED_INSTANCE(TObjFont);
+
 }  // namespace lyro

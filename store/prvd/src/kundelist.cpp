@@ -357,4 +357,6 @@ bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::stri
     return false;
 }
 
+LYRO_FIELDED_INSTANCE(TPrvdKundeBlockObj);
+
 }  // namespace lyro

@@ -20,4 +20,7 @@ void TPrvdLandeObj::SetName(const std::string& s) {
 TPrvdLandeListObj::TPrvdLandeListObj() : lande_(std::make_unique<TObjList>()) {}
 TPrvdLandeListObj::~TPrvdLandeListObj() = default;
 
+LYRO_FIELDED_INSTANCE(TPrvdLandeObj);
+LYRO_FIELDED_INSTANCE(TPrvdLandeListObj);
+
 }  // namespace lyro

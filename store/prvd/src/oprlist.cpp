@@ -77,4 +77,7 @@ bool WriteOprList(const std::string& fileName, TPrvdOprListObj& list, bool creat
     return store.WriteAllBlocks(fileName, true);
 }
 
+LYRO_FIELDED_INSTANCE(TPrvdOprObj);
+LYRO_FIELDED_INSTANCE(TPrvdOprListObj);
+
 }  // namespace lyro

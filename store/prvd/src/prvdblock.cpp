@@ -6,4 +6,6 @@ bool TPrvdBlockHeaderValidatorObj::Validate(const std::string&, const TStrmBookM
     return true;
 }
 
+LYRO_FIELDED_INSTANCE(TPrvdDataBlockObj);
+
 }  // namespace lyro

@@ -61,4 +61,7 @@ bool WriteOverfoersel(const std::string& fileName, TPrvdOverfoerselObj& overfoer
     return WritePlainBlock(fileName, overfoersel);
 }
 
+LYRO_FIELDED_INSTANCE(TPrvdLbnrKommentarObj);
+LYRO_FIELDED_INSTANCE(TPrvdOverfoerselObj);
+
 }  // namespace lyro

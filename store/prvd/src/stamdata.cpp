@@ -82,4 +82,6 @@ bool WriteStamdata(const std::string& fileName, TPrvdStamdataObj& stamdata) {
     return store.WriteBlock(fileName, !exists, exists, stamdata);
 }
 
+LYRO_FIELDED_INSTANCE(TPrvdStamdataObj);
+
 }  // namespace lyro

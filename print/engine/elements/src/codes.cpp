@@ -356,4 +356,10 @@ void TCellLineObj::DumpToText(std::ostream& f, int indent) const {
     DumpValue(f, indent, "   CellLineArr[Bot]=", CellLineRuleName(CellLineArr[Bot]));
 }
 
+LYRO_FIELDED_INSTANCE(TCodeIntegerObj);
+LYRO_FIELDED_INSTANCE(TCodeLongIntObj);
+LYRO_FIELDED_INSTANCE(TCodeDoubleObj);
+LYRO_FIELDED_INSTANCE(TCodeBooleanObj);
+LYRO_FIELDED_INSTANCE(TCodeWrapObj);
+
 }  // namespace lyro

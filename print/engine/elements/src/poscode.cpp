@@ -8,4 +8,6 @@ void TPosCodeObj::DumpToText(std::ostream& f, int indent) const {
     DumpValue(f, indent, "   CoorY=", DumpAmount(CoorY));
 }
 
+LYRO_FIELDED_INSTANCE(TPosCodeObj);
+
 }  // namespace lyro

@@ -253,4 +253,9 @@ void TFontExtObj::DrawAngledText(TTransObj& trans) {
     FONT->Font = spare;
 }
 
+LYRO_FIELDED_INSTANCE(TStregObj);
+LYRO_FIELDED_INSTANCE(TBoxObj);
+LYRO_FIELDED_INSTANCE(TPicObj);
+LYRO_FIELDED_INSTANCE(TFontExtObj);
+
 }  // namespace lyro
