@@ -154,6 +154,11 @@ class TStrmDskObj {
     std::string ReadLongStr();
     std::string ReadShortBytes();
     std::string ReadLongBytes();
+    // ReadShortStr and ReadShortBytes into v, reusing its memory: what a field's load does, so
+    // loading an object makes no string of its own per field. v is unchanged when the read
+    // raises.
+    void ReadShortStrInto(std::string& v);
+    void ReadShortBytesInto(std::string& v);
     void ReadExact(void* buf, int count);
     // Raises ESDLoadError unless count (>= 0) items of at least itemSize bytes fit in the rest
     // of the file.

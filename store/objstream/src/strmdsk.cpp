@@ -647,6 +647,24 @@ std::string TStrmDskObj::ReadShortStr() {
     return Cp1252ToUtf8Owned(ReadShortBytes());
 }
 
+void TStrmDskObj::ReadShortStrInto(std::string& v) {
+    char b[255];
+    const std::uint8_t n = ReadByte();
+    if (n > 0) ReadValueBytes(b, n);
+    const std::string_view bytes(b, n);
+    if (IsAscii(bytes))
+        v.assign(b, n);
+    else
+        v = Cp1252ToUtf8(bytes);
+}
+
+void TStrmDskObj::ReadShortBytesInto(std::string& v) {
+    char b[255];
+    const std::uint8_t n = ReadByte();
+    if (n > 0) ReadValueBytes(b, n);
+    v.assign(b, n);
+}
+
 std::string TStrmDskObj::ReadLongStr() {
     return Cp1252ToUtf8Owned(ReadLongBytes());
 }
