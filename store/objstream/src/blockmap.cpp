@@ -20,7 +20,7 @@ TBlockMap::TBlockMap(const TStrmBookMarks& marks, std::int64_t end) : end_(end) 
     bool sorted = true;
     for (int i = 0; i < n; ++i) {
         const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
-        regions_.emplace_back(m.Name, m.Pos, m.Pos, m.Tag);
+        regions_.push_back({m.Name, m.Pos, m.Pos, m.Tag});
         if (!starts_.empty() && m.Pos < starts_.back()) sorted = false;
         starts_.push_back(m.Pos);
         const std::size_t h = std::hash<std::string>{}(m.Name);

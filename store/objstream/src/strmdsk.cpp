@@ -671,8 +671,8 @@ std::string TStrmDskObj::ReadLongStr() {
 
 // Objects.
 
-std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int16_t id,
-                                                      const char* meth, std::int16_t shownId) {
+template <class Load>
+void TStrmDskObj::InLoadFrame(std::int64_t pos, std::int16_t id, Load&& load) {
     struct Level {
         TStrmDskObj& s;
         bool on;
@@ -692,15 +692,43 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int
         explicit Depth(int& x) : d(x) { ++d; }
         ~Depth() { --d; }
     } depth(loadDepth_);
+    LoadingId loading(loadingId_, id);
+    load();
+}
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int16_t id,
+                                                      const char* meth, std::int16_t shownId) {
     std::unique_ptr<TObjStrmBase> obj;
-    {
-        LoadingId loading(loadingId_, id);
+    InLoadFrame(pos, id, [&] {
         obj = CreateObj(id);
         if (obj && CallAfterCreate) AfterCreateObj(*obj);
-    }
+    });
     if (!obj)
         throw ESDIdNotFound(std::string(meth) + "ID not found:" + std::to_string(shownId), id);
     return obj;
+}
+
+bool TStrmDskObj::ReadNextInto(TObjStrmBase& obj) {
+    try {
+        const std::int64_t p = GetStrmPos();
+        unsigned char b[2] = {0, 0};
+        const int got = ReadIdBytes(b);
+        const auto id = GetLE<std::int16_t>(b);
+        if (got < 2 || id != obj.GetId()) {
+            buffer_->Seek(p);
+            return false;
+        }
+        // As the factory loads a new object (LoadNew), then as FinishRead goes on.
+        InLoadFrame(p, id, [&] {
+            obj.Load(*this);
+            obj.AfterLoad();
+            if (CallAfterCreate) AfterCreateObj(obj);
+        });
+        return true;
+    } catch (const ESDIOError& e) {
+        NoteReadIOError(e);
+        return false;
+    }
 }
 
 std::string TStrmDskObj::ReadTaggedShortBytes() {

@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "store/objstream/bookmarks.h"
@@ -287,6 +288,89 @@ TEST(StreamFile, TaggedStringsReadAsTheirObjectsDo) {
             EXPECT_EQ(tagged.Pos, made.Pos);
             EXPECT_EQ(tagged.IOError, made.IOError);
         }
+    }
+}
+
+// An object read into one the caller gives is read as ReadNext reads it: the same values, the
+// same error, position, read error, load log and hook calls, also when a read fails anywhere
+// inside it. An object of another class, or no whole class id, is left unread.
+TEST(StreamFile, ReadNextIntoReadsAsReadNextDoes) {
+    TempDir dir;
+    struct Outcome {
+        std::string Dump, Error, Log;
+        std::int64_t Pos = 0;
+        int IOError = 0;
+        int Made = 0;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto read = [&](bool into, bool hook, bool log, long long failAfter) {
+        struct Counting : TStrmDskObj {
+            int Made = 0;
+            void AfterCreateObj(TObjStrmBase&) override { ++Made; }
+        } r;
+        r.CallAfterCreate = hook;
+        std::ostringstream logText;
+        Outcome o;
+        TDskFile::FailReadsAfter(failAfter);
+        try {
+            r.OpenReadStrm(dir / "n.str");
+            r.ReadHeaderStr();
+            r.SetLoadLog(log, &logText);
+            std::ostringstream dump;
+            if (into) {
+                TObjList list;
+                if (r.ReadNextInto(list)) list.DumpToText(dump, 0);
+            } else if (std::unique_ptr<TObjStrmBase> obj = r.ReadNext()) {
+                obj->DumpToText(dump, 0);
+            }
+            o.Dump = dump.str();
+            o.Pos = r.GetStrmPos();
+        } catch (const EStrmDskError& e) {
+            o.Error = std::string(typeid(e).name()) + " " + e.Message();
+        }
+        TDskFile::FailReadsAfter(-1);
+        o.Log = logText.str();
+        o.IOError = r.ReadIOError();
+        o.Made = r.Made;
+        return o;
+    };
+    const Bytes list =
+        le16(105) + le16(3) + objInteger(1) + objString("s") + le16(105) + le16(1) + objInteger(2);
+    const Bytes same[] = {
+        list,
+        le16(105) + le16(0),                  // empty
+        le16(105) + le16(3) + objInteger(1),  // more items than the file holds
+        le16(105) + le16(1) + le16(117),      // an unknown class inside
+        le16(105) + le16(2) + objInteger(1) + objInteger(2).substr(0, 4),  // cut inside
+    };
+    for (const Bytes& c : same) {
+        writeFile(dir / "n.str", header("U") + c);  // no tail: the file ends after the object
+        for (const bool hook : {false, true})
+            for (const bool log : {false, true}) {
+                SCOPED_TRACE(::testing::PrintToString(c) + (hook ? " hook" : "") +
+                             (log ? " log" : ""));
+                const Outcome made = read(false, hook, log, -1);
+                EXPECT_EQ(read(true, hook, log, -1), made);
+            }
+    }
+    // A read that fails anywhere (the stream unbuffered: each piece is a read of its own).
+    writeFile(dir / "n.str", header("U") + list);
+    for (long long reads = 0; reads < 40; ++reads) {
+        SCOPED_TRACE(reads);
+        EXPECT_EQ(read(true, false, false, reads), read(false, false, false, reads));
+    }
+    // Not a list: nothing is read.
+    const Bytes other[] = {objInteger(1), Bytes(1, 105), Bytes()};
+    for (const Bytes& c : other) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        writeFile(dir / "n.str", header("U") + c);
+        TStrmDskObj r;
+        r.OpenReadStrm(dir / "n.str");
+        r.ReadHeaderStr();
+        TObjList into;
+        EXPECT_FALSE(r.ReadNextInto(into));
+        EXPECT_EQ(r.GetStrmPos(), TStrmHeadRec::kSize);
+        EXPECT_EQ(r.ReadIOError(), 0);
     }
 }
 
