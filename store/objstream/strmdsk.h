@@ -306,6 +306,13 @@ class TStrmDskObj {
   private:
     void MakeBuffer(std::uint8_t bufMode);
     void ReadTail();
+    // The tail object at the read position, as ReadNextAs<TStrmTail> reads it. The tail of
+    // every file opened and of every edit's read-back holds a bookmark for each block: they
+    // are made and loaded here one after the other, not each through the factory.
+    std::unique_ptr<TStrmTail> ReadTailObject();
+    // ReadTailObject's own reading; nullptr where the bytes are no tail of bookmarks, which
+    // ReadNextAs then reads (and refuses) itself.
+    std::unique_ptr<TStrmTail> ReadBookMarkTail();
     // The value readers' common case, the bytes wholly in the read buffer, inline; ReadExact
     // of what it leaves (strmdsk.cpp).
     void ReadValueBytes(void* buf, int count);

@@ -374,6 +374,73 @@ TEST(StreamFile, ReadNextIntoReadsAsReadNextDoes) {
     }
 }
 
+// The tail an open reads is the tail object the factory makes of the same bytes: a sound tail
+// and every tail spoilt in one byte or cut short give the same bookmarks, the same verdict on
+// the tail and the same read error, as does a read that fails anywhere in the tail. A stream
+// that calls its hook after each object made reads the tail through the factory.
+TEST(StreamFile, TheTailIsReadAsItsObjectIs) {
+    TempDir dir;
+    struct Outcome {
+        bool Damaged = false;
+        std::int64_t TailPos = 0;
+        int IOError = 0;
+        int Reserved = 0;
+        std::vector<std::string> Marks;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto open = [&](bool throughFactory, long long failAfter) {
+        TStrmDskObj r;
+        r.CallAfterCreate = throughFactory;
+        Outcome o;
+        TDskFile::FailReadsAfter(failAfter);
+        try {
+            r.OpenReadStrm(dir / "t.str");
+            o.Damaged = r.TailDamaged();
+            o.TailPos = r.TailPos();
+            o.IOError = r.ReadIOError();
+            o.Reserved = r.GetBookMarks().Reserved;
+            for (int i = 0; i < r.GetBookMarks().Count(); ++i) {
+                const TStrmBookMark& m = *r.GetBookMarks().Get(static_cast<std::uint16_t>(i));
+                o.Marks.push_back(m.Name + "@" + std::to_string(m.Pos) + "/" +
+                                  std::to_string(m.Tag));
+            }
+        } catch (const EStrmDskError& e) {
+            o.Marks.push_back(e.Message());
+        }
+        TDskFile::FailReadsAfter(-1);
+        return o;
+    };
+    const Bytes sound =
+        file("U", {{"A", 1, objInteger(1)}, {"BB", 2, objString("b")}, {"C", 3, objNil()}});
+    const std::size_t tailAt =
+        sound.size() - 15 - (2 + 2 + 2 + 2 + 3 * (2 + 4 + 2) + 2 + 3 + 2 + 1);
+    ASSERT_EQ(sound.substr(tailAt, 2), le16(120));
+    std::vector<Bytes> files = {sound};
+    for (std::size_t at = tailAt; at < sound.size(); ++at)
+        for (const int mask : {0x01, 0x10, 0x80}) {
+            Bytes b = sound;
+            b[at] = static_cast<char>(b[at] ^ mask);
+            files.push_back(b);
+        }
+    for (std::size_t cut = 1; cut < sound.size() - tailAt; cut += 3)
+        files.push_back(sound.substr(0, sound.size() - cut));
+    int sounds = 0;
+    for (const Bytes& f : files) {
+        SCOPED_TRACE(::testing::PrintToString(f.substr(tailAt)));
+        writeFile(dir / "t.str", f);
+        const Outcome made = open(true, -1);
+        EXPECT_EQ(open(false, -1), made);
+        sounds += made.Damaged ? 0 : 1;
+    }
+    EXPECT_GT(sounds, 1);  // the sound file and bytes that change a position or a name
+    // A read that fails anywhere (unbuffered: each value is a read of its own).
+    writeFile(dir / "t.str", sound);
+    for (long long reads = 0; reads < 60; ++reads) {
+        SCOPED_TRACE(reads);
+        EXPECT_EQ(open(false, reads), open(true, reads));
+    }
+}
+
 // An input-output error while an object is read is never taken for a shorter object: a
 // list comes back whole, or the read fails, and a read that gave no object says why.
 TEST(StreamFile, ReadErrorsNeverShortenAnObject) {
