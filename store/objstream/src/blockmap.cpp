@@ -20,7 +20,10 @@ TBlockMap::TBlockMap(const TStrmBookMarks& marks, std::int64_t end) : end_(end) 
     bool sorted = true;
     for (int i = 0; i < n; ++i) {
         const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
-        regions_.push_back({m.Name, m.Pos, m.Pos, m.Tag});
+        Region& r = regions_.emplace_back();
+        r.Name = m.Name;
+        r.From = r.To = m.Pos;
+        r.Tag = m.Tag;
         if (!starts_.empty() && m.Pos < starts_.back()) sorted = false;
         starts_.push_back(m.Pos);
         const std::size_t h = std::hash<std::string>{}(m.Name);

@@ -688,13 +688,24 @@ std::string TStrmDskObj::ReadShortStr() {
     return Cp1252ToUtf8Owned(ReadShortBytes());
 }
 
+namespace {
+// The n bytes at b into v, its memory reused: a text of v's length is copied over it, as a
+// field's text mostly is when one object is loaded again and again.
+void AssignBytes(std::string& v, const char* b, std::size_t n) {
+    if (v.size() != n)
+        v.assign(b, n);
+    else if (n > 0)
+        std::memcpy(v.data(), b, n);
+}
+}  // namespace
+
 void TStrmDskObj::ReadShortStrInto(std::string& v) {
     char b[255];
     const std::uint8_t n = ReadByte();
     if (n > 0) ReadValueBytes(b, n);
     const std::string_view bytes(b, n);
     if (IsAscii(bytes))
-        v.assign(b, n);
+        AssignBytes(v, b, n);
     else
         v = Cp1252ToUtf8(bytes);
 }
@@ -703,7 +714,7 @@ void TStrmDskObj::ReadShortBytesInto(std::string& v) {
     char b[255];
     const std::uint8_t n = ReadByte();
     if (n > 0) ReadValueBytes(b, n);
-    v.assign(b, n);
+    AssignBytes(v, b, n);
 }
 
 std::string TStrmDskObj::ReadLongStr() {
