@@ -5,7 +5,6 @@
 // cuts and keeps, and the read-back of the rewritten file all ask this one map.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace lyro {
@@ -30,7 +29,7 @@ class TBlockMap {
     const Region& At(int i) const { return regions_[static_cast<std::size_t>(i)]; }
     const std::vector<Region>& Regions() const { return regions_; }
     // The first bookmark of the name (compared exactly), -1 when none.
-    int IndexOf(const std::string& name) const;
+    int IndexOf(const std::string& name) const { return Find(name); }
     // Where the contents end: the tail.
     std::int64_t End() const { return end_; }
     // The positions where bookmarked blocks begin, sorted, each once.
@@ -45,10 +44,18 @@ class TBlockMap {
     bool HeldTwice(const std::string& name) const;
 
   private:
+    // The index of the first bookmark of the name, -1 when none.
+    int Find(const std::string& name) const;
+
     std::vector<Region> regions_;
     std::vector<std::int64_t> starts_;
-    // The names' hashes with their bookmark's index, sorted: only names of one hash compared.
-    std::vector<std::pair<std::size_t, int>> hashes_;
+    // A hash table of the names: each name's first bookmark (index + 1, 0 an empty slot) at its
+    // hash's slot or the next free one after it. A map is made at every open and every edit's
+    // read-back, so it is made in one pass without sorting the names.
+    std::vector<int> slots_;
+    std::vector<std::size_t> hashes_;  // each bookmark's name hash
+    std::vector<bool> twice_;          // at a name's first bookmark: the name stands again
+    int firstTwice_ = -1;              // the first bookmark whose name stands again
     std::int64_t end_ = 0;
 };
 

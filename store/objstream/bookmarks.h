@@ -54,6 +54,7 @@ class TStrmBookMarks : public TFielded<TStrmBookMarks, TObjStrmBase> {
     int Count() const { return list_->Count(); }
     TStrmBookMark* Get(std::uint16_t index) const;  // nullptr at or beyond the count
     TStrmBookMark& Add();
+    void Reserve(int count) { list_->Reserve(count); }  // room for count bookmarks in all
     int IndexOf(const std::string& name) const;
     // Removes the bookmark at index. With shift, blockLen becomes the length of its block up
     // to the next larger position (-1 when it was the last block, 0 when another bookmark

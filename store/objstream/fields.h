@@ -268,7 +268,7 @@ struct COleDate : CDouble {
 struct CShortStr {
     using Value = std::string;
     static void Write(TStrmDskObj& s, const std::string& v) { s.WriteShortStr(v); }
-    static void Read(TStrmDskObj& s, std::string& v) { v = s.ReadShortStr(); }
+    static void Read(TStrmDskObj& s, std::string& v) { s.ReadShortStrInto(v); }
     static std::string Text(const std::string& v) { return v; }
     static void Vary(std::string& v) { v = v.size() < 200 ? v + "x" : v.substr(1); }
 };
@@ -279,7 +279,7 @@ struct CLongStr : CShortStr {
 // The same held as their Windows-1252 bytes.
 struct CShortBytes : CShortStr {
     static void Write(TStrmDskObj& s, const std::string& v) { s.WriteShortBytes(v); }
-    static void Read(TStrmDskObj& s, std::string& v) { v = s.ReadShortBytes(); }
+    static void Read(TStrmDskObj& s, std::string& v) { s.ReadShortBytesInto(v); }
     static std::string Text(const std::string& v) { return Utf8Of(v); }
 };
 struct CLongBytes : CShortBytes {

@@ -1,5 +1,6 @@
 #pragma once
 // Owned object lists: TObjList, the sorted list and the string list.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +47,8 @@ class TObjList : public TFielded<TObjList, TObjStrmBase> {
     }
     Item PutItem(int index, Item item);  // returns the old item
     int Add(Item item);
+    // Room for count items in all, made at once (a reader that knows how many it will add).
+    void Reserve(int count) { items_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
     void Insert(int index, Item item);
     Item Delete(int index);
     int IndexOf(const TObjBase* item) const;

@@ -154,6 +154,11 @@ class TStrmDskObj {
     std::string ReadLongStr();
     std::string ReadShortBytes();
     std::string ReadLongBytes();
+    // ReadShortStr and ReadShortBytes into v, reusing its memory: what a field's load does, so
+    // loading an object makes no string of its own per field. v is unchanged when the read
+    // raises.
+    void ReadShortStrInto(std::string& v);
+    void ReadShortBytesInto(std::string& v);
     void ReadExact(void* buf, int count);
     // Raises ESDLoadError unless count (>= 0) items of at least itemSize bytes fit in the rest
     // of the file.
@@ -168,6 +173,13 @@ class TStrmDskObj {
     int ReadIOError() const { return readIOError_; }
     // Raises that error as ESDReadError with its code; nothing when there was none.
     void RaiseReadIOError() const;
+    // ReadNext into an object the caller has, when the next object is of obj's class: the same
+    // load (Load, AfterLoad, AfterCreateObj, the load log) without making a new object, so a
+    // check that only reads objects can reuse one. False, the position kept, when the next id
+    // is another class's (or fewer than two bytes are left); false too on an input-output
+    // error, noted as ReadNext notes it (ReadIOError). Fields the block's version does not
+    // hold keep obj's values.
+    bool ReadNextInto(TObjStrmBase& obj);
     // ReadNextID of T's id, as a T; ESDLoadError when no such object could be read.
     template <class T>
     std::unique_ptr<T> ReadNextAs() {
@@ -294,6 +306,13 @@ class TStrmDskObj {
   private:
     void MakeBuffer(std::uint8_t bufMode);
     void ReadTail();
+    // The tail object at the read position, as ReadNextAs<TStrmTail> reads it. The tail of
+    // every file opened and of every edit's read-back holds a bookmark for each block: they
+    // are made and loaded here one after the other, not each through the factory.
+    std::unique_ptr<TStrmTail> ReadTailObject();
+    // ReadTailObject's own reading; nullptr where the bytes are no tail of bookmarks, which
+    // ReadNextAs then reads (and refuses) itself.
+    std::unique_ptr<TStrmTail> ReadBookMarkTail();
     // The value readers' common case, the bytes wholly in the read buffer, inline; ReadExact
     // of what it leaves (strmdsk.cpp).
     void ReadValueBytes(void* buf, int count);
@@ -308,6 +327,11 @@ class TStrmDskObj {
     void BufferWrite(const void* buf, int count);
     std::unique_ptr<TObjStrmBase> FinishRead(std::int64_t pos, std::int16_t id, const char* meth,
                                              std::int16_t shownId);
+    // Runs load, the loading of an object of id found at pos, in the frame every object is
+    // loaded in: its load-log line and level, the nesting limit, and the id the value readers'
+    // errors name.
+    template <class Load>
+    void InLoadFrame(std::int64_t pos, std::int16_t id, Load&& load);
     void StartTempFile(const std::string& target, int modeFrom, bool createOnly = false);
     void DiscardWrite() noexcept;
     // From a catch block of a write into the temp file: drops the temp file and raises again,

@@ -57,9 +57,13 @@ std::string AddressText(const void* p) {
 }  // namespace
 
 void TObjStrmBase::Store(TStrmDskObj& strm) {
+    // Without a save log the id alone: no text is made for each object stored.
+    if (!strm.SaveLogOn()) {
+        strm.WriteInt16(GetId());
+        return;
+    }
     std::string text;
-    if (strm.SaveLogOn() && !strm.LogNames)
-        text = std::string(" ") + AddressText(this) + " " + ClassName();
+    if (!strm.LogNames) text = std::string(" ") + AddressText(this) + " " + ClassName();
     strm.WriteId(GetId(), text);
 }
 

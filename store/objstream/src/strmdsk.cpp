@@ -15,6 +15,7 @@
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
 #include "store/objstream/dskfile.h"
+#include "store/objstream/objlist.h"
 #include "store/objstream/values.h"
 #include "store/util/codec.h"
 #include "store/util/fileops.h"
@@ -204,7 +205,7 @@ void TStrmDskObj::ReadTail() {
             tailDamaged_ = true;
             if (tp >= 0 && tp <= fileSizeAtOpen_ - kTrailerSize) {
                 buffer_->Seek(tp);
-                std::unique_ptr<TStrmTail> tail = ReadNextAs<TStrmTail>();
+                std::unique_ptr<TStrmTail> tail = ReadTailObject();
                 // The tail ends with the file's own trailer, and its reserved byte is 0: stray
                 // bytes in it (a name grown or changed in length) make another tail of it.
                 bool sound = tail->BookMarks().Reserved == 0 &&
@@ -229,6 +230,46 @@ void TStrmDskObj::ReadTail() {
         buffer_->Seek(remembered);
     } catch (const std::exception&) {
     }
+}
+
+std::unique_ptr<TStrmTail> TStrmDskObj::ReadTailObject() {
+    // A load log and the hook after each object made see every object the factory makes.
+    if (loadLog_ == nullptr && !CallAfterCreate) {
+        const std::int64_t at = GetStrmPos();
+        try {
+            if (std::unique_ptr<TStrmTail> tail = ReadBookMarkTail()) return tail;
+        } catch (const std::exception&) {
+            // Read again below, for the error ReadNextAs gives.
+        }
+        buffer_->Seek(at);
+    }
+    return ReadNextAs<TStrmTail>();
+}
+
+std::unique_ptr<TStrmTail> TStrmDskObj::ReadBookMarkTail() {
+    // The tail, its bookmark list and the list's items, tagged as their objects: the same
+    // bytes as the classes' field lists read (TStrmTail, TStrmBookMarks, TObjList), whose
+    // classes the factory of every stream makes of these ids.
+    const auto nextIdIs = [this](std::int16_t id) {
+        unsigned char b[2] = {0, 0};
+        return ReadIdBytes(b) == 2 && GetLE<std::int16_t>(b) == id;
+    };
+    if (!nextIdIs(TStrmTail::kId) || !nextIdIs(TStrmBookMarks::kId) || !nextIdIs(TObjList::kId))
+        return nullptr;
+    auto tail = std::make_unique<TStrmTail>();
+    TStrmBookMarks& marks = tail->BookMarks();
+    const std::int16_t count = ReadInt16();
+    CheckCount(count, 2);
+    marks.Reserve(count);
+    for (int i = 0; i < count; ++i) {
+        if (!nextIdIs(TStrmBookMark::kId)) return nullptr;
+        TStrmBookMark& mark = marks.Add();
+        mark.Load(*this);
+        mark.AfterLoad();
+    }
+    marks.Reserved = ReadByte();
+    CTrailer::Read(*this, tail->TailPos);
+    return tail;
 }
 
 void TStrmDskObj::OpenReadShared(const std::string& fileName, std::uint8_t shareMode) {
@@ -647,14 +688,43 @@ std::string TStrmDskObj::ReadShortStr() {
     return Cp1252ToUtf8Owned(ReadShortBytes());
 }
 
+namespace {
+// The n bytes at b into v, its memory reused: a text of v's length is copied over it, as a
+// field's text mostly is when one object is loaded again and again.
+void AssignBytes(std::string& v, const char* b, std::size_t n) {
+    if (v.size() != n)
+        v.assign(b, n);
+    else if (n > 0)
+        std::memcpy(v.data(), b, n);
+}
+}  // namespace
+
+void TStrmDskObj::ReadShortStrInto(std::string& v) {
+    char b[255];
+    const std::uint8_t n = ReadByte();
+    if (n > 0) ReadValueBytes(b, n);
+    const std::string_view bytes(b, n);
+    if (IsAscii(bytes))
+        AssignBytes(v, b, n);
+    else
+        v = Cp1252ToUtf8(bytes);
+}
+
+void TStrmDskObj::ReadShortBytesInto(std::string& v) {
+    char b[255];
+    const std::uint8_t n = ReadByte();
+    if (n > 0) ReadValueBytes(b, n);
+    AssignBytes(v, b, n);
+}
+
 std::string TStrmDskObj::ReadLongStr() {
     return Cp1252ToUtf8Owned(ReadLongBytes());
 }
 
 // Objects.
 
-std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int16_t id,
-                                                      const char* meth, std::int16_t shownId) {
+template <class Load>
+void TStrmDskObj::InLoadFrame(std::int64_t pos, std::int16_t id, Load&& load) {
     struct Level {
         TStrmDskObj& s;
         bool on;
@@ -674,15 +744,43 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int
         explicit Depth(int& x) : d(x) { ++d; }
         ~Depth() { --d; }
     } depth(loadDepth_);
+    LoadingId loading(loadingId_, id);
+    load();
+}
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int16_t id,
+                                                      const char* meth, std::int16_t shownId) {
     std::unique_ptr<TObjStrmBase> obj;
-    {
-        LoadingId loading(loadingId_, id);
+    InLoadFrame(pos, id, [&] {
         obj = CreateObj(id);
         if (obj && CallAfterCreate) AfterCreateObj(*obj);
-    }
+    });
     if (!obj)
         throw ESDIdNotFound(std::string(meth) + "ID not found:" + std::to_string(shownId), id);
     return obj;
+}
+
+bool TStrmDskObj::ReadNextInto(TObjStrmBase& obj) {
+    try {
+        const std::int64_t p = GetStrmPos();
+        unsigned char b[2] = {0, 0};
+        const int got = ReadIdBytes(b);
+        const auto id = GetLE<std::int16_t>(b);
+        if (got < 2 || id != obj.GetId()) {
+            buffer_->Seek(p);
+            return false;
+        }
+        // As the factory loads a new object (LoadNew), then as FinishRead goes on.
+        InLoadFrame(p, id, [&] {
+            obj.Load(*this);
+            obj.AfterLoad();
+            if (CallAfterCreate) AfterCreateObj(obj);
+        });
+        return true;
+    } catch (const ESDIOError& e) {
+        NoteReadIOError(e);
+        return false;
+    }
 }
 
 std::string TStrmDskObj::ReadTaggedShortBytes() {

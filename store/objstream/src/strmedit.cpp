@@ -159,9 +159,11 @@ struct TStrmDskObj::RewritePlan {
     };
     // The regions cut out, sorted and merged.
     std::vector<Cut> cuts;
-    // The regions of the blocks that stay, in the tail's order: the new file holds each one
-    // byte for byte, at the front of its tail.
-    std::vector<TBlockMap::Region> kept;
+    // The old file's map, and which of its regions belong to blocks that stay, in the tail's
+    // order: the new file holds each one byte for byte, at the front of its tail.
+    std::unique_ptr<TBlockMap> old;
+    std::vector<int> kept;
+    const TBlockMap::Region& Kept(std::size_t i) const { return old->At(kept[i]); }
     // The tag each edited block keeps from the bookmark it replaces.
     std::vector<std::int16_t> tags;
     std::int64_t contentEnd = 0;
@@ -204,13 +206,14 @@ TStrmDskObj::RewritePlan TStrmDskObj::PlanRewrite(const char* meth, const TStrmE
     plan.contentEnd = map.End();
     plan.copyFrom = edit.UserStr ? TStrmHeadRec::kSize : 0;
     plan.tags.assign(edit.Blocks.size(), 0);
-    auto edited = [&edit](const std::string& name) {
-        for (const TStrmBlockEdit& b : edit.Blocks)
-            if (b.Name == name) return true;
-        return false;
-    };
-    for (const TBlockMap::Region& r : map.Regions())
-        if (!edited(r.Name)) plan.kept.push_back(r);
+    // Each edited name stands at most once in the tail (RefuseNamesTwice).
+    std::vector<bool> edited(static_cast<std::size_t>(map.Count()), false);
+    for (const TStrmBlockEdit& b : edit.Blocks)
+        if (const int index = map.IndexOf(b.Name); index >= 0)
+            edited[static_cast<std::size_t>(index)] = true;
+    plan.kept.reserve(static_cast<std::size_t>(map.Count()));
+    for (int i = 0; i < map.Count(); ++i)
+        if (!edited[static_cast<std::size_t>(i)]) plan.kept.push_back(i);
     // Each named block that the file holds is cut out with its region; a bookmark that shares
     // its place with one that stays takes no bytes along.
     std::vector<RewritePlan::Cut> cuts;
@@ -224,7 +227,7 @@ TStrmDskObj::RewritePlan TStrmDskObj::PlanRewrite(const char* meth, const TStrmE
             throw ESDLoadError(std::string(meth) + ": Damaged bookmark " + edit.Blocks[i].Name,
                                TStrmBookMark::kId);
         bool sharedWithKept = false;
-        for (const TBlockMap::Region& k : plan.kept) sharedWithKept |= k.From == r.From;
+        for (const int k : plan.kept) sharedWithKept |= map.At(k).From == r.From;
         if (!sharedWithKept && r.To > r.From) cuts.push_back({r.From, r.To});
     }
     std::sort(cuts.begin(), cuts.end(), [](const RewritePlan::Cut& a, const RewritePlan::Cut& b) {
@@ -236,6 +239,7 @@ TStrmDskObj::RewritePlan TStrmDskObj::PlanRewrite(const char* meth, const TStrmE
         else
             plan.cuts.push_back(c);
     }
+    plan.old = std::move(blockMap_);  // the map of the tail the rewrite changes next
     return plan;
 }
 
@@ -311,7 +315,7 @@ void TStrmDskObj::ReadBackRewrite(const char* meth, const RewritePlan& plan) {
     // Each region keeps its length, and every byte copied from the old file is as it was.
     const TBlockMap& now = Blocks();
     for (std::size_t i = 0; i < plan.kept.size(); ++i) {
-        const TBlockMap::Region& was = plan.kept[i];
+        const TBlockMap::Region& was = plan.Kept(i);
         const bool same =
             static_cast<int>(i) < now.Count() && now.At(static_cast<int>(i)).Name == was.Name &&
             now.At(static_cast<int>(i)).To - now.At(static_cast<int>(i)).From == was.To - was.From;

@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "store/objstream/bookmarks.h"
@@ -287,6 +288,156 @@ TEST(StreamFile, TaggedStringsReadAsTheirObjectsDo) {
             EXPECT_EQ(tagged.Pos, made.Pos);
             EXPECT_EQ(tagged.IOError, made.IOError);
         }
+    }
+}
+
+// An object read into one the caller gives is read as ReadNext reads it: the same values, the
+// same error, position, read error, load log and hook calls, also when a read fails anywhere
+// inside it. An object of another class, or no whole class id, is left unread.
+TEST(StreamFile, ReadNextIntoReadsAsReadNextDoes) {
+    TempDir dir;
+    struct Outcome {
+        std::string Dump, Error, Log;
+        std::int64_t Pos = 0;
+        int IOError = 0;
+        int Made = 0;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto read = [&](bool into, bool hook, bool log, long long failAfter) {
+        struct Counting : TStrmDskObj {
+            int Made = 0;
+            void AfterCreateObj(TObjStrmBase&) override { ++Made; }
+        } r;
+        r.CallAfterCreate = hook;
+        std::ostringstream logText;
+        Outcome o;
+        TDskFile::FailReadsAfter(failAfter);
+        try {
+            r.OpenReadStrm(dir / "n.str");
+            r.ReadHeaderStr();
+            r.SetLoadLog(log, &logText);
+            std::ostringstream dump;
+            if (into) {
+                TObjList list;
+                if (r.ReadNextInto(list)) list.DumpToText(dump, 0);
+            } else if (std::unique_ptr<TObjStrmBase> obj = r.ReadNext()) {
+                obj->DumpToText(dump, 0);
+            }
+            o.Dump = dump.str();
+            o.Pos = r.GetStrmPos();
+        } catch (const EStrmDskError& e) {
+            o.Error = std::string(typeid(e).name()) + " " + e.Message();
+        }
+        TDskFile::FailReadsAfter(-1);
+        o.Log = logText.str();
+        o.IOError = r.ReadIOError();
+        o.Made = r.Made;
+        return o;
+    };
+    const Bytes list =
+        le16(105) + le16(3) + objInteger(1) + objString("s") + le16(105) + le16(1) + objInteger(2);
+    const Bytes same[] = {
+        list,
+        le16(105) + le16(0),                  // empty
+        le16(105) + le16(3) + objInteger(1),  // more items than the file holds
+        le16(105) + le16(1) + le16(117),      // an unknown class inside
+        le16(105) + le16(2) + objInteger(1) + objInteger(2).substr(0, 4),  // cut inside
+    };
+    for (const Bytes& c : same) {
+        writeFile(dir / "n.str", header("U") + c);  // no tail: the file ends after the object
+        for (const bool hook : {false, true})
+            for (const bool log : {false, true}) {
+                SCOPED_TRACE(::testing::PrintToString(c) + (hook ? " hook" : "") +
+                             (log ? " log" : ""));
+                const Outcome made = read(false, hook, log, -1);
+                EXPECT_EQ(read(true, hook, log, -1), made);
+            }
+    }
+    // A read that fails anywhere (the stream unbuffered: each piece is a read of its own).
+    writeFile(dir / "n.str", header("U") + list);
+    for (long long reads = 0; reads < 40; ++reads) {
+        SCOPED_TRACE(reads);
+        EXPECT_EQ(read(true, false, false, reads), read(false, false, false, reads));
+    }
+    // Not a list: nothing is read.
+    const Bytes other[] = {objInteger(1), Bytes(1, 105), Bytes()};
+    for (const Bytes& c : other) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        writeFile(dir / "n.str", header("U") + c);
+        TStrmDskObj r;
+        r.OpenReadStrm(dir / "n.str");
+        r.ReadHeaderStr();
+        TObjList into;
+        EXPECT_FALSE(r.ReadNextInto(into));
+        EXPECT_EQ(r.GetStrmPos(), TStrmHeadRec::kSize);
+        EXPECT_EQ(r.ReadIOError(), 0);
+    }
+}
+
+// The tail an open reads is the tail object the factory makes of the same bytes: a sound tail
+// and every tail spoilt in one byte or cut short give the same bookmarks, the same verdict on
+// the tail and the same read error, as does a read that fails anywhere in the tail. A stream
+// that calls its hook after each object made reads the tail through the factory.
+TEST(StreamFile, TheTailIsReadAsItsObjectIs) {
+    TempDir dir;
+    struct Outcome {
+        bool Damaged = false;
+        std::int64_t TailPos = 0;
+        int IOError = 0;
+        int Reserved = 0;
+        std::vector<std::string> Marks;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto open = [&](bool throughFactory, long long failAfter) {
+        TStrmDskObj r;
+        r.CallAfterCreate = throughFactory;
+        Outcome o;
+        TDskFile::FailReadsAfter(failAfter);
+        try {
+            r.OpenReadStrm(dir / "t.str");
+            o.Damaged = r.TailDamaged();
+            o.TailPos = r.TailPos();
+            o.IOError = r.ReadIOError();
+            o.Reserved = r.GetBookMarks().Reserved;
+            for (int i = 0; i < r.GetBookMarks().Count(); ++i) {
+                const TStrmBookMark& m = *r.GetBookMarks().Get(static_cast<std::uint16_t>(i));
+                o.Marks.push_back(m.Name + "@" + std::to_string(m.Pos) + "/" +
+                                  std::to_string(m.Tag));
+            }
+        } catch (const EStrmDskError& e) {
+            o.Marks.push_back(e.Message());
+        }
+        TDskFile::FailReadsAfter(-1);
+        return o;
+    };
+    const Bytes sound =
+        file("U", {{"A", 1, objInteger(1)}, {"BB", 2, objString("b")}, {"C", 3, objNil()}});
+    const std::size_t tailAt =
+        sound.size() - 15 - (2 + 2 + 2 + 2 + 3 * (2 + 4 + 2) + 2 + 3 + 2 + 1);
+    ASSERT_EQ(sound.substr(tailAt, 2), le16(120));
+    std::vector<Bytes> files = {sound};
+    for (std::size_t at = tailAt; at < sound.size(); ++at)
+        for (const int mask : {0x01, 0x10, 0x80}) {
+            Bytes b = sound;
+            b[at] = static_cast<char>(b[at] ^ mask);
+            files.push_back(b);
+        }
+    for (std::size_t cut = 1; cut < sound.size() - tailAt; cut += 3)
+        files.push_back(sound.substr(0, sound.size() - cut));
+    int sounds = 0;
+    for (const Bytes& f : files) {
+        SCOPED_TRACE(::testing::PrintToString(f.substr(tailAt)));
+        writeFile(dir / "t.str", f);
+        const Outcome made = open(true, -1);
+        EXPECT_EQ(open(false, -1), made);
+        sounds += made.Damaged ? 0 : 1;
+    }
+    EXPECT_GT(sounds, 1);  // the sound file and bytes that change a position or a name
+    // A read that fails anywhere (unbuffered: each value is a read of its own).
+    writeFile(dir / "t.str", sound);
+    for (long long reads = 0; reads < 60; ++reads) {
+        SCOPED_TRACE(reads);
+        EXPECT_EQ(open(false, reads), open(true, reads));
     }
 }
 

@@ -225,10 +225,31 @@ void ReadAllEntries(TPrvdStrmObj& s, const std::string& fileName,
     });
 }
 
+// Whether the object under the bookmark of index i reads as ReadEntry reads it: raises as
+// ReadEntry raises. An entry is read into scratch, which the check of a whole list reuses, not
+// into an object made for it; anything else is read by ReadEntry itself.
+void CheckEntry(TPrvdStrmObj& s, const std::string& fileName, const TBlockMap& map, int i,
+                TPrvdKundeBlockObj& scratch) {
+    const TBlockMap::Region& m = map.At(i);
+    if (s.GetStrmPos() != m.From) s.Buffer()->Seek(m.From);
+    if (!s.ReadNextInto(scratch)) {
+        s.RaiseReadIOError();
+        ReadEntry(s, fileName, i);  // another class, or no whole class id
+        return;
+    }
+    if (s.GetStrmPos() != map.RegionEnd(m.From) || scratch.GetKey() != m.Name)
+        throw EKundeListDamaged(fileName);
+}
+
 // Nothing goes into a list that does not read whole: EKundeListDamaged unless every entry of
-// the list open in s reads as LoadFromFile reads it.
+// the list open in s reads as LoadFromFile reads it (ReadAllEntries).
 void RefuseUnreadableList(TPrvdStrmObj& s, const std::string& fileName) {
-    ReadAllEntries(s, fileName, nullptr, [](std::unique_ptr<TPrvdKundeBlockObj>) {});
+    RefuseKeyTwice(s, fileName);
+    TPrvdKundeBlockObj scratch;
+    const TBlockMap& map = s.Blocks();  // the tail does not change while the entries are read
+    ReadListEntries(fileName, [&] {
+        for (int i = 0; i < map.Count(); ++i) CheckEntry(s, fileName, map, i, scratch);
+    });
 }
 
 // Whether this program reads and writes entries of a list with the header text: the format

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -242,6 +243,28 @@ TEST(KundeList, AnotherClassIsNoEntry) {
     EXPECT_EQ(list.GetItem(1)->KundeId, "0042");
     for (const char* key : {"9999", "7777"}) EXPECT_EQ(list.ReadKunde(file, key), nullptr) << key;
     EXPECT_TRUE(list.ReadKunde(file, "0042"));
+
+    // Such a list is no damaged list: entries are written and cut out beside the other blocks,
+    // which stay as they were.
+    TPrvdKundeBlockObj e;
+    e.KundeId = "0042";
+    e.Navn = "Ny";
+    ASSERT_TRUE(list.WriteKunde(file, false, true, e)) << list.ErrorText;
+    e.KundeId = "5555";
+    ASSERT_TRUE(list.WriteKunde(file, false, true, e)) << list.ErrorText;
+    ASSERT_TRUE(list.DeleteKunde(file, "1234")) << list.ErrorText;
+    ASSERT_TRUE(list.LoadFromFile(file, nullptr));
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.GetItem(0)->KundeId, "0042");
+    EXPECT_EQ(list.GetItem(0)->Navn, "Ny");
+    EXPECT_EQ(list.GetItem(1)->KundeId, "5555");
+    const Bytes now = ReadFile(file);
+    const Bytes block = KommentarBlock("fremmed");
+    int blocks = 0;
+    for (auto at = now.begin();
+         (at = std::search(at, now.end(), block.begin(), block.end())) != now.end(); ++at)
+        ++blocks;
+    EXPECT_EQ(blocks, 2);
 }
 
 // The list file held exclusively by another process until the test lets go.
