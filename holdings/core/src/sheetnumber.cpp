@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "store/util/amount.h"
+#include "store/util/keptdigits.h"
 
 namespace lyro::holdings {
 
@@ -48,49 +49,10 @@ std::string SheetNumberText(double value, int decimals) {
     for (int i = 0; i < keep; ++i) kept[i] = i < count ? digits[i] : '0';
     if (keep < count && digits[keep] >= '5') {
         if (digits[keep] == '5' && keep + 1 == count) return FormatFloat15(value, decimals, true);
-        int i = keep - 1;
-        while (i >= 0 && kept[i] == '9') kept[i--] = '0';
-        if (i >= 0) {
-            ++kept[i];
-        } else {
-            for (int j = keptCount; j > 0; --j) kept[j] = kept[j - 1];
-            kept[0] = '1';
-            ++keptCount;
-            ++intDigits;
-        }
+        RoundKeptUp(kept, keptCount, intDigits);
     }
-    const auto at = [&](int pos) { return pos >= 0 && pos < keptCount ? kept[pos] : '0'; };
-
-    char text[48];
-    int n = 0;
-    bool nonZero = false;
-    if (value < 0 || std::signbit(value)) text[n++] = '-';
-    const int start = n;
-    // The whole part without leading zeros (at least one digit), thousands separated.
-    int first = 0;
-    while (first < intDigits - 1 && at(first) == '0') ++first;
-    if (intDigits <= 0) {
-        text[n++] = '0';
-    } else {
-        for (int pos = first; pos < intDigits; ++pos) {
-            const int left = intDigits - pos;  // digits from here to the point
-            if (pos > first && left % 3 == 0) text[n++] = '.';
-            text[n] = at(pos);
-            nonZero = nonZero || text[n] != '0';
-            ++n;
-        }
-    }
-    if (decimals > 0) {
-        text[n++] = ',';
-        for (int pos = intDigits; pos < intDigits + decimals; ++pos) {
-            text[n] = at(pos);
-            nonZero = nonZero || text[n] != '0';
-            ++n;
-        }
-    }
-    // A value that shows as zero has no sign.
-    if (!nonZero && start == 1) return std::string(text + 1, text + n);
-    return std::string(text, text + n);
+    return KeptDigitsText(kept, keptCount, intDigits, decimals, true,
+                          value < 0 || std::signbit(value));
 }
 
 }  // namespace lyro::holdings

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "store/util/exception.h"
+#include "store/util/keptdigits.h"
 
 namespace lyro {
 
@@ -93,54 +94,13 @@ std::string FormatFloat15(double value, int decimals, bool thousands) {
         keptCount = keep;
         std::copy(digits, digits + keep, kept);
         const char next = keep < count ? digits[keep] : '0';
-        if (next >= '5') {
-            int i = keptCount - 1;
-            while (i >= 0 && kept[i] == '9') kept[i--] = '0';
-            if (i >= 0) {
-                ++kept[i];
-            } else {
-                std::copy_backward(kept, kept + keptCount, kept + keptCount + 1);
-                kept[0] = '1';
-                ++keptCount;
-                ++intDigits;
-            }
-        }
+        if (next >= '5') RoundKeptUp(kept, keptCount, intDigits);
     } else {
         // Everything kept lies below the last decimal: the result is zero.
         intDigits = 1;
     }
-    // Place the kept digits: intDigits of them before the point, zeros for the rest. The
-    // largest double has 309 digits before the point, one more after a carry, a separator
-    // for each three, a sign and at most 18 decimals.
-    const auto at = [&](int pos) { return pos >= 0 && pos < keptCount ? kept[pos] : '0'; };
-    char text[512];
-    int n = 0;
-    text[n++] = '-';
-    bool nonZero = false;
-    if (intDigits <= 0) {
-        text[n++] = '0';
-    } else {
-        // The whole part without leading zeros (at least one digit).
-        int first = 0;
-        while (first < intDigits - 1 && at(first) == '0') ++first;
-        for (int pos = first; pos < intDigits; ++pos) {
-            if (thousands && pos > first && (intDigits - pos) % 3 == 0) text[n++] = '.';
-            text[n] = at(pos);
-            nonZero = nonZero || text[n] != '0';
-            ++n;
-        }
-    }
-    if (decimals > 0) {
-        text[n++] = ',';
-        for (int pos = intDigits; pos < intDigits + decimals; ++pos) {
-            text[n] = at(pos);
-            nonZero = nonZero || text[n] != '0';
-            ++n;
-        }
-    }
-    // A value that shows as zero has no sign.
-    const int from = negative && nonZero ? 0 : 1;
-    return std::string(text + from, text + n);
+    // intDigits of the kept digits before the point, zeros for the rest.
+    return KeptDigitsText(kept, keptCount, intDigits, decimals, thousands, negative);
 }
 
 std::string IntToWidthStr(long long value, int width) {
