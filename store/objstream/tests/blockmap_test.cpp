@@ -13,13 +13,13 @@
 namespace lyro {
 namespace {
 
-struct Mark {
+struct NamedPos {
     std::string name;
     std::int32_t pos;
 };
 
-TBlockMap MapOf(const std::vector<Mark>& marks, std::int64_t end, TStrmBookMarks& keep) {
-    for (const Mark& m : marks) {
+TBlockMap MapOf(const std::vector<NamedPos>& marks, std::int64_t end, TStrmBookMarks& keep) {
+    for (const NamedPos& m : marks) {
         TStrmBookMark& bm = keep.Add();
         bm.Name = m.name;
         bm.Pos = m.pos;
@@ -30,7 +30,7 @@ TBlockMap MapOf(const std::vector<Mark>& marks, std::int64_t end, TStrmBookMarks
 TEST(BlockMap, RegionsEndAtTheNextLargerPositionOrTheTail) {
     struct Row {
         const char* what;
-        std::vector<Mark> marks;
+        std::vector<NamedPos> marks;
         std::int64_t end;
         std::vector<std::int64_t> to;  // each bookmark's region end, in the tail's order
     } rows[] = {
@@ -72,7 +72,7 @@ TEST(BlockMap, NamesAreFoundAtTheirFirstBookmarkAndNamesHeldTwiceAreTold) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        std::vector<Mark> marks;
+        std::vector<NamedPos> marks;
         for (std::size_t i = 0; i < r.names.size(); ++i)
             marks.push_back({r.names[i], static_cast<std::int32_t>(268 + 10 * i)});
         TStrmBookMarks keep;
@@ -102,7 +102,7 @@ TEST(BlockMap, NamesAreFoundAtTheirFirstBookmarkAndNamesHeldTwiceAreTold) {
 // A list of a thousand customers: every name found where it stands, one name added again at
 // the end found twice, and nothing else.
 TEST(BlockMap, ALongTailFindsEveryNameAndTheOneHeldTwice) {
-    std::vector<Mark> marks;
+    std::vector<NamedPos> marks;
     for (int i = 0; i < 1000; ++i)
         marks.push_back({"K" + std::to_string(i * 7919 % 10007), 268 + 20 * i});
     marks.push_back({marks[500].name, 268 + 20 * 1000});
