@@ -635,6 +635,16 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
 
     TPrvdKundeBlockObj settledEntry;
     entry.AssignTo(settledEntry);
+    // The archive entry as the settling leaves it; the record goes once the list holds it.
+    const auto writeSettled = [&] {
+        if (!WriteEntry(archive, archiveListPath_, settledEntry)) {
+            ShowError(kErrArchiveWrite, archive.ErrorText);
+            s.Ok = false;
+            return s;
+        }
+        DropListCommandRecord(recordName);
+        return s;
+    };
     if (!archiving) {
         // A fetch is whole when every archive file of this program lies in the data folder.
         bool whole = !archiveFiles.empty();
@@ -643,8 +653,7 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
             if (year < 0) continue;
             const std::string local =
                 AddBackSlash(AddBackSlash(r.DataDir) + std::to_string(year)) + FileNamePart(file);
-            std::error_code ec;
-            if (!fs::exists(local, ec) || !SameFileBytes(file, local)) whole = false;
+            if (!SameFileBytes(file, local)) whole = false;
         }
         if (whole) {
             TPrvdKundeBlockObj listed;
@@ -662,22 +671,14 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
             settledEntry.OptOpr = r.OptOprBefore;
             settledEntry.OptDato = r.OptDatoBefore;
         }
-        if (!WriteEntry(archive, archiveListPath_, settledEntry)) {
-            ShowError(kErrArchiveWrite, archive.ErrorText);
-            s.Ok = false;
-            return s;
-        }
-        DropListCommandRecord(recordName);
-        return s;
+        return writeSettled();
     }
 
     // An archive is whole when every local file in a year folder has its copy in the archive;
     // it removes the local files only after that, so none left means whole too.
     bool whole = true;
     for (const std::string& file : localFiles) {
-        const std::string twin = ArchiveTwin(file);
-        std::error_code ec;
-        if (twin.empty() || !fs::exists(twin, ec) || !SameFileBytes(file, twin)) whole = false;
+        if (!SameFileBytes(file, ArchiveTwin(file))) whole = false;
     }
     if (whole && localFiles.empty() && archiveFiles.empty()) whole = false;
     if (whole) {
@@ -721,9 +722,7 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
         if (!r.HadEntry) {
             for (const std::string& file : localFiles) {
                 const std::string twin = ArchiveTwin(file);
-                std::error_code ec;
-                if (!twin.empty() && fs::exists(twin, ec) && SameFileBytes(file, twin))
-                    EraseFile(twin);
+                if (SameFileBytes(file, twin)) EraseFile(twin);
             }
             if (!DeleteEntry(archive, archiveListPath_, kundeId)) {
                 ShowError(kErrArchiveWrite, archive.ErrorText);
@@ -736,13 +735,7 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
         settledEntry.OptOpr = r.OptOprBefore;
         settledEntry.OptDato = r.OptDatoBefore;
     }
-    if (!WriteEntry(archive, archiveListPath_, settledEntry)) {
-        ShowError(kErrArchiveWrite, archive.ErrorText);
-        s.Ok = false;
-        return s;
-    }
-    DropListCommandRecord(recordName);
-    return s;
+    return writeSettled();
 }
 
 TKundeValgCore::Settled TKundeValgCore::SettleUnknownMark(const std::string& kundeId,
