@@ -60,6 +60,11 @@ set(LYRO_QT_TEST_HEADERS <QApplication> <QDir> <QLabel> <QPushButton> <QString> 
   <QTest> <QTimer> <QWidget>)
 set(LYRO_QT_TEST_MODULES Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Test)
 
+# Compile options for the test executables' own sources and their precompiled headers, after the
+# build's flags. The sanitizer build leaves out the tests' line tables with -g0: a report names
+# each test frame by its function, the product's frames keep file and line.
+set(LYRO_TEST_CODE_OPTIONS "" CACHE STRING "Compile options for the test executables' own sources")
+
 # lyro_test_headers(<name> <deps>): gives the test executable <name> its precompiled headers.
 function(lyro_test_headers name deps)
   if(NOT LYRO_PCH)
@@ -86,6 +91,7 @@ function(lyro_reuse_test_pch name pch)
     add_executable(${pch} EXCLUDE_FROM_ALL ${src})
     target_link_libraries(${pch} PRIVATE ${A_LINKS} GTest::gmock GTest::gtest Threads::Threads)
     target_precompile_headers(${pch} PRIVATE ${A_HEADERS})
+    target_compile_options(${pch} PRIVATE ${LYRO_TEST_CODE_OPTIONS})
     # It has no class of its own for moc; its moc unit would only parse Qt once more.
     set_target_properties(${pch} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
     lyro_ccache_pch(${pch})
@@ -120,6 +126,7 @@ function(lyro_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE "${LYRO_TEST_UNITY_BATCH}")
+  target_compile_options(${name} PRIVATE ${LYRO_TEST_CODE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
   lyro_test_headers(${name} "${A_DEPS}")
   # Settings a test writes without choosing its own folders land in the build tree, never in
