@@ -11,6 +11,7 @@
 
 #include "app/core/riprap.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/tests/faultingstore.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 
@@ -107,12 +108,6 @@ TEST_F(FaultLogTest, TheHookChainsToTheHandlerInPlace) {
          [&](const std::exception& e) { seen.push_back(std::string("box:") + e.what()); }});
     slot(Exception("Igen"));
     EXPECT_EQ(seen.back(), "box:Igen");
-}
-
-// A real access violation: the undefined-behaviour checker would stop the process at the store
-// before the fault, so it is told to leave this function alone.
-[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) void Dereference(volatile int* p) {
-    *p = 1;
 }
 
 TEST_F(FaultLogTest, AChildDereferencingNullLeavesAnEntryAtTheFaultAndDiesOfIt) {
