@@ -117,10 +117,13 @@ endfunction()
 set(LYRO_TEST_SHARDS 0 CACHE STRING
   "Run each test executable as this many processes (0: one CTest test per test case)")
 
-# lyro_test(<name> SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# lyro_test(<name> SOURCES ... DEPS ... [COST <seconds>]): a GoogleTest executable registered with
+# CTest. COST is about what the whole executable takes under the sanitizers: CTest starts the
+# costliest tests first, so the run does not end waiting for one long shard. A fresh build has no
+# timings of earlier runs to order them by.
 # Fuzz builds skip the unit tests; they only run the fuzz targets.
 function(lyro_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "COST" "SOURCES;DEPS" ${ARGN})
   if(LYRO_FUZZ)
     return()
   endif()
@@ -141,6 +144,9 @@ function(lyro_test name)
                WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}/${number} PROPERTIES TIMEOUT 1500 ENVIRONMENT
         "${env};GTEST_TOTAL_SHARDS=${LYRO_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+      if(A_COST)
+        set_tests_properties(${name}/${number} PROPERTIES COST ${A_COST})
+      endif()
     endforeach()
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
