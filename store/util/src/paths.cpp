@@ -34,7 +34,9 @@ bool IsDotPart(std::string_view part) {
 std::optional<std::string> FindCaseVariant(const std::string& dir, std::string_view part) {
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(dir), ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+        // The entry's name is its path after the last separator: no need to take it apart.
+        const std::string& entry = it->path().native();
+        std::string name = entry.substr(entry.find_last_of('/') + 1);
         if (DanishSameText(name, part)) return name;
     }
     return std::nullopt;
