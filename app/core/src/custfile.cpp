@@ -90,13 +90,29 @@ std::string CannotLockText(const std::string& id, const std::string& lockPath, b
 // For calls whose failure changes nothing.
 void IgnoreFailure(int) {}
 
+// The login name of the effective user, or "" when it has none. A lookup reads the password
+// database through, so a found name is kept for as long as the user id stays the same.
+std::string LockHolderLoginName() {
+    static std::mutex mutex;
+    static bool known = false;
+    static uid_t knownUid = 0;
+    static std::string knownName;
+    const uid_t uid = ::geteuid();
+    const std::lock_guard<std::mutex> guard(mutex);
+    if (known && knownUid == uid) return knownName;
+    const passwd* pw = ::getpwuid(uid);
+    if (pw == nullptr || pw->pw_name == nullptr) return std::string();
+    known = true;
+    knownUid = uid;
+    knownName = pw->pw_name;
+    return knownName;
+}
+
 // What a lock file says of its holder: the run's operator on the first line, the user's login
 // name on the second.
 std::string HolderText() {
-    std::string user;
-    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) user = pw->pw_name;
     const RunContext* run = InstalledPort<RunContext>();
-    return (run ? run->CurrentOperator() : std::string()) + "\n" + user + "\n";
+    return (run ? run->CurrentOperator() : std::string()) + "\n" + LockHolderLoginName() + "\n";
 }
 
 // Attempts before giving up when the lock file keeps being replaced under us.

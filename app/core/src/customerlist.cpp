@@ -244,15 +244,17 @@ std::string KundeIdOfFile(const std::string& fileName) {
 
 TKundeValgCore::TKundeValgCore(const CustomerListArgs& args) : args_(args) {
     SetHourglass(true);
-    lbNrList_ = ReadRegIniBool(0, "", 1, "DefaultSetting", "LbNrList", DefaultIniFile(),
-                               "DefaultSetting", "LbNrList", false, true);
-    int tag = ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", DefaultIniFile(), "KundeListe",
-                            "Valgt", false, 102);
+    // The settings file is looked up (and made when missing) once for the three reads.
+    const std::string ini = DefaultIniFile();
+    lbNrList_ = ReadRegIniBool(0, "", 1, "DefaultSetting", "LbNrList", ini, "DefaultSetting",
+                               "LbNrList", false, true);
+    int tag =
+        ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", ini, "KundeListe", "Valgt", false, 102);
     if (tag < kFirstHeadTag || tag >= kFirstHeadTag + kHeadButtonCount) tag = 102;
     sortTag_ = tag;
     sortKind_ = SortKindOfTag(tag);
-    sortDesc_ = ReadRegIniBool(0, "", 1, "Kundeliste", "SortDesc", DefaultIniFile(), "KundeListe",
-                               "Sortering", false, false);
+    sortDesc_ = ReadRegIniBool(0, "", 1, "Kundeliste", "SortDesc", ini, "KundeListe", "Sortering",
+                               false, false);
     localListPath_ = AddBackSlash(args_.DataDir) + "KUNDELST.LST";
     if (!args_.ArchiveDir.empty()) {
         std::error_code ec;

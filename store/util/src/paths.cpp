@@ -1,7 +1,9 @@
 #include "store/util/paths.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "store/util/danish.h"
 
@@ -22,49 +24,82 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
     return d + std::string(name);
 }
 
+namespace {
+
+bool IsDotPart(std::string_view part) {
+    return part == "." || part == "..";
+}
+
+// The first entry of `dir` whose name is `part` up to case, in the listing's own order.
+std::optional<std::string> FindCaseVariant(const std::string& dir, std::string_view part) {
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(dir), ec), end; !ec && it != end; it.increment(ec)) {
+        // The entry's name is its path after the last separator: no need to take it apart.
+        const std::string& entry = it->path().native();
+        std::string name = entry.substr(entry.find_last_of('/') + 1);
+        if (DanishSameText(name, part)) return name;
+    }
+    return std::nullopt;
+}
+
+std::string Joined(const std::string& result, std::string_view part) {
+    if (result.empty()) return std::string(part);
+    return result.back() == '/' ? result + std::string(part) : result + "/" + std::string(part);
+}
+
+}  // namespace
+
+// A path that resolves exactly resolves through every prefix of it, so the walk starts from the
+// longest prefix that exists with its exact spelling (most often the parent of a new file) and
+// looks names up case-insensitively only from there on. "." and ".." are taken as given.
 std::string ResolvePath(std::string_view path) {
     const std::string norm = NormalizeSeparators(path);
     std::error_code ec;
     if (norm.empty() || fs::exists(fs::path(norm), ec)) return norm;
 
-    std::string result;
-    std::size_t pos = 0;
-    if (norm[0] == '/') {
-        result = "/";
-        pos = 1;
-    }
-    bool searching = true;  // once a part is missing, the rest is taken as given
-    while (pos <= norm.size()) {
+    // The parts without empty ones, and the path they spell with one separator between.
+    std::vector<std::string_view> parts;
+    std::vector<std::size_t> ends;  // where the path up to each part ends in `exact`
+    std::string exact = norm[0] == '/' ? "/" : "";
+    for (std::size_t pos = 0; pos <= norm.size();) {
         std::size_t next = norm.find('/', pos);
         if (next == std::string::npos) next = norm.size();
-        const std::string part = norm.substr(pos, next - pos);
+        const std::string_view part = std::string_view(norm).substr(pos, next - pos);
         pos = next + 1;
-        if (part.empty()) {
-            if (next == norm.size()) break;
-            continue;
-        }
-        std::string candidate =
-            result.empty() ? part : (result.back() == '/' ? result + part : result + "/" + part);
-        if (searching && part != "." && part != ".." && !fs::exists(fs::path(candidate), ec)) {
-            const fs::path dir = result.empty() ? fs::path(".") : fs::path(result);
-            bool found = false;
-            for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-                const std::string name = it->path().filename().string();
-                if (DanishSameText(name, part)) {
-                    candidate = result.empty()
-                                    ? name
-                                    : (result.back() == '/' ? result + name : result + "/" + name);
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) searching = false;
-        }
-        result = candidate;
-        if (next == norm.size()) break;
+        if (part.empty()) continue;
+        exact = Joined(exact, part);
+        parts.push_back(part);
+        ends.push_back(exact.size());
     }
-    if (!norm.empty() && norm.back() == '/' && (result.empty() || result.back() != '/'))
-        result += '/';
+
+    // The deepest part after which the path still exists exactly; every part from the next
+    // checked one on is looked up among the names of its folder.
+    std::size_t kept = 0;  // parts taken exactly
+    std::size_t firstMissing = parts.size();
+    for (std::size_t i = parts.size(); i-- > 0;) {
+        if (IsDotPart(parts[i])) continue;
+        const std::string prefix = exact.substr(0, ends[i]);
+        if (prefix != norm && fs::exists(fs::path(prefix), ec)) {
+            kept = i + 1;
+            break;
+        }
+        firstMissing = i;
+    }
+
+    std::string result = kept > 0 ? exact.substr(0, ends[kept - 1]) : (norm[0] == '/' ? "/" : "");
+    bool searching = true;  // once a part is missing, the rest is taken as given
+    for (std::size_t i = kept; i < parts.size(); ++i) {
+        std::string candidate = Joined(result, parts[i]);
+        if (searching && !IsDotPart(parts[i]) &&
+            (i == firstMissing || !fs::exists(fs::path(candidate), ec))) {
+            if (auto name = FindCaseVariant(result.empty() ? "." : result, parts[i]))
+                candidate = Joined(result, *name);
+            else
+                searching = false;
+        }
+        result = std::move(candidate);
+    }
+    if (norm.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "store/util/fileops.h"
@@ -115,12 +116,15 @@ void RemoveStaleTempFiles(const std::string& target, const std::string& own) {
     const std::string ownName = ownSlash == std::string::npos ? own : own.substr(ownSlash + 1);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        // The name is the entry's path after its last separator, read without taking the path
+        // apart.
+        const std::string& entry = it->path().native();
+        const std::string_view name = std::string_view(entry).substr(entry.find_last_of('/') + 1);
         if (name.size() != start.size() + kTempSuffixLength ||
             name.compare(0, start.size(), start) != 0)
             continue;
         if (name == ownName) continue;
-        const std::string path = it->path().string();
+        const std::string& path = entry;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         // Unlocked: its writer is gone. Still the file of that name: not a new temp that took
