@@ -9,12 +9,12 @@
 // was); a date (an OLE date, which is the workbook's date serial) gets "dd-mm-yyyy", or
 // "dd-mm-yyyy hh:mm" when it carries a time of day.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "domain/exportrow.h"
+#include "reports/excel/sheetcells.h"
 #include "store/util/exception.h"
 
 namespace lyro {
@@ -44,17 +44,6 @@ class EMSExcelException : public Exception {
 // The result an exception caught inside an operation stands for: an EMSExcelException by its
 // kind (1 -> 3, 2 -> 5, 3 -> 6, 4 -> 7, 5 -> 8, 6 -> 9), anything else 10.
 TMSExcelResultType ExceptionToResult(const std::exception& e);
-
-// The number formats a cell can have.
-enum class TCellFormat : std::uint8_t { General, Text, Date, DateTime };
-
-struct TSheetCell {
-    TExportValue Value;
-    TCellFormat Format = TCellFormat::General;
-};
-
-// The worksheet: cells by (row, column), both from 1.
-using TSheetCells = std::map<std::pair<std::int32_t, std::int32_t>, TSheetCell>;
 
 class TMSExcel {
   public:

@@ -13,6 +13,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "domain/aktie.h"
 #include "domain/kunde.h"
@@ -181,6 +185,39 @@ TEST(MSExcel, TextKeepsItsCharactersAndNumbersKeepTheCellsFormat) {
             EXPECT_EQ(c.Value, e.value);
         EXPECT_EQ(c.Format, e.format);
     }
+}
+
+// Cells written in any order are read back in row order, then column order, each once, as a
+// map keyed by (row, column) would hold them: rows and cells before, between and after the
+// ones already there, and a cell written twice keeping its latest value.
+TEST(SheetCells, CellsWrittenInAnyOrderReadBackInRowThenColumnOrder) {
+    const std::vector<std::pair<std::int32_t, std::int32_t>> writes = {
+        {5, 3}, {5, 4}, {7, 1},  {5, 1}, {2, 9}, {7, 1}, {6, 2}, {5, 2},
+        {9, 9}, {1, 1}, {5, 10}, {2, 3}, {6, 1}, {9, 8}, {5, 3}};
+    TSheetCells cells;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> expected;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        cells[writes[i]].Value = static_cast<std::int32_t>(i);
+        expected[writes[i]] = static_cast<std::int32_t>(i);
+    }
+    ASSERT_EQ(cells.size(), expected.size());
+    auto want = expected.begin();
+    for (const auto& [at, cell] : cells) {
+        ASSERT_NE(want, expected.end());
+        EXPECT_EQ(at, want->first);
+        EXPECT_EQ(cell.Value, TExportValue(want->second)) << at.first << "," << at.second;
+        EXPECT_EQ(cells.at(at).Value, cell.Value);
+        EXPECT_EQ(cells.count(at), 1u);
+        ++want;
+    }
+    EXPECT_EQ(want, expected.end());
+    for (const auto& missing : std::vector<std::pair<std::int32_t, std::int32_t>>{
+             {5, 5}, {3, 1}, {10, 1}, {0, 0}, {9, 10}}) {
+        EXPECT_EQ(cells.count(missing), 0u) << missing.first << "," << missing.second;
+        EXPECT_THROW(cells.at(missing), std::out_of_range);
+    }
+    EXPECT_TRUE(TSheetCells().empty());
+    EXPECT_EQ(TSheetCells().begin(), TSheetCells().end());
 }
 
 TEST(MSExcel, EveryOperationOutsideAConnectionAnswersNotConnected) {

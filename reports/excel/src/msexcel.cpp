@@ -120,12 +120,7 @@ void TMSExcel::WriteCell(std::int32_t row, std::int32_t col, const TExportValue&
     } else if (const auto* date = std::get_if<TExportDate>(&value)) {
         if (!std::isfinite(date->Value)) throw Exception("Datoen kan ikke skrives i en celle.");
     }
-    // The exports write row by row, left to right: a cell after the last one joins at the end
-    // without a search.
-    const std::pair<std::int32_t, std::int32_t> key{row, col};
-    TSheetCell& cell = sheet_->empty() || sheet_->rbegin()->first < key
-                           ? sheet_->emplace_hint(sheet_->end(), key, TSheetCell{})->second
-                           : (*sheet_)[key];
+    TSheetCell& cell = (*sheet_)[{row, col}];
     if (std::holds_alternative<std::string>(value))
         cell.Format = TCellFormat::Text;
     else if (const auto* date = std::get_if<TExportDate>(&value))
