@@ -24,6 +24,9 @@ class TBuffDskObj {
     TBuffDskObj(const TBuffDskObj&) = delete;
     TBuffDskObj& operator=(const TBuffDskObj&) = delete;
 
+    // Back to the state of a new buffer of the same size, the memory kept: no mode, no file,
+    // nothing buffered (what is buffered for writing is dropped, not written).
+    void Restart();
     void SetMode(std::uint8_t newMode);
     void CheckMode(std::uint8_t wanted) const;
     void SetFile(TDskFile* f);
@@ -59,6 +62,20 @@ class TBuffDskObj {
         std::memcpy(dest, buffer_.get() + nextIdx_ - 1, static_cast<std::size_t>(count));
         nextIdx_ += count;
         return true;
+    }
+    // The next count bytes in the buffer itself, read as TryReadFast reads them (the position
+    // moves past them); nullptr where TryReadFast would answer false.
+    const unsigned char* TakeFast(int count) {
+        if (mode_ != kRead || nextIdx_ == 0 || count <= 0 || lastIdx_ - nextIdx_ + 1 <= count)
+            return nullptr;
+        const unsigned char* p = buffer_.get() + nextIdx_ - 1;
+        nextIdx_ += count;
+        return p;
+    }
+    // The next byte in the buffer, not read (nullptr where TakeFast(1) would give nullptr).
+    const unsigned char* PeekFast() const {
+        if (mode_ != kRead || nextIdx_ == 0 || lastIdx_ - nextIdx_ + 1 <= 1) return nullptr;
+        return buffer_.get() + nextIdx_ - 1;
     }
     bool TryWriteFast(const void* src, int count) {
         if (mode_ != kWrite || bufSize_ == 0 || count <= 0 || count > bufSize_ - lastIdx_)

@@ -304,7 +304,15 @@ class TStrmDskObj {
     std::int32_t blockVersion_ = kNoBlockVersion;
 
   private:
+    // A buffer of BufferSize for the file in file_, in bufMode: the memory of the one DropBuffer
+    // kept when it has that size, else new memory.
     void MakeBuffer(std::uint8_t bufMode);
+    // Lets the buffer go without writing what it holds, its memory kept for the next MakeBuffer:
+    // an edit reads the old file, writes the new one and reads it back, with one buffer's memory.
+    void DropBuffer() noexcept;
+    // Memory for an edit's copies and comparisons of file bytes, made once per stream (not
+    // zeroed: each use reads into it before it looks at it).
+    unsigned char* Scratch(std::size_t& size);
     void ReadTail();
     // The tail object at the read position, as ReadNextAs<TStrmTail> reads it. The tail of
     // every file opened and of every edit's read-back holds a bookmark for each block: they
@@ -316,6 +324,8 @@ class TStrmDskObj {
     // The value readers' common case, the bytes wholly in the read buffer, inline; ReadExact
     // of what it leaves (strmdsk.cpp).
     void ReadValueBytes(void* buf, int count);
+    // The short string's case of it: a short string wholly in the read buffer, read in place.
+    const char* TakeShortBytesFast(std::uint8_t& n);
     void ReadExactSlow(void* buf, int count);
     // Read of the two bytes of a class id, from the read buffer when they are in it.
     int ReadIdBytes(unsigned char* b);
@@ -360,6 +370,8 @@ class TStrmDskObj {
     std::unique_ptr<UntypedFile> original_;  // the file opened to read, with its lock
     std::unique_ptr<TDskFile> file_;         // the file the buffer works on
     std::unique_ptr<TBuffDskObj> buffer_;
+    std::unique_ptr<TBuffDskObj> spareBuffer_;  // see DropBuffer
+    std::unique_ptr<unsigned char[]> scratch_;  // see Scratch
     std::unique_ptr<TStrmTail> tail_;
     std::unique_ptr<TBlockMap> blockMap_;  // of tail_, made when first asked (Blocks)
     std::ostream* saveLog_ = nullptr;

@@ -8,46 +8,64 @@
 namespace lyro {
 
 TBlockMap::TBlockMap(const TStrmBookMarks& marks, std::int64_t end) : end_(end) {
+    // Sized once and filled through pointers: a map is made at every open and every edit's
+    // read-back, for each of the list's bookmarks.
     const int n = marks.Count();
-    regions_.reserve(static_cast<std::size_t>(n));
-    starts_.reserve(static_cast<std::size_t>(n));
-    hashes_.reserve(static_cast<std::size_t>(n));
-    twice_.assign(static_cast<std::size_t>(n), false);
+    const auto count = static_cast<std::size_t>(n);
+    regions_.resize(count);
+    starts_.resize(count);
+    hashes_.resize(count);
+    twice_.assign(count, false);
     std::size_t slotCount = 8;
-    while (slotCount < 2 * static_cast<std::size_t>(n)) slotCount *= 2;
+    while (slotCount < 2 * count) slotCount *= 2;
     slots_.assign(slotCount, 0);
     const std::size_t mask = slotCount - 1;
+    Region* regions = regions_.data();
+    std::int64_t* starts = starts_.data();
+    std::size_t* hashes = hashes_.data();
+    int* slots = slots_.data();
     bool sorted = true;
     for (int i = 0; i < n; ++i) {
         const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
-        Region& r = regions_.emplace_back();
+        Region& r = regions[i];
         r.Name = m.Name;
         r.From = r.To = m.Pos;
         r.Tag = m.Tag;
-        if (!starts_.empty() && m.Pos < starts_.back()) sorted = false;
-        starts_.push_back(m.Pos);
+        if (i > 0 && m.Pos < starts[i - 1]) sorted = false;
+        starts[i] = m.Pos;
         const std::size_t h = std::hash<std::string>{}(m.Name);
-        hashes_.push_back(h);
+        hashes[i] = h;
         // The name's first bookmark, or a free slot for this one.
         std::size_t at = h & mask;
-        for (; slots_[at] != 0; at = (at + 1) & mask) {
-            const int first = slots_[at] - 1;
-            if (hashes_[static_cast<std::size_t>(first)] == h &&
-                regions_[static_cast<std::size_t>(first)].Name == m.Name)
-                break;
+        for (; slots[at] != 0; at = (at + 1) & mask) {
+            const int first = slots[at] - 1;
+            if (hashes[first] == h && regions[first].Name == m.Name) break;
         }
-        if (slots_[at] == 0) {
-            slots_[at] = i + 1;
+        if (slots[at] == 0) {
+            slots[at] = i + 1;
         } else {
-            const int first = slots_[at] - 1;
+            const int first = slots[at] - 1;
             twice_[static_cast<std::size_t>(first)] = true;
             if (firstTwice_ < 0 || first < firstTwice_) firstTwice_ = first;
         }
     }
-    // The blocks mostly follow each other in the tail's order: then the positions need no sort.
+    // The blocks mostly follow each other in the tail's order: then the positions need no sort,
+    // and each region ends where the next larger start is, found by walking on.
     if (!sorted) std::sort(starts_.begin(), starts_.end());
     starts_.erase(std::unique(starts_.begin(), starts_.end()), starts_.end());
-    for (Region& r : regions_) r.To = std::max(r.From, RegionEnd(r.From));
+    if (sorted) {
+        const std::int64_t* s = starts_.data();
+        const std::size_t k = starts_.size();
+        std::size_t next = 0;  // the first start after the region's position
+        for (int i = 0; i < n; ++i) {
+            Region& r = regions[i];
+            while (next < k && s[next] <= r.From) ++next;
+            r.To = std::max(r.From, next < k ? std::min(s[next], end_) : end_);
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            regions[i].To = std::max(regions[i].From, RegionEnd(regions[i].From));
+    }
 }
 
 int TBlockMap::Find(const std::string& name) const {

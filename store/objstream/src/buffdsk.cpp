@@ -49,6 +49,13 @@ void TBuffDskObj::EmptyReadBuffer() {
     lastIdx_ = 0;
 }
 
+void TBuffDskObj::Restart() {
+    mode_ = kIdle;
+    file_ = nullptr;
+    EmptyReadBuffer();
+    bufPos_ = 0;
+}
+
 void TBuffDskObj::SetMode(std::uint8_t newMode) {
     if (newMode == mode_) return;
     if (mode_ == kWrite && newMode == kRead) {

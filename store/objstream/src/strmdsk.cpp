@@ -123,14 +123,32 @@ TStrmDskObj::~TStrmDskObj() {
 void TStrmDskObj::AfterCreateObj(TObjStrmBase& /*obj*/) {}
 
 void TStrmDskObj::MakeBuffer(std::uint8_t bufMode) {
-    bool ok = false;
-    buffer_ = std::make_unique<TBuffDskObj>(BufferSize, ok);
-    if (!ok) {
-        BufferSize = 0;
-        buffer_ = std::make_unique<TBuffDskObj>(0, ok);
+    if (spareBuffer_ && spareBuffer_->BufSize() == BufferSize) {
+        buffer_ = std::move(spareBuffer_);
+        buffer_->Restart();
+    } else {
+        spareBuffer_.reset();
+        bool ok = false;
+        buffer_ = std::make_unique<TBuffDskObj>(BufferSize, ok);
+        if (!ok) {
+            BufferSize = 0;
+            buffer_ = std::make_unique<TBuffDskObj>(0, ok);
+        }
     }
     buffer_->SetMode(bufMode);
     buffer_->SetFile(file_.get());
+}
+
+void TStrmDskObj::DropBuffer() noexcept {
+    if (buffer_ && !buffer_->Failed()) spareBuffer_ = std::move(buffer_);
+    buffer_.reset();
+}
+
+unsigned char* TStrmDskObj::Scratch(std::size_t& size) {
+    constexpr std::size_t kScratchSize = std::size_t{1} << 16;
+    if (!scratch_) scratch_.reset(new unsigned char[kScratchSize]);
+    size = kScratchSize;
+    return scratch_.get();
 }
 
 bool TStrmDskObj::OpenLocked(UntypedFile& file, int modeIndex, int retries) {
@@ -365,6 +383,8 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
 
 void TStrmDskObj::ReleaseFiles() noexcept {
     buffer_.reset();
+    spareBuffer_.reset();
+    scratch_.reset();
     file_.reset();
     original_.reset();
     targetLock_.reset();
@@ -455,7 +475,7 @@ void TStrmDskObj::ReadBackTail(const char* meth) {
     if (rewriteTamper != nullptr) rewriteTamper(commit_.TempPath());
     std::unique_ptr<TStrmTail> written = std::move(tail_);
     // The new file as an open would find it: its size, its trailer, its tail.
-    buffer_.reset();
+    DropBuffer();
     fileSizeAtOpen_ = file_->Size();
     sizeLimit_ = fileSizeAtOpen_;
     readIOError_ = 0;
@@ -699,7 +719,28 @@ void AssignBytes(std::string& v, const char* b, std::size_t n) {
 }
 }  // namespace
 
+// The bytes of the short string when the read buffer holds it whole, the position moved past
+// it; nullptr, nothing read, otherwise.
+const char* TStrmDskObj::TakeShortBytesFast(std::uint8_t& n) {
+    if (mode_ != kReadMode) return nullptr;
+    const unsigned char* len = buffer_->PeekFast();
+    if (len == nullptr) return nullptr;
+    const unsigned char* p = buffer_->TakeFast(1 + *len);
+    if (p == nullptr) return nullptr;
+    n = *p;
+    return reinterpret_cast<const char*>(p + 1);
+}
+
 void TStrmDskObj::ReadShortStrInto(std::string& v) {
+    std::uint8_t fastLen = 0;
+    if (const char* fast = TakeShortBytesFast(fastLen)) {
+        const std::string_view bytes(fast, fastLen);
+        if (IsAscii(bytes))
+            AssignBytes(v, fast, fastLen);
+        else
+            v = Cp1252ToUtf8(bytes);
+        return;
+    }
     char b[255];
     const std::uint8_t n = ReadByte();
     if (n > 0) ReadValueBytes(b, n);
@@ -711,6 +752,11 @@ void TStrmDskObj::ReadShortStrInto(std::string& v) {
 }
 
 void TStrmDskObj::ReadShortBytesInto(std::string& v) {
+    std::uint8_t fastLen = 0;
+    if (const char* fast = TakeShortBytesFast(fastLen)) {
+        AssignBytes(v, fast, fastLen);
+        return;
+    }
     char b[255];
     const std::uint8_t n = ReadByte();
     if (n > 0) ReadValueBytes(b, n);

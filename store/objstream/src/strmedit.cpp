@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,37 +22,35 @@ namespace lyro {
 
 namespace {
 
-// Copies the bytes [from, to) of src to the end of dest.
-void CopyRange(TDskFile& src, TDskFile& dest, std::int64_t from, std::int64_t to) {
-    // A buffer no larger than the range: a large one for a few bytes costs a fresh zeroed
-    // mapping per call.
-    std::vector<unsigned char> chunk(
-        static_cast<std::size_t>(std::clamp<std::int64_t>(to - from, 1, std::int64_t{1} << 18)));
+// Copies the bytes [from, to) of src to the end of dest, through the memory at chunk.
+void CopyRange(TDskFile& src, TDskFile& dest, std::int64_t from, std::int64_t to,
+               unsigned char* chunk, std::size_t chunkSize) {
     src.Seek(from);
     while (from < to) {
         std::size_t want = static_cast<std::size_t>(
-            std::min<std::int64_t>(to - from, static_cast<std::int64_t>(chunk.size())));
-        std::size_t got = src.Read(chunk.data(), want);
+            std::min<std::int64_t>(to - from, static_cast<std::int64_t>(chunkSize)));
+        std::size_t got = src.Read(chunk, want);
         if (got == 0) throw EInOutError("Read: I/O error 100", 100);
-        dest.Write(chunk.data(), got);
+        dest.Write(chunk, got);
         from += static_cast<std::int64_t>(got);
     }
 }
 
-// Whether the len bytes at from of the old file equal those at at of the stream's file.
+// Whether the len bytes at from of the old file equal those at at of the stream's file,
+// compared through the two halves of the memory at scratch.
 bool SameStoredBytes(TDskFile& old, std::int64_t from, TStrmDskObj& strm, std::int64_t at,
-                     std::int64_t len) {
-    const auto size =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(len, 1, std::int64_t{1} << 16));
-    std::vector<unsigned char> a(size), b(size);
+                     std::int64_t len, unsigned char* scratch, std::size_t scratchSize) {
+    const std::size_t half = scratchSize / 2;
+    unsigned char* a = scratch;
+    unsigned char* b = scratch + half;
     old.Seek(from);
     strm.Buffer()->Seek(at);
     while (len > 0) {
-        const std::size_t n = static_cast<std::size_t>(
-            std::min<std::int64_t>(len, static_cast<std::int64_t>(a.size())));
-        if (old.Read(a.data(), n) != n) return false;
-        if (strm.Read(b.data(), static_cast<int>(n)) != static_cast<int>(n)) return false;
-        if (std::memcmp(a.data(), b.data(), n) != 0) return false;
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::int64_t>(len, static_cast<std::int64_t>(half)));
+        if (old.Read(a, n) != n) return false;
+        if (strm.Read(b, static_cast<int>(n)) != static_cast<int>(n)) return false;
+        if (std::memcmp(a, b, n) != 0) return false;
         len -= static_cast<std::int64_t>(n);
     }
     return true;
@@ -104,14 +103,17 @@ void TStrmDskObj::UpdateHeaderStr(const std::string& fileName, const std::string
         Header.SetUserStr(userStr);
         TDskFile& src = *file_;
         std::unique_ptr<TDskFile> keepSrc = std::move(file_);
-        buffer_.reset();
+        DropBuffer();
         struct stat st {};
         int modeFrom = ::fstat(src.Fd(), &st) == 0 ? static_cast<int>(st.st_mode) : -1;
         StartTempFile(original_->OpenedPath(), modeFrom);
         mode_ = kWriteMode;
         file_->Write(Header.Bytes.data(), TStrmHeadRec::kSize);
-        if (fileSizeAtOpen_ > TStrmHeadRec::kSize)
-            CopyRange(src, *file_, TStrmHeadRec::kSize, fileSizeAtOpen_);
+        if (fileSizeAtOpen_ > TStrmHeadRec::kSize) {
+            std::size_t size = 0;
+            unsigned char* chunk = Scratch(size);
+            CopyRange(src, *file_, TStrmHeadRec::kSize, fileSizeAtOpen_, chunk, size);
+        }
         keepSrc.reset();
         CommitWrite();
     } catch (...) {
@@ -141,7 +143,7 @@ bool TStrmDskObj::DeleteBookMark(const std::string& fileName, const std::string&
     // No such bookmark: nothing to write, and the answer is false.
     return EditBlocks(
         fileName, "TStrmDskObj.DeleteBookMark", edit,
-        [&name](TStrmDskObj& s, TStrmEdit&) { return s.GetBookMarks().IndexOf(name) >= 0; });
+        [&name](TStrmDskObj& s, TStrmEdit&) { return s.Blocks().IndexOf(name) >= 0; });
 }
 
 bool TStrmDskObj::EditBookMarks(const std::string& fileName, TStrmEdit& edit,
@@ -248,9 +250,19 @@ void TStrmDskObj::WriteRewrite(const char* meth, TStrmEdit& edit, const RewriteP
     // them, then one for each block written.
     {
         TStrmBookMarks& marks = tail_->BookMarks();
+        // The edited names' places, found in the old map (each stands once: RefuseNamesTwice),
+        // removed from the last down so that each index still holds.
+        std::vector<int> removed;
         for (const TStrmBlockEdit& b : edit.Blocks) {
-            const int index = marks.IndexOf(b.Name);
-            if (index < 0) continue;
+            int index = plan.old->IndexOf(b.Name);
+            if (index >= 0) {
+                const TStrmBookMark* at = marks.Get(static_cast<std::uint16_t>(index));
+                if (at == nullptr || at->Name != b.Name) index = marks.IndexOf(b.Name);
+            }
+            if (index >= 0) removed.push_back(index);
+        }
+        std::sort(removed.begin(), removed.end(), std::greater<>());
+        for (const int index : removed) {
             std::int64_t unused = 0;
             marks.Delete(index, unused, true, false);
         }
@@ -264,7 +276,7 @@ void TStrmDskObj::WriteRewrite(const char* meth, TStrmEdit& edit, const RewriteP
         blockMap_.reset();
     }
     std::unique_ptr<TDskFile> src = std::move(file_);
-    buffer_.reset();
+    DropBuffer();
     TStrmHeadRec head;
     if (edit.UserStr) {
         src->Seek(0);
@@ -280,12 +292,14 @@ void TStrmDskObj::WriteRewrite(const char* meth, TStrmEdit& edit, const RewriteP
         file_->Write(head.Bytes.data(), TStrmHeadRec::kSize);
         Header = head;
     }
+    std::size_t chunkSize = 0;
+    unsigned char* chunk = Scratch(chunkSize);
     std::int64_t pos = plan.copyFrom;
     for (const RewritePlan::Cut& c : plan.cuts) {
-        CopyRange(*src, *file_, pos, c.from);
+        CopyRange(*src, *file_, pos, c.from, chunk, chunkSize);
         pos = c.to;
     }
-    CopyRange(*src, *file_, pos, plan.contentEnd);
+    CopyRange(*src, *file_, pos, plan.contentEnd, chunk, chunkSize);
     src.reset();
     MakeBuffer(TBuffDskObj::kWrite);
     buffer_->Seek(file_->Pos());
@@ -328,13 +342,16 @@ void TStrmDskObj::ReadBackRewrite(const char* meth, const RewritePlan& plan) {
     old.Borrow(original_->Handle());
     std::int64_t at = plan.copyFrom;
     std::int64_t from = at;
+    std::size_t scratchSize = 0;
+    unsigned char* scratch = Scratch(scratchSize);
     bool same = true;
     for (const RewritePlan::Cut& c : plan.cuts) {
-        same = same && SameStoredBytes(old, from, *this, at, c.from - from);
+        same = same && SameStoredBytes(old, from, *this, at, c.from - from, scratch, scratchSize);
         at += c.from - from;
         from = c.to;
     }
-    same = same && SameStoredBytes(old, from, *this, at, plan.contentEnd - from);
+    same =
+        same && SameStoredBytes(old, from, *this, at, plan.contentEnd - from, scratch, scratchSize);
     old.Release();
     if (!same)
         throw ESDLoadError(std::string(meth) + ": The new file does not hold the old file's bytes",

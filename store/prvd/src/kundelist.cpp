@@ -364,7 +364,7 @@ bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::stri
         // list whose header is refused or that does not read whole.
         bool refused = false;
         const bool deleted = s.EditBookMarks(fileName, edit, [&](TStrmDskObj&, TStrmEdit&) {
-            if (s.GetBookMarks().IndexOf(key) < 0) return false;
+            if (s.Blocks().IndexOf(key) < 0) return false;
             refused = !HeaderAccepted(ReadPrvdHeaderText(s));
             if (refused) return false;
             RefuseUnreadableList(s, fileName);
