@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,7 @@ std::vector<std::string> Shown(const std::vector<testing::PdfPageSize>& sizes) {
 
 // Pages of several sizes and both orientations, written by Qt's PDF writer.
 QString MixedPages(const QString& folder) {
+    testing::EnsureQtApp();
     const QString file = QDir(folder).filePath("blandet.pdf");
     QPdfWriter writer(file);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -103,11 +105,16 @@ TEST(PdfReaders, APageTheReaderWouldGuessAtIsRefusedAloud) {
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QByteArray pdf = in.readAll();
     ASSERT_TRUE(pdf.contains("/MediaBox"));
-    // Each change keeps the file's length, so the cross-reference table still points right.
-    const std::vector<std::pair<QByteArray, QByteArray>> changes = {
-        {"/MediaBox", "/Rotate 9"},          // a rotated page, the box gone
-        {"/MediaBox", "/CropBox "},          // a crop box instead
-        {"/MediaBox", "/MediaBix"},          // no box of its own
+    // Each change keeps the file's length (a key, or the pattern's group where it has one,
+    // replaced by one padded with blanks), so the cross-reference table still points right; the
+    // page tree's own keys are found after its count.
+    const std::vector<std::pair<QString, QByteArray>> changes = {
+        {"/Annots \\d+ 0 R", "/Rotate 90"},   // a page turned by its own key
+        {"/Annots \\d+ 0 R", "/UserUnit 2"},  // a page in other units
+        {"/Resources \\d+ 0 R\n/Annots \\d+ 0 R", "/CropBox [0 0 9 9]"},  // a page cropped
+        {"/Count \\d+\n(/ProcSet [^\\]]*\\])", "/Rotate 90"},  // every page turned by the tree
+        {"/Count \\d+\n(/ProcSet [^\\]]*\\])", "/MediaBox [0 0 9 9]"},  // a box the tree hands down
+        {"/MediaBox", "/MediaBix"},          // a page without a box of its own
         {"startxref", "startxrex"},          // no table to find the objects by
         {"/Count", "/Cnunt"},                // a tree without its count
         {"/Type /Page\n", "/Type /Pagx\n"},  // a kid that is no page
@@ -115,9 +122,14 @@ TEST(PdfReaders, APageTheReaderWouldGuessAtIsRefusedAloud) {
     for (const auto& [from, to] : changes) {
         SCOPED_TRACE(to.toStdString());
         QByteArray changed = pdf;
-        const qsizetype at = changed.indexOf(from);
-        ASSERT_GE(at, 0);
-        changed.replace(at, from.size(), to);
+        const QRegularExpressionMatch found =
+            QRegularExpression(from).match(QString::fromLatin1(changed));
+        ASSERT_TRUE(found.hasMatch());
+        const int part = found.lastCapturedIndex();  // the group where there is one
+        ASSERT_LE(to.size(), found.capturedLength(part));
+        changed.replace(found.capturedStart(part), found.capturedLength(part),
+                        to + QByteArray(found.capturedLength(part) - to.size(), ' '));
+        ASSERT_EQ(changed.size(), pdf.size());
         const QString file = QDir(folder.path()).filePath("aendret.pdf");
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
