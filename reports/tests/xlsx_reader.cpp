@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <pugixml.hpp>
 #include <stdexcept>
@@ -12,27 +16,47 @@
 namespace lyro::testing {
 namespace {
 
-std::string Part(const std::string& path, const std::string& part) {
-    const std::string command = "unzip -p '" + path + "' '" + part + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) throw std::runtime_error("unzip cannot run");
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe.get())) > 0;) out.append(buf, n);
-    return out;
-}
+// A workbook unpacked once (one unzip for all its parts rather than one per part) into a folder
+// of its own, removed with it.
+class Workbook {
+  public:
+    explicit Workbook(const std::string& path) : path_(path) {
+        std::string folder = (std::filesystem::temp_directory_path() / "xlsx.XXXXXX").string();
+        if (!::mkdtemp(folder.data())) throw std::runtime_error("no folder to unpack " + path);
+        folder_ = folder;
+        const std::string command =
+            "unzip -qq -o '" + path + "' -d '" + folder_.string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == -1) throw std::runtime_error("unzip cannot run");
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+    ~Workbook() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
 
-pugi::xml_document Parse(const std::string& path, const std::string& part) {
-    pugi::xml_document doc;
-    const std::string xml = Part(path, part);
-    if (xml.empty() || !doc.load_string(xml.c_str()))
-        throw std::runtime_error("no part " + part + " in " + path);
-    return doc;
-}
+    // The part's bytes; empty when the workbook has no such part (or is no zip file).
+    std::string Part(const std::string& part) const {
+        std::ifstream in(folder_ / part, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    pugi::xml_document Parse(const std::string& part) const {
+        pugi::xml_document doc;
+        const std::string xml = Part(part);
+        if (xml.empty() || !doc.load_string(xml.c_str()))
+            throw std::runtime_error("no part " + part + " in " + path_);
+        return doc;
+    }
+
+  private:
+    std::string path_;
+    std::filesystem::path folder_;
+};
 
 // The format code of each cell style index.
-std::vector<std::string> StyleFormats(const std::string& path) {
-    const pugi::xml_document styles = Parse(path, "xl/styles.xml");
+std::vector<std::string> StyleFormats(const Workbook& workbook) {
+    const pugi::xml_document styles = workbook.Parse("xl/styles.xml");
     std::map<int, std::string> codes = {{0, "General"}, {49, "@"}};
     for (auto f : styles.child("styleSheet").child("numFmts").children("numFmt"))
         codes[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
@@ -133,17 +157,18 @@ for row in ws.iter_rows():
 
 XlsxSheet ReadXlsx(const std::string& path) {
     XlsxSheet sheet;
-    const pugi::xml_document book = Parse(path, "xl/workbook.xml");
+    const Workbook workbook(path);
+    const pugi::xml_document book = workbook.Parse("xl/workbook.xml");
     sheet.Name = book.child("workbook").child("sheets").child("sheet").attribute("name").value();
     std::vector<std::string> strings;
-    const std::string shared = Part(path, "xl/sharedStrings.xml");
+    const std::string shared = workbook.Part("xl/sharedStrings.xml");
     if (!shared.empty()) {
         pugi::xml_document doc;
         doc.load_string(shared.c_str());
         for (auto si : doc.child("sst").children("si")) strings.push_back(si.child_value("t"));
     }
-    const std::vector<std::string> formats = StyleFormats(path);
-    const pugi::xml_document ws = Parse(path, "xl/worksheets/sheet1.xml");
+    const std::vector<std::string> formats = StyleFormats(workbook);
+    const pugi::xml_document ws = workbook.Parse("xl/worksheets/sheet1.xml");
     for (auto row : ws.child("worksheet").child("sheetData").children("row")) {
         for (auto c : row.children("c")) {
             XlsxCell cell;

@@ -1,5 +1,5 @@
 #pragma once
-// Reads a one-sheet .xlsx workbook back for the tests: unpacks its parts with unzip and gives
+// Reads a one-sheet .xlsx workbook back for the tests: unpacks it once with unzip and gives
 // every cell of the first sheet by its reference ("A1") with its value as text, whether it is
 // a text cell, and its number format code ("General", "@", "dd-mm-yyyy" ...).
 #include <map>

@@ -12,8 +12,24 @@ namespace lyro::testing {
 // The standard output of a tool run to its end (one minute at most); empty when it cannot run.
 QString RunTool(const QString& program, const QStringList& args);
 
-// The number of pages (pdfinfo); 0 when the file cannot be read.
+// The size of a page in points (its media box).
+struct PdfPageSize {
+    double width = 0, height = 0;
+};
+// The size of every page in the order of the page tree, read from the file itself: Qt's PDF
+// writer leaves its cross-reference table, page tree and page objects uncompressed, each page
+// with its own media box. Raises std::runtime_error where the file holds anything else this
+// reader would have to guess at (a cross-reference stream, an update section, encryption, a
+// page without its own media box, a crop box or a rotation, a page count the tree does not
+// confirm); empty when the file cannot be opened. Cheaper than starting a tool per question.
+std::vector<PdfPageSize> PdfPageSizes(const QString& file);
+// The same sizes as pdfinfo reports them, to hold the reader above to the tool's answers.
+std::vector<PdfPageSize> PdfInfoPageSizes(const QString& file);
+
+// The number of pages (PdfPageSizes); 0 when the file cannot be read.
 int PdfPageCount(const QString& file);
+// Whether the first page is wider than high (PdfPageSizes); false when there is none.
+bool PdfIsLandscape(const QString& file);
 
 // The text of one page, counted from 1 (pdftotext); with layout the columns stay apart.
 std::string PdfPageText(const QString& file, int page, bool layout = false);

@@ -42,8 +42,10 @@ TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
 
     std::map<int, int> rows;
     const QRegularExpression post("Post (\\d+)\\b");
+    const std::vector<std::string> texts = testing::PdfPageTexts(pdf);
+    ASSERT_GE(texts.size(), 2u);
     for (int page = 1; page <= 2; ++page) {
-        const QString text = QString::fromStdString(testing::PdfPageText(pdf, page));
+        const QString text = QString::fromStdString(texts[page - 1]);
         EXPECT_TRUE(text.contains("Navn") && text.contains("Beløb")) << "the head on page " << page;
         EXPECT_TRUE(text.contains(QString("Side %1 af 2").arg(page)))
             << "the footer of page " << page;

@@ -427,8 +427,10 @@ TEST_F(PreviewTest, PrintedToPdfFilByKeysAlone) {
         const QString pdf = printer.OnlyFile();
         ASSERT_FALSE(pdf.isEmpty());
         ASSERT_EQ(testing::PdfPageCount(pdf), 3);
+        const std::vector<std::string> texts = testing::PdfPageTexts(pdf);
+        ASSERT_EQ(texts.size(), 3u);
         for (int page = 1; page <= 3; ++page)
-            EXPECT_NE(testing::PdfPageText(pdf, page).find("Side nummer " + std::to_string(page)),
+            EXPECT_NE(texts[page - 1].find("Side nummer " + std::to_string(page)),
                       std::string::npos)
                 << "page " << page;
     }

@@ -104,11 +104,13 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     const QString file = printer.FilePath(files[0]);
     const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 3) << "120 rows do not fit on two pages";
+    const std::vector<std::string> texts = testing::PdfPageTexts(file, true);
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(pages));
 
     std::map<std::string, int> seen;
     const std::regex rowPattern("Række (\\d{3})");
     for (int p = 1; p <= pages; ++p) {
-        const std::string text = PdfPageText(file, p, true);
+        const std::string& text = texts[p - 1];
         const std::size_t head = text.find("Papirnavn");
         const std::size_t firstRow = text.find("Række ");
         ASSERT_NE(head, std::string::npos) << "page " << p;

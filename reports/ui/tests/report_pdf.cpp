@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <regex>
 #include <string>
 
 #include "print/engine/components/progprint.h"
@@ -12,7 +11,6 @@
 #include "print/engine/document/divcalc.h"
 #include "print/engine/sections/sectionprint.h"
 #include "print/qt/testing/pdfprinter.h"
-#include "print/qt/testing/pdftext.h"
 #include "reports/programs/reportkinds.h"
 
 namespace lyro::testing {
@@ -39,14 +37,6 @@ QString PrintReportToPdf(const OutputFolder& folder, TKunde& kunde, const KindRu
     }
     printer.Finish();
     return printer.OnlyFile();
-}
-
-bool PdfIsLandscape(const QString& file) {
-    std::smatch m;
-    const std::string info = RunTool("pdfinfo", {file}).toStdString();
-    if (!std::regex_search(info, m, std::regex("Page size:\\s+([0-9.]+) x ([0-9.]+)")))
-        return false;
-    return std::stod(m[1].str()) > std::stod(m[2].str());
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& what) {

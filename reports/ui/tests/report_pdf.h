@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 #include "reports/testing/report_fixture.h"
 
@@ -16,8 +17,6 @@ namespace lyro::testing {
 // orientation into the folder. The path of the one PDF the folder then holds; empty (and a
 // test failure) when there is not exactly one.
 QString PrintReportToPdf(const OutputFolder& folder, TKunde& kunde, const KindRun& run);
-// Whether the pages of the file are wider than high (pdfinfo).
-bool PdfIsLandscape(const QString& file);
 // How often `what` stands in the text (a page's or the file's).
 std::size_t Occurrences(const std::string& text, const std::string& what);
 

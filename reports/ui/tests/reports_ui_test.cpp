@@ -44,10 +44,12 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     EXPECT_TRUE(testing::PdfIsLandscape(file));
     const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 2) << "42 rows in landscape need more than one page";
+    const std::vector<std::string> texts = testing::PdfPageTexts(file, true);
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(pages));
     std::string all;
     for (int p = 1; p <= pages; ++p) {
         SCOPED_TRACE("page " + std::to_string(p));
-        const std::string text = testing::PdfPageText(file, p, true);
+        const std::string& text = texts[p - 1];
         all += text;
         const std::size_t head = text.find("ISIN-kode");
         ASSERT_NE(head, std::string::npos);
@@ -103,10 +105,12 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     EXPECT_TRUE(testing::PdfIsLandscape(file));
     const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 2) << "62 movements in landscape need more than one page";
+    const std::vector<std::string> texts = testing::PdfPageTexts(file, true);
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(pages));
     std::string all;
     for (int p = 1; p <= pages; ++p) {
         SCOPED_TRACE("page " + std::to_string(p));
-        const std::string text = testing::PdfPageText(file, p, true);
+        const std::string& text = texts[p - 1];
         all += text;
         EXPECT_EQ(testing::Occurrences(text, "ISIN-kode"), 1u) << "the head row on every page";
         // pdftotext gives the title's double blanks as one; the section test holds them exact.
@@ -194,9 +198,8 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
                                                         .To = EncodeOleDate(2009, 12, 31),
                                                         .Switches = switches});
         EXPECT_TRUE(testing::PdfIsLandscape(file));
-        std::vector<std::string> pages;
-        for (int p = 1; p <= testing::PdfPageCount(file); ++p)
-            pages.push_back(testing::PdfPageText(file, p, true));
+        std::vector<std::string> pages = testing::PdfPageTexts(file, true);
+        EXPECT_EQ(pages.size(), static_cast<std::size_t>(testing::PdfPageCount(file)));
         return pages;
     };
     const std::vector<std::string> pages = printPages(folder);

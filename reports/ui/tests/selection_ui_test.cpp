@@ -1289,8 +1289,10 @@ TEST_F(PrintDialogTest, AReportFromTheListPrintsWithTheUsersHeaderAndFooter) {
     ASSERT_EQ(files.size(), 1);
     const QString pdf = QDir(folder.path()).filePath(files[0]);
     ASSERT_EQ(testing::PdfPageCount(pdf), 2);
-    const std::string page1 = testing::PdfPageText(pdf, 1);
-    const std::string page2 = testing::PdfPageText(pdf, 2);
+    const std::vector<std::string> pages = testing::PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string& page1 = pages[0];
+    const std::string& page2 = pages[1];
     EXPECT_NE(page1.find("Kunde: Anna Andersen"), std::string::npos) << page1;
     EXPECT_NE(page1.find("Side 1 / 2"), std::string::npos) << page1;
     EXPECT_NE(page2.find("Kunde: Anna Andersen"), std::string::npos) << page2;

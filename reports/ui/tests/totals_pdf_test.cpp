@@ -64,8 +64,10 @@ TEST_F(TotalsPdf, TheRegisterStartsItsSecondTableOnPageTwo) {
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(testing::PdfIsLandscape(file));
     ASSERT_EQ(testing::PdfPageCount(file), 2);
-    const std::string page1 = testing::PdfPageText(file, 1, true);
-    const std::string page2 = testing::PdfPageText(file, 2, true);
+    const std::vector<std::string> pages = testing::PdfPageTexts(file, true);
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string& page1 = pages[0];
+    const std::string& page2 = pages[1];
     EXPECT_EQ(FromFirstWord(page1).rfind("Rudizevorarori for finansielle anlægsaktiver (", 0), 0u)
         << page1;
     EXPECT_EQ(testing::Occurrences(page1, "I alt"), 1u) << "table 1's sum row";
@@ -101,11 +103,13 @@ TEST_F(TotalsPdf, NoBlockOfTheTotalOverviewIsSplitAcrossPages) {
     EXPECT_TRUE(testing::PdfIsLandscape(file));
     const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 3) << "thirty blocks of five rows";
+    const std::vector<std::string> texts = testing::PdfPageTexts(file, true);
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(pages));
     std::size_t names = 0;
     int sumPage = 0;
     for (int p = 1; p <= pages; ++p) {
         SCOPED_TRACE("page " + std::to_string(p));
-        const std::string text = testing::PdfPageText(file, p, true);
+        const std::string& text = texts[p - 1];
         const std::size_t blocks = testing::Occurrences(text, "Papir nummer");
         names += blocks;
         // Each block whole: its name with its four rows on the same page.
