@@ -20,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/objstream/blockmap.h"
@@ -324,8 +325,8 @@ class TStrmDskObj {
     // The value readers' common case, the bytes wholly in the read buffer, inline; ReadExact
     // of what it leaves (strmdsk.cpp).
     void ReadValueBytes(void* buf, int count);
-    // The short string's case of it: a short string wholly in the read buffer, read in place.
-    const char* TakeShortBytesFast(std::uint8_t& n);
+    // A short string's bytes: in place when the read buffer holds it whole, else read into b.
+    std::string_view ReadShortBytesView(char (&b)[255]);
     void ReadExactSlow(void* buf, int count);
     // Read of the two bytes of a class id, from the read buffer when they are in it.
     int ReadIdBytes(unsigned char* b);

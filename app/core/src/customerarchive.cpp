@@ -635,9 +635,10 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
 
     TPrvdKundeBlockObj settledEntry;
     entry.AssignTo(settledEntry);
-    // The archive entry as the settling leaves it; the record goes once the list holds it.
-    const auto writeSettled = [&] {
-        if (!WriteEntry(archive, archiveListPath_, settledEntry)) {
+    // The archive list as the settling leaves it (listWrite writes or removes the entry); the
+    // record goes once the list holds it.
+    const auto settle = [&](auto&& listWrite) {
+        if (!listWrite()) {
             ShowError(kErrArchiveWrite, archive.ErrorText);
             s.Ok = false;
             return s;
@@ -671,7 +672,7 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
             settledEntry.OptOpr = r.OptOprBefore;
             settledEntry.OptDato = r.OptDatoBefore;
         }
-        return writeSettled();
+        return settle([&] { return WriteEntry(archive, archiveListPath_, settledEntry); });
     }
 
     // An archive is whole when every local file in a year folder has its copy in the archive;
@@ -724,18 +725,12 @@ TKundeValgCore::Settled TKundeValgCore::SettleMark(const std::string& kundeId,
                 const std::string twin = ArchiveTwin(file);
                 if (SameFileBytes(file, twin)) EraseFile(twin);
             }
-            if (!DeleteEntry(archive, archiveListPath_, kundeId)) {
-                ShowError(kErrArchiveWrite, archive.ErrorText);
-                s.Ok = false;
-                return s;
-            }
-            DropListCommandRecord(recordName);
-            return s;
+            return settle([&] { return DeleteEntry(archive, archiveListPath_, kundeId); });
         }
         settledEntry.OptOpr = r.OptOprBefore;
         settledEntry.OptDato = r.OptDatoBefore;
     }
-    return writeSettled();
+    return settle([&] { return WriteEntry(archive, archiveListPath_, settledEntry); });
 }
 
 TKundeValgCore::Settled TKundeValgCore::SettleUnknownMark(const std::string& kundeId,

@@ -719,48 +719,33 @@ void AssignBytes(std::string& v, const char* b, std::size_t n) {
 }
 }  // namespace
 
-// The bytes of the short string when the read buffer holds it whole, the position moved past
-// it; nullptr, nothing read, otherwise.
-const char* TStrmDskObj::TakeShortBytesFast(std::uint8_t& n) {
-    if (mode_ != kReadMode) return nullptr;
-    const unsigned char* len = buffer_->PeekFast();
-    if (len == nullptr) return nullptr;
-    const unsigned char* p = buffer_->TakeFast(1 + *len);
-    if (p == nullptr) return nullptr;
-    n = *p;
-    return reinterpret_cast<const char*>(p + 1);
+// A short string wholly in the read buffer is taken in place, the position moved past it;
+// otherwise it is read into b the usual way.
+std::string_view TStrmDskObj::ReadShortBytesView(char (&b)[255]) {
+    if (mode_ == kReadMode) {
+        if (const unsigned char* len = buffer_->PeekFast()) {
+            if (const unsigned char* p = buffer_->TakeFast(1 + *len))
+                return {reinterpret_cast<const char*>(p + 1), *p};
+        }
+    }
+    const std::uint8_t n = ReadByte();
+    if (n > 0) ReadValueBytes(b, n);
+    return {b, n};
 }
 
 void TStrmDskObj::ReadShortStrInto(std::string& v) {
-    std::uint8_t fastLen = 0;
-    if (const char* fast = TakeShortBytesFast(fastLen)) {
-        const std::string_view bytes(fast, fastLen);
-        if (IsAscii(bytes))
-            AssignBytes(v, fast, fastLen);
-        else
-            v = Cp1252ToUtf8(bytes);
-        return;
-    }
     char b[255];
-    const std::uint8_t n = ReadByte();
-    if (n > 0) ReadValueBytes(b, n);
-    const std::string_view bytes(b, n);
+    const std::string_view bytes = ReadShortBytesView(b);
     if (IsAscii(bytes))
-        AssignBytes(v, b, n);
+        AssignBytes(v, bytes.data(), bytes.size());
     else
         v = Cp1252ToUtf8(bytes);
 }
 
 void TStrmDskObj::ReadShortBytesInto(std::string& v) {
-    std::uint8_t fastLen = 0;
-    if (const char* fast = TakeShortBytesFast(fastLen)) {
-        AssignBytes(v, fast, fastLen);
-        return;
-    }
     char b[255];
-    const std::uint8_t n = ReadByte();
-    if (n > 0) ReadValueBytes(b, n);
-    AssignBytes(v, b, n);
+    const std::string_view bytes = ReadShortBytesView(b);
+    AssignBytes(v, bytes.data(), bytes.size());
 }
 
 std::string TStrmDskObj::ReadLongStr() {
