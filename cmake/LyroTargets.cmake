@@ -36,6 +36,29 @@ function(lyro_library_headers name)
   lyro_ccache_pch(${name})
 endfunction()
 
+# lyro_moc(<target>): runs Qt's moc on each header among <target>'s sources and compiles what it
+# writes with <target>'s own sources, in their batch (a header without a QObject class gives an
+# empty file). moc needs only the class declarations: it is given the repository root alone, so
+# it reads the header and the project's headers it includes, where with Qt's include folders it
+# would read every Qt header again for each header it is run on. What it writes is the same.
+function(lyro_moc target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.h$")
+      continue()
+    endif()
+    get_filename_component(header ${source} ABSOLUTE)
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${header})
+    string(REGEX REPLACE "[/.]" "_" name ${name})
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/moc/moc_${name}.cpp)
+    add_custom_command(OUTPUT ${out}
+      COMMAND Qt6::moc --no-notes -I${PROJECT_SOURCE_DIR} ${header} -o ${out}
+      DEPENDS ${header} Qt6::moc
+      COMMENT "moc ${source}" VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+  endforeach()
+endfunction()
+
 # lyro_compile_alone(<target> REASON <why> <source>...): sources of <target> compiled on their
 # own instead of in a batch (LYRO_UNITY), for a reason the call states. A file-local name that
 # meets a neighbour's is no reason: name it apart (scripts/check-batches finds such names).
@@ -92,8 +115,7 @@ function(lyro_reuse_test_pch name pch)
     target_link_libraries(${pch} PRIVATE ${A_LINKS} GTest::gmock GTest::gtest Threads::Threads)
     target_precompile_headers(${pch} PRIVATE ${A_HEADERS})
     target_compile_options(${pch} PRIVATE ${LYRO_TEST_CODE_OPTIONS})
-    # It has no class of its own for moc; its moc unit would only parse Qt once more.
-    set_target_properties(${pch} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+    set_target_properties(${pch} PROPERTIES UNITY_BUILD OFF)
     lyro_ccache_pch(${pch})
   endif()
   target_precompile_headers(${name} REUSE_FROM ${pch})
