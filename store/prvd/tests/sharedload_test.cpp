@@ -305,6 +305,14 @@ TEST(SharedLoad, ReadersReloadingDoNotShutOutTheWriter) {
         }
     } rounds;
     rounds.moves = moves;
+    // The writer starts once every reader has loaded the list: on a busy machine a writer that
+    // did not wait could be done before a reader began, and would show nothing of the readers.
+    const auto loaded = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (int r = 0; r < kReaders; ++r) {
+        while (moves[r].load() == 0 && std::chrono::steady_clock::now() < loaded)
+            PauseMicroseconds(200);
+        EXPECT_GT(moves[r].load(), 0) << "reader " << r << " did not load the list in a minute";
+    }
     const ScopedSleeper installed(&rounds);
     const auto begin = std::chrono::steady_clock::now();
     TPrvdKundeListObj writer;
