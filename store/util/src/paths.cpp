@@ -42,11 +42,6 @@ std::optional<std::string> FindCaseVariant(const std::string& dir, std::string_v
     return std::nullopt;
 }
 
-std::string Joined(const std::string& result, std::string_view part) {
-    if (result.empty()) return std::string(part);
-    return result.back() == '/' ? result + std::string(part) : result + "/" + std::string(part);
-}
-
 }  // namespace
 
 // A path that resolves exactly resolves through every prefix of it, so the walk starts from the
@@ -67,7 +62,7 @@ std::string ResolvePath(std::string_view path) {
         const std::string_view part = std::string_view(norm).substr(pos, next - pos);
         pos = next + 1;
         if (part.empty()) continue;
-        exact = Joined(exact, part);
+        exact = JoinPath(exact, part);
         parts.push_back(part);
         ends.push_back(exact.size());
     }
@@ -89,11 +84,11 @@ std::string ResolvePath(std::string_view path) {
     std::string result = kept > 0 ? exact.substr(0, ends[kept - 1]) : (norm[0] == '/' ? "/" : "");
     bool searching = true;  // once a part is missing, the rest is taken as given
     for (std::size_t i = kept; i < parts.size(); ++i) {
-        std::string candidate = Joined(result, parts[i]);
+        std::string candidate = JoinPath(result, parts[i]);
         if (searching && !IsDotPart(parts[i]) &&
             (i == firstMissing || !fs::exists(fs::path(candidate), ec))) {
             if (auto name = FindCaseVariant(result.empty() ? "." : result, parts[i]))
-                candidate = Joined(result, *name);
+                candidate = JoinPath(result, *name);
             else
                 searching = false;
         }
