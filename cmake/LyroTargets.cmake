@@ -77,7 +77,7 @@ endfunction()
 # compile with Qt's flags: they share a second header, parsed once with the Qt headers they use,
 # and each links the same Qt modules, so every one compiles with the flags that header was
 # made with.
-set(LYRO_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <filesystem>
+set(LYRO_TEST_HEADERS <gtest/gtest.h> <algorithm> <cstdint> <filesystem>
   <fstream> <functional> <map> <memory> <sstream> <string> <vector>)
 set(LYRO_QT_TEST_HEADERS <QApplication> <QDir> <QLabel> <QPushButton> <QString> <QTemporaryDir>
   <QTest> <QTimer> <QWidget>)
@@ -142,7 +142,8 @@ set(LYRO_TEST_SHARDS 0 CACHE STRING
 # lyro_test(<name> SOURCES ... DEPS ... [COST <seconds>]): a GoogleTest executable registered with
 # CTest. COST is about what the whole executable takes under the sanitizers: CTest starts the
 # costliest tests first, so the run does not end waiting for one long shard. A fresh build has no
-# timings of earlier runs to order them by.
+# timings of earlier runs to order them by. An executable without a COST (a few seconds at most)
+# runs as one process: more processes would each start and load it for a share of little.
 # Fuzz builds skip the unit tests; they only run the fuzz targets.
 function(lyro_test name)
   cmake_parse_arguments(A "" "COST" "SOURCES;DEPS" ${ARGN})
@@ -159,13 +160,17 @@ function(lyro_test name)
   set(home ${CMAKE_BINARY_DIR}/test-config)
   set(env "XDG_CONFIG_HOME=${home};LYRO_WINDIR=${home}/windows")
   if(LYRO_TEST_SHARDS GREATER 0)
-    math(EXPR last "${LYRO_TEST_SHARDS} - 1")
+    set(shards ${LYRO_TEST_SHARDS})
+    if(NOT A_COST)
+      set(shards 1)
+    endif()
+    math(EXPR last "${shards} - 1")
     foreach(index RANGE ${last})
       math(EXPR number "${index} + 1")
       add_test(NAME ${name}/${number} COMMAND ${name} --gtest_also_run_disabled_tests
                WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}/${number} PROPERTIES TIMEOUT 1500 ENVIRONMENT
-        "${env};GTEST_TOTAL_SHARDS=${LYRO_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+        "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
       if(A_COST)
         set_tests_properties(${name}/${number} PROPERTIES COST ${A_COST})
       endif()
