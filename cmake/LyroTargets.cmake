@@ -43,6 +43,8 @@ endfunction()
 # would read every Qt header again for each header it is run on. What it writes is the same.
 function(lyro_moc target)
   get_target_property(sources ${target} SOURCES)
+  # Ninja makes an output's folder itself, make does not: moc needs it there to write into.
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/moc)
   foreach(source ${sources})
     if(NOT source MATCHES "\\.h$")
       continue()
