@@ -3,6 +3,8 @@
 // shares with the rest of the program. The income year, title and version are the store's
 // (store/util/edition.h).
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "store/util/edition.h"
 
@@ -30,5 +32,14 @@ extern std::uint8_t AutoLibraryMemory;
 // after such a write, and clears the flag. An open thus rewrites the settings only when the
 // version shown changes.
 extern bool FileVersionNotePending;
+
+// The settings a customer's load writes (the note of its file version, the answer about share
+// splits) are the program's own, not the customer file's: a write that fails does not stop the
+// load. Runs write; a failure is kept, with the name of each setting not written and the first
+// cause, for the reader of the file to name once the file is closed.
+void WriteLoadSetting(const std::string& name, const std::function<void()>& write);
+// The Danish message naming the settings the loads since the last call could not write and
+// why ("" when none); forgets them.
+std::string TakeLoadSettingFailure();
 
 }  // namespace lyro

@@ -160,6 +160,13 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
     TAnlaegValidatorObj validator;
     std::unique_ptr<TStrmBookMarkHeader> header;
     std::unique_ptr<TObjStrmBase> obj;
+    // A setting the load could not write is named once this file is read, never as its damage.
+    (void)TakeLoadSettingFailure();
+    struct ForgetSettingFailure {
+        ~ForgetSettingFailure() {
+            if (std::uncaught_exceptions() > 0) (void)TakeLoadSettingFailure();
+        }
+    } forgetOnRefusal;
     try {
         obj = ReadAnlaegObj(fileName, validator, header);
     } catch (const ESDAccessError&) {
@@ -197,6 +204,8 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
             Ui().ReportCalcError(e);
         }
     }
+    if (const std::string failure = TakeLoadSettingFailure(); !failure.empty())
+        Ui().ShowMessageDlgCentered(failure, mtWarning, mbOK, 0);
     return kunde;
 }
 

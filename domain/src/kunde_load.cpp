@@ -47,12 +47,18 @@ void CGranserAllAsPerson::Read(TStrmDskObj& s, std::unique_ptr<TAktieGranserPers
 void TKunde::Load(TStrmDskObj& strm) {
     TBusinessObj::Load(strm);
     // A customer loaded anew asks again about missing share splits (TAktie's load).
-    WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "IgnoreAktieSplit", false);
+    // The settings are the program's: one that cannot be written is named by the reader of the
+    // file, never taken for damage of the file.
+    WriteLoadSetting("IgnoreAktieSplit", [] {
+        WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "IgnoreAktieSplit", false);
+    });
     Init(nullptr, kInitPart1);
     if (FileVersionNotePending || ReadSettingInt(0, "Generel", "LastOpendFileVer", 0) == 0) {
         FileVersionNotePending = false;
         // A value the setting already holds is not written again.
-        WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", FileVersionOf(strm));
+        WriteLoadSetting("LastOpendFileVer", [&strm] {
+            WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", FileVersionOf(strm));
+        });
     }
     // What Init part 1 created and the file holds again is replaced (and freed) by the read.
     fields::LoadFields(*this, strm);

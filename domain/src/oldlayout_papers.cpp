@@ -7,6 +7,7 @@
 #include "domain/aktie.h"
 #include "domain/asclass.h"
 #include "domain/bevagelse.h"
+#include "domain/edition.h"
 #include "domain/enums.h"
 #include "domain/obligation.h"
 #include "domain/oldlayout.h"
@@ -153,7 +154,9 @@ void TAktie::CheckAktieSplit() {
             const AktieSplitAnswer answer = Ui().ShowAktieSplit(*this, ejer, j);
             if (answer.Ok && answer.Choice == 2) {
                 j = BevagelseCountForPerson(ejer);  // this owner is done
-                WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "IgnoreAktieSplit", true);
+                WriteLoadSetting("IgnoreAktieSplit", [] {
+                    WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "IgnoreAktieSplit", true);
+                });
             }
             reference = stykstoerrelse;
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/util/exception.h"
@@ -16,6 +17,18 @@ namespace lyro {
 // Raised for every registry failure: damaged or unreadable store, a value of another type
 // than asked for, a write that fails.
 LYRO_DECLARE_EXCEPTION(ERegistryException, Exception);
+// A write the disk refused (full, no access, a file where the folder should be): the
+// input-output code of its cause (store/util/iocode.h), so the user is told why.
+class ERegistryWriteError : public ERegistryException {
+  public:
+    LYRO_EXCEPTION_CONSTRUCTOR ERegistryWriteError(std::string message, int code)
+        : ERegistryException(std::move(message)), code_(code) {}
+    int ErrorCode() const noexcept { return code_; }
+    const char* ClassName() const noexcept override { return "ERegistryWriteError"; }
+
+  private:
+    int code_;
+};
 
 enum class RegHive { CurrentUser, LocalMachine };
 
@@ -52,8 +65,10 @@ class TRegistry {
     const std::string& CurrentPath() const { return currentPath_; }
 
     // Opens a key for reading and writing; with canCreate the missing levels are created.
-    // False when the key is missing (and not created) or cannot be created.
+    // False when the key is missing (and not created) or cannot be created; in the latter case
+    // LastWriteError() gives the input-output code of the cause.
     bool OpenKey(const std::string& key, bool canCreate);
+    int LastWriteError() const { return lastWriteError_; }
     // Opens an existing key for reading only.
     bool OpenKeyReadOnly(const std::string& key);
     void CloseKey();
@@ -100,6 +115,7 @@ class TRegistry {
     bool writable_ = false;
     std::vector<std::string> parts_;
     std::string currentPath_;
+    int lastWriteError_ = 0;
 };
 
 }  // namespace lyro

@@ -34,7 +34,9 @@
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
+#include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
+#include "store/settings/registry.h"
 #include "store/settings/sysregi.h"
 #include "store/testing/countingops.h"
 #include "store/testing/listbytes.h"
@@ -447,6 +449,81 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
         EXPECT_EQ(setup->GetCustomerFileName(), good);
         EXPECT_EQ(Ops().LockedFile(), good);
     }
+}
+
+// A settings store that refuses the load's settings (its disk full, a file where its folder
+// should be) leaves the customer file sound: the customer opens, an old file is converted as
+// usual, and one warning names the settings not written and why, never the file as damaged.
+TEST_F(CustomerOpsTest, AnOpenWhoseSettingsCannotBeWrittenOpensTheCustomer) {
+    using testing::HeaderBytes;
+    const fs::path registry = Root() / "config" / "tavlund" / "registry";
+    const std::string prefix =
+        "Indstillingerne IgnoreAktieSplit og LastOpendFileVer kunne ikke "
+        "gemmes i " +
+        RegistryFolder() + ", fordi ";
+    const std::string suffix = ". Det vedrører ikke kundefilen.";
+    struct Case {
+        const char* what;
+        bool fileInPlaceOfFolder;  // else the disk is full
+        std::int32_t version;      // 459 is converted at the open
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a full disk", false, 680, "disken er fuld eller ikke kan skrives"},
+        {"a file in place of the folder", true, 680, ""},
+        {"a file in place of the folder, an old file", true, 459, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "4000" + std::to_string(++n) + ".9D1";
+        const std::string path = FileOf(2009, name);
+        if (c.version == 680) {
+            MakeCustomerFile(2009, name, "Jens");
+        } else {
+            lyro::testing::writeFile(
+                path, testing::StoreFile({{"ANLAEG", 0,
+                                           HeaderBytes(c.version, "ANLAEG", "LyRo09",
+                                                       "LY:Duderuvavo 2009", "1.20", 840, 1.0) +
+                                               testing::BlockHead(12520, "ANLAEG") +
+                                               testing::oldfiles::Kunde(c.version)}}));
+        }
+        const std::string before = Read(path);
+        // Fresh settings: nothing noted yet, so the load must write both.
+        fs::remove_all(registry);
+        if (c.fileInPlaceOfFolder) Write(registry, "not a folder");
+        ui.Messages.clear();
+        lyro::testing::CountingOps ops;
+        ops.failCreate = !c.fileInPlaceOfFolder;
+        OpenResult opened;
+        {
+            ScopedFileOps useOps(ops);
+            opened = Ops().OpenCustomerFile(name, true);
+        }
+        ASSERT_TRUE(opened);
+        ASSERT_NE(opened.Kunde, nullptr);
+        if (c.version == 680) {
+            EXPECT_EQ(opened.Kunde->GetPerson1().Navn, "Jens");
+            EXPECT_EQ(Read(path), before);
+        } else {
+            EXPECT_EQ(PeekAnlaegVersion(path), 680);  // converted as any open converts it
+        }
+        ASSERT_EQ(ui.Messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        const std::string& text = ui.Messages[0].Text;
+        EXPECT_EQ(ui.Messages[0].Type, mtWarning);
+        EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with(suffix)) << text;
+        if (!c.cause.empty()) {
+            EXPECT_EQ(text, prefix + c.cause + suffix);
+        }
+        EXPECT_EQ(text.find("beskadiget"), std::string::npos) << text;
+        fs::remove_all(registry);
+    }
+    // Once the store takes them again, an open says nothing.
+    ui.Messages.clear();
+    ASSERT_TRUE(Ops().OpenCustomerFile("40001.9D1", true));
+    EXPECT_TRUE(ui.Messages.empty()) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(ReadSettingInt(0, "Generel", "LastOpendFileVer", 0), 680);
 }
 
 // The stand-alone save writes the master data, the customer and its transfer blocks in one

@@ -115,7 +115,8 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
                 settings_detail::CreateKey(r, parts);
                 return true;
             });
-        } catch (const EInOutError&) {
+        } catch (const EInOutError& e) {
+            lastWriteError_ = e.ErrorCode();
             return false;
         }
     }
@@ -309,7 +310,8 @@ void TRegistry::WriteValue(const std::string& name, RegValue value) {
             return true;
         });
     } catch (const EInOutError& e) {
-        throw ERegistryException("Cannot write registry value '" + name + "': " + e.Message());
+        throw ERegistryWriteError("Cannot write registry value '" + name + "': " + e.Message(),
+                                  e.ErrorCode());
     }
 }
 

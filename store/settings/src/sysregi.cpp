@@ -9,21 +9,30 @@ namespace {
     throw ERegistryException(std::string(prefix) + e.what());
 }
 
-// Opens the key for writing; raises "<routine>: "Registry" not assigned." when it cannot.
+// Opens the key for writing; raises "<routine>: "Registry" not assigned." when it cannot, as
+// ERegistryWriteError with the cause's code when the disk refused to make it.
 std::unique_ptr<TRegistry> OpenForWrite(const char* routine, std::uint8_t root,
-                                        const std::string& key, const std::string& valueName) {
-    std::unique_ptr<TRegistry> reg = GetRegDB(root, key, valueName, 0);
-    if (!reg) throw ERegistryException(std::string(routine) + ": \"Registry\" not assigned.");
-    return reg;
+                                        const std::string& key) {
+    std::unique_ptr<TRegistry> reg;
+    try {
+        reg = CreateRegDB(root);
+        if (reg->OpenKey(key, true)) return reg;
+    } catch (const std::exception& e) {
+        Reraise("SysRegi.GetRegDB: ", e);
+    }
+    const std::string text = std::string(routine) + ": \"Registry\" not assigned.";
+    if (reg->LastWriteError() != 0) throw ERegistryWriteError(text, reg->LastWriteError());
+    throw ERegistryException(text);
 }
 
 // Writes through the open key; a failing write raises with the routine's name in front.
 template <typename Write>
-void WriteWith(const char* routine, std::uint8_t root, const std::string& key,
-               const std::string& valueName, Write write) {
-    std::unique_ptr<TRegistry> reg = OpenForWrite(routine, root, key, valueName);
+void WriteWith(const char* routine, std::uint8_t root, const std::string& key, Write write) {
+    std::unique_ptr<TRegistry> reg = OpenForWrite(routine, root, key);
     try {
         write(*reg);
+    } catch (const ERegistryWriteError& e) {
+        throw ERegistryWriteError(std::string(routine) + ": " + e.Message(), e.ErrorCode());
     } catch (const std::exception& e) {
         Reraise((std::string(routine) + ": ").c_str(), e);
     }
@@ -104,25 +113,25 @@ bool DeleteRegDBValue(std::uint8_t Root, const std::string& Key, const std::stri
 
 void WriteBoolToRegDB(std::uint8_t Root, const std::string& Key, const std::string& ValueName,
                       bool Value) {
-    WriteWith("SysRegi.WriteBoolToRegDB", Root, Key, ValueName,
+    WriteWith("SysRegi.WriteBoolToRegDB", Root, Key,
               [&](TRegistry& reg) { reg.WriteBool(ValueName, Value); });
 }
 
 void WriteIntToRegDB(std::uint8_t Root, const std::string& Key, const std::string& ValueName,
                      std::int32_t Value) {
-    WriteWith("SysRegi.WriteIntToRegDB", Root, Key, ValueName,
+    WriteWith("SysRegi.WriteIntToRegDB", Root, Key,
               [&](TRegistry& reg) { reg.WriteInteger(ValueName, Value); });
 }
 
 void WriteStrToRegDB(std::uint8_t Root, const std::string& Key, const std::string& ValueName,
                      const std::string& Value) {
-    WriteWith("SysRegi.WriteStrToRegDB", Root, Key, ValueName,
+    WriteWith("SysRegi.WriteStrToRegDB", Root, Key,
               [&](TRegistry& reg) { reg.WriteString(ValueName, Value); });
 }
 
 void WriteDateToRegDB(std::uint8_t Root, const std::string& Key, const std::string& ValueName,
                       double Value) {
-    WriteWith("SysRegi.WriteDateToRegDB", Root, Key, ValueName,
+    WriteWith("SysRegi.WriteDateToRegDB", Root, Key,
               [&](TRegistry& reg) { reg.WriteDate(ValueName, Value); });
 }
 
