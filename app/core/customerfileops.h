@@ -80,6 +80,10 @@ class CustomerFileOps final : public CustomerFileKeeper {
     // the customer's file of another income year. A result without a customer says in Then
     // what the main window does next. The calculation's binding is the same afterwards.
     OpenResult OpenCustomerFile(const std::string& fileName, bool interactive);
+    // Says why a customer file that the recent-file list names is not there: another user has
+    // moved the customer to the archive (when the archive list holds it) or deleted it; a data
+    // folder that is missing itself is named instead ("Kundefil ikke fundet: ").
+    void ShowFileGone(const std::string& fileName);
     // The customer of the file with its master data, owned by the caller; nullptr when the
     // file does not exist (notFound) or its customer block cannot be read (the message has been
     // shown). recalc runs the annual calculations and moves the papers' dates one year on. The
@@ -122,6 +126,9 @@ class CustomerFileOps final : public CustomerFileKeeper {
     };
     OtherYearResult CreateFromOtherYear(const std::string& fileName, bool interactive,
                                         std::string& newFile);
+    // With the customer list in use: when the archive list holds the customer of fileName (moved
+    // there by another user), says so and gives true.
+    bool ShowIfArchived(const std::string& fileName);
     SaveResult WriteCustomer(const std::string& fileName, TKunde& kunde);
     // The lock of file into fresh, unless it is the one held; false when refused (the message
     // has been shown).

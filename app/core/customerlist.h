@@ -107,6 +107,13 @@ std::string ListErrorText(int code);
 // their entries so, or one customer would be listed twice.
 std::string KundeIdOfFile(const std::string& fileName);
 
+// Whether the archive list in the archive folder holds the customer (false when there is no
+// list or it cannot be read).
+bool ArchiveListHolds(const std::string& archiveDir, const std::string& kundeId);
+// Why a customer the local data folder no longer holds cannot be opened: another user has
+// moved it to the archive (archived) or deleted it.
+std::string CustomerGoneText(const std::string& kundeId, bool archived);
+
 // The header text of a column kind ("Undefined" outside the table).
 std::string ColumnHeader(int kind);
 // The name of a kind in the column dialog ("" for kinds that never show).

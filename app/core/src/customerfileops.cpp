@@ -340,6 +340,8 @@ CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std:
 
     if (!found) {
         popup.reset();
+        // A customer in the archive is fetched from there, not made anew under its number.
+        if (interactive && ShowIfArchived(fileName)) return {};
         if (interactive &&
             ShowMessageDlgCentered("Kundenummer findes ikke. Ønsker du at oprette kunden?",
                                    mtConfirmation, mbYesNo) == mrYes) {
@@ -410,6 +412,24 @@ CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std:
 
 // --- Opening ---
 
+bool CustomerFileOps::ShowIfArchived(const std::string& fileName) {
+    if (!UseCustomerList()) return false;
+    const std::string id = KundeIdOfFile(fileName);
+    if (!ArchiveListHolds(setup_.GetArchivePath(), id)) return false;
+    ShowMessageDlgCentered(CustomerGoneText(id, true), mtInformation, mbOK);
+    return true;
+}
+
+void CustomerFileOps::ShowFileGone(const std::string& fileName) {
+    if (!DirExists(ResolvePath(DirPart(NormalizeSeparators(fileName))))) {
+        ShowMessageDlgCentered("Kundefil ikke fundet: " + fileName, mtWarning, mbOK);
+        return;
+    }
+    const std::string id = KundeIdOfFile(fileName);
+    ShowMessageDlgCentered(CustomerGoneText(id, ArchiveListHolds(setup_.GetArchivePath(), id)),
+                           mtInformation, mbOK);
+}
+
 OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool interactive) {
     // The first customer load of the open notes the version of the file it reads in the
     // setting LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there.
@@ -442,6 +462,8 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
     if (!ExistFile(path)) {
         const int run = RunNumberOf(FileNamePart(fileName));
         if (run >= 2) {
+            if (interactive && ShowIfArchived(fileName))
+                return NotOpened(OpenFollowUp::CloseCustomer);
             if (interactive)
                 ShowMessageDlgCentered(
                     "Kundenummer findes ikke med dette løbenummer i dette indkomstår (" +

@@ -560,22 +560,30 @@ bool TKundeValgCore::HasLocalFiles(const std::string& kundeId) const {
     return !files.empty();
 }
 
+bool ArchiveListHolds(const std::string& archiveDir, const std::string& kundeId) {
+    if (archiveDir.empty()) return false;
+    const std::string path = AddBackSlash(archiveDir) + "ARKIVLST.LST";
+    try {
+        if (!fs::exists(path)) return false;
+        TPrvdKundeListObj archive;
+        return archive.ReadKunde(path, kundeId) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string CustomerGoneText(const std::string& kundeId, bool archived) {
+    return "Kunde " + kundeId +
+           " findes ikke l\xC3\xA6ngere i det lokale dataomr\xC3\xA5"
+           "de, " +
+           (archived ? std::string("fordi kunden er lagt i arkivet. Kunden kan hentes fra arkivet.")
+                     : std::string("fordi kunden er slettet."));
+}
+
 void TKundeValgCore::ShowCustomerGone(const std::string& kundeId) {
     // Another user has moved the customer to the archive or deleted it since the list was read.
-    bool archived = false;
-    if (!archiveListPath_.empty() && fs::exists(archiveListPath_)) {
-        try {
-            TPrvdKundeListObj archive;
-            archived = archive.ReadKunde(archiveListPath_, kundeId) != nullptr;
-        } catch (const std::exception&) {
-        }
-    }
-    const std::string text =
-        "Kunde " + kundeId +
-        " findes ikke l\xC3\xA6ngere i det lokale dataomr\xC3\xA5"
-        "de, " +
-        (archived ? std::string("fordi kunden er lagt i arkivet. Kunden kan hentes fra arkivet.")
-                  : std::string("fordi kunden er slettet."));
+    const bool archived = !archiveListPath_.empty() && ArchiveListHolds(args_.ArchiveDir, kundeId);
+    const std::string text = CustomerGoneText(kundeId, archived);
     LoadList();
     FillGrid();
     listReloaded_ = true;

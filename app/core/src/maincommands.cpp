@@ -230,6 +230,8 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
         } else if (fileName == AddBackSlash(yearPath)) {
             ShowCustomer(CopyOf(kunde_.get()));
         } else if (!ExistFile(ResolvePath(fileName))) {
+            // Moved to the archive or deleted by another user since the list was made.
+            files_.ShowFileGone(fileName);
             CloseCustomer();
         } else if (OpenResult opened = files_.OpenCustomerFile(fileName, true)) {
             ShowCustomer(std::move(opened.Kunde));

@@ -848,6 +848,60 @@ TEST_F(MainCoreTest, AnOpenThatLeavesTheWindowToActIsFollowedUp) {
     EXPECT_EQ(setup->GetCustomerFileName(), "");
 }
 
+// A customer another user has moved to the archive or deleted since it was last opened: the
+// open from the recent-file list or by number says the file is gone and, when the archive list
+// holds the customer, that it lies in the archive; nothing is made under its number.
+TEST_F(MainCoreTest, AnOpenOfACustomerGoneSaysWhereItWent) {
+    const std::string archived =
+        "Kunde 12345 findes ikke længere i det lokale dataområde, fordi kunden er lagt i "
+        "arkivet. Kunden kan hentes fra arkivet.";
+    const std::string deleted =
+        "Kunde 12345 findes ikke længere i det lokale dataområde, fordi kunden er slettet.";
+    const std::string askToCreate = "Kundenummer findes ikke. Ønsker du at oprette kunden?";
+    const fs::path archiveList = Root() / "arkiv" / "ARKIVLST.LST";
+    struct Case {
+        const char* what;
+        bool byNumber;
+        std::string run;  // the run number typed
+        bool toArchive;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"recent file, archived", false, "1", true, {archived}},
+        {"recent file, deleted", false, "1", false, {deleted}},
+        {"by number, archived", true, "1", true, {archived}},
+        {"by number and run number, archived", true, "2", true, {archived}},
+        // A number nobody knows any more may be made anew, as any unknown number.
+        {"by number, deleted", true, "1", false, {askToCreate}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveNewCustomer();
+        core->CloseCommand();
+        // Another user's archive or delete.
+        fs::remove(archiveList);
+        if (c.toArchive) {
+            Write(Root() / "arkiv" / "2009" / "12345.9D1", Read(CustomerFile()));
+            lyro::testing::WriteList(archiveList.string(),
+                                     lyro::testing::ListEntry("12345", "Jens"));
+        }
+        fs::remove(CustomerFile());
+        ui.Messages.clear();
+        if (!c.byNumber) {
+            core->OpenCommand(CustomerFile());
+        } else {
+            view.openNumber = "12345.9D" + c.run;
+            ui.Script({mrNo});
+            core->OpenCommand("");
+        }
+        EXPECT_EQ(ui.Texts(), c.shown);
+        EXPECT_EQ(core->Kunde(), nullptr);
+        EXPECT_FALSE(fs::exists(CustomerFile()));
+        EXPECT_FALSE(fs::exists(LockFile()));
+        fs::remove_all(Root() / "arkiv" / "2009");
+    }
+}
+
 TEST_F(MainCoreTest, TestModeCaptionShowsTheFileVersion) {
     SaveNewCustomer();
     core->CloseCommand();
