@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -164,7 +167,37 @@ class PlacedMessageBox : public QMessageBox {
     QStringList Files;            // the files the text names, each kept on one line
     QString Given;                // the text as given, before the label broke its lines
 
+    // Ctrl+C where the text shows (label or list) copies the whole text too when none of it is
+    // selected; a part selected with the mouse is copied as it is.
+    void WatchCopyIn(QWidget* text) {
+        if (text != nullptr) text->installEventFilter(this);
+    }
+
   protected:
+    // Ctrl+C copies the whole text as given (every path in it byte for byte), wherever the focus
+    // is in the box, as operators expect of a message box.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::Copy)) {
+            CopyText();
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
+            const auto* label = qobject_cast<QLabel*>(watched);
+            const auto* lines = qobject_cast<QPlainTextEdit*>(watched);
+            const bool selected = (label != nullptr && label->hasSelectedText()) ||
+                                  (lines != nullptr && lines->textCursor().hasSelection());
+            if (!selected) {
+                CopyText();
+                return true;
+            }
+        }
+        return QMessageBox::eventFilter(watched, e);
+    }
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         FitToScreen();
@@ -181,6 +214,8 @@ class PlacedMessageBox : public QMessageBox {
     }
 
   private:
+    void CopyText() const { QGuiApplication::clipboard()->setText(Given); }
+
     void FitToScreen() {
         const QScreen* s = screen();
         if (s == nullptr) return;
@@ -201,6 +236,7 @@ class PlacedMessageBox : public QMessageBox {
                                             Qt::TextSelectableByKeyboard);
             lines_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             lines_->setPlainText(Given);
+            WatchCopyIn(lines_);
         }
         if (grid->indexOf(lines_) < 0) {
             // In the text's place beside the icon.
@@ -317,6 +353,7 @@ QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsg
     // Whatever the style, the text can be selected with the mouse and copied (a click gives the
     // text the focus, Ctrl+C copies); it is no Tab stop.
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->WatchCopyIn(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
     QAbstractButton* byResult[mrYesToAll + 1] = {};
     for (const ButtonDef& def : kButtons) {
         if (!(buttons & def.Bit)) continue;

@@ -317,6 +317,80 @@ TEST_F(MessageDlgTest, ABoxNamingOneFileKeepsItsPathOnOneLine) {
     ShowMessageDlgCentered(rows[1].text, mtError, mbOK, &main, 0);
 }
 
+// Ctrl+C copies the box's whole text, a path in it byte for byte: with the focus on the button
+// (where Tab keeps it), on the text clicked without selecting, and in the list of a box too tall
+// for its text; a part selected with the mouse is still copied alone.
+TEST_F(MessageDlgTest, CtrlCCopiesTheWholeText) {
+    QWidget main;
+    main.setGeometry(0, 0, 800, 600);
+    main.show();
+    SetProgramMainWindow(&main);
+    WindowServices services;
+    // Two blanks and a Danish letter: what is copied is the path, not what it looks like.
+    const std::string file = "/home/revisor-kontoret/LyRo09/data/2009/kunder  i århus/12345678.9D1";
+    const std::string text =
+        "Kundefilen " + file + " er optaget af en anden bruger og kan ikke åbnes nu.";
+    std::vector<std::string> many;
+    for (int i = 1; i <= 60; ++i)
+        many.push_back("/home/revisor/Dokumenter/LyRo09/rapport " + std::to_string(i) + ".pdf");
+    const std::string intro = "Udskrifterne er gemt i disse filer:";
+    auto copied = [] { return QApplication::clipboard()->text().toStdString(); };
+    auto pressCopy = [](QWidget* at) {
+        QApplication::clipboard()->clear();
+        ASSERT_NE(at, nullptr);
+        QTest::keyClick(at, Qt::Key_C, Qt::ControlModifier);
+    };
+
+    bool seen = false;
+    OnNextModal([&](QWidget* w) {
+        seen = true;
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        testing::SaveShot(box, QStringLiteral("messagebox_copy"));
+        // Tab stays on OK; Ctrl+C there copies the whole text.
+        ASSERT_NE(box->focusWidget(), nullptr);
+        QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(box->focusWidget(), box->defaultButton());
+        pressCopy(box->focusWidget());
+        EXPECT_EQ(copied(), text);
+        // The text clicked, nothing selected: the whole text.
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        label->setFocus(Qt::MouseFocusReason);
+        pressCopy(label);
+        EXPECT_EQ(copied(), text);
+        // The path selected: the path.
+        const QString path = QString::fromStdString(file);
+        label->setSelection(static_cast<int>(label->text().indexOf(path)),
+                            static_cast<int>(path.size()));
+        pressCopy(label);
+        EXPECT_EQ(copied(), file);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    ShowMessageDlgCentered(text, {file}, mtError, mbOK, &main, 0);
+    EXPECT_TRUE(seen);
+
+    seen = false;
+    OnNextModal([&](QWidget* w) {
+        seen = true;
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        auto* lines = box->findChild<QPlainTextEdit*>(QStringLiteral("MessageLines"));
+        ASSERT_NE(lines, nullptr);
+        for (QWidget* at :
+             {static_cast<QWidget*>(box->defaultButton()), static_cast<QWidget*>(lines)}) {
+            at->setFocus(Qt::TabFocusReason);
+            pressCopy(at);
+            const std::string all = copied();
+            EXPECT_EQ(all.rfind(intro, 0), 0u) << all;
+            for (const std::string& f : many) EXPECT_NE(all.find("\n" + f), std::string::npos) << f;
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    ShowMessageDlgCentered(intro, many, mtInformation, mbOK, &main, 0);
+    EXPECT_TRUE(seen);
+}
+
 // A box that lists files fits the smallest screen (800 x 600) with its frame, and its OK button
 // lies inside it and on the screen, whatever the number of files: the notice after printing many
 // reports to PDF-fil and the failure's box naming the files written before it show their lines in a
