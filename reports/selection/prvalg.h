@@ -6,6 +6,7 @@
 // lists.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -70,14 +71,29 @@ bool NeedsBondYearPrices(const TPrValgListObj& list);
 struct TValiderMessage {
     std::string Text;
     TMsgDlgType Type = mtInformation;
+    // The object name of the field the message is about ("A_DetailFraEd"), where the dialog
+    // puts the focus; empty when it names none.
+    std::string Control;
 };
+
+// A ticked report's year or date field whose text gives no date, or a date before the
+// calculation's first day: its control (tab prefix made) and its name for the user.
+struct TRefusedDateField {
+    std::string Control;
+    std::string Name;  // "feltet "Fra år" ved Avanceberegning på fanen Aktier"
+};
+// The first field of the tabs in their order whose text gives no date (tooEarly false) or a
+// date before kFirstCalculationDate (tooEarly true); nullopt when there is none.
+std::optional<TRefusedDateField> FirstRefusedDateField(const TPrintValgState& s, double periodStart,
+                                                       double periodEnd, bool tooEarly);
 
 inline constexpr const char* kIngenUdskrifter = "Ingen udskrifter valgt.";
 inline constexpr const char* kAarstalMangler = "Årstal mangler drdeh.";
 
 // BuildSelection, then the checks in order (a date before the calculation's first day is
-// refused with kDateBeforeCalculationText after the year and date check); false with the message to
-// show on the first failure (the selection stays built).
+// refused with kDateBeforeCalculationText after the year and date check, naming the field); false
+// with the message to show on the first failure (the selection stays built). A failing year or
+// date gives the field in Control.
 bool PrintValider(const TPrintValgState& s, TKunde& kunde, TPrValgListObj& list,
                   TValiderMessage& message);
 

@@ -199,11 +199,14 @@ TEST_F(PrintValiderTest, AMissingYearOrDateFails) {
 }
 
 // A date before the calculation's first day never reaches it: whether typed as a year or
-// restored into a date edit from the settings, it is refused with the date's own text.
+// restored into a date edit from the settings, it is refused with the date's own text, naming
+// the field, which the dialog then focuses.
 TEST_F(PrintValiderTest, ADateBefore1900IsRefusedBeforeAnyCalculation) {
     struct Case {
         const char* what;
         void (*tick)(TPrintValgState&, const char* year);
+        const char* field;
+        const char* control;
     };
     const Case cases[] = {
         {"share detail to date",
@@ -211,36 +214,43 @@ TEST_F(PrintValiderTest, ADateBefore1900IsRefusedBeforeAnyCalculation) {
              s.A.Detail = true;
              s.A.DetailFra = "01-01-1900";
              s.A.DetailTil = std::string("31-12-") + year;
-         }},
+         },
+         "feltet \"Til\" ved Detailoversigt på fanen Aktier", "A_DetailTilEd"},
         {"bond detail from date",
          [](TPrintValgState& s, const char* year) {
              s.O.Detail = true;
              s.O.DetailFra = std::string("31-12-") + year;
              s.O.DetailTil = "31-12-2009";
-         }},
+         },
+         "feltet \"Fra\" ved Detailoversigt på fanen Obligationer", "O_DetailFraEd"},
         {"status year",
          [](TPrintValgState& s, const char* year) {
              s.O.Status = true;
              s.O.StatusPr = year;
-         }},
+         },
+         "feltet \"Pr.\" ved Statusoversigt på fanen Obligationer", "pbO_StatusPrEd"},
         {"movement to year",
          [](TPrintValgState& s, const char* year) {
              s.A.BevaegNom = true;
              s.A.BevaegFra = year;
              s.A.BevaegTil = year;
-         }},
+         },
+         "feltet \"Fra år\" ved Bevægelsesoversigt, Nominel på fanen Aktier", "pbA_BevaegFraEd"},
         {"bond gain years",
          [](TPrintValgState& s, const char* year) {
              s.O.Avance = true;
              s.O.AvanceFra = year;
              s.O.AvanceTil = "2009";
-         }},
+         },
+         "feltet \"Fra år\" ved Avanceberegning på fanen Obligationer", "pbO_AvanceFraEd"},
     };
     for (const Case& c : cases) {
         TPrintValgState before;
         c.tick(before, "1899");
         EXPECT_FALSE(PrintValider(before, *kunde, list, msg)) << c.what;
-        EXPECT_EQ(msg.Text, "Dato kan tidligst være 01-01-1900.") << c.what;
+        EXPECT_EQ(msg.Text, std::string("Dato kan tidligst være 01-01-1900. Ret ") + c.field + ".")
+            << c.what;
+        EXPECT_EQ(msg.Control, c.control) << c.what;
         EXPECT_EQ(msg.Type, mtError);
         TPrintValgState first;
         c.tick(first, "1900");

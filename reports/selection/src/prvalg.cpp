@@ -111,7 +111,7 @@ bool ValidateYearPrices(TKunde& kunde, TBusinessObjList* papers, TValiderMessage
     std::string text;
     std::int32_t field = 0;
     if (papers->Validate(&kunde, 0, true, 9, text, field)) return true;
-    message = {text, mtError};
+    message = {text, mtError, {}};
     return false;
 }
 
@@ -143,6 +143,62 @@ bool DatesCalculable(const TPrValgListObj& list) {
     return true;
 }
 
+namespace {
+
+// The report box's caption and its edit's label as the dialog shows them.
+std::string BoxCaption(TReportBox box) {
+    switch (box) {
+        case B::Status:
+            return "Statusoversigt";
+        case B::Detail:
+            return "Detailoversigt";
+        case B::BevaegNom:
+            return "Bevægelsesoversigt, Nominel";
+        case B::BevaegKurs:
+            return "Bevægelsesoversigt, Kursværdi";
+        case B::Avance:
+            return "Avanceberegning";
+        default:
+            return {};
+    }
+}
+std::string EditLabel(TDateRule rule, TBoxRole role) {
+    if (rule == TDateRule::YearAtEnd) return "Pr.";
+    const bool from = role == Role::From;
+    if (rule == TDateRule::Dates) return from ? "Fra" : "Til";
+    return from ? "Fra år" : "Til år";
+}
+
+}  // namespace
+
+std::optional<TRefusedDateField> FirstRefusedDateField(const TPrintValgState& s, double periodStart,
+                                                       double periodEnd, bool tooEarly) {
+    const std::pair<const TPrintTabState*, const char*> tabs[] = {{&s.A, "A_"}, {&s.O, "O_"}};
+    for (const auto& [t, prefix] : tabs) {
+        for (const TSelectionBox& row : SelectionBoxes()) {
+            if (row.Text == nullptr) continue;
+            const TSelectionBox& box = *SelectionRow(row.Box, Role::Box);
+            if (!(t->*box.Tick)) continue;
+            const std::string& text = t->*row.Text;
+            bool refused = false;
+            if (!tooEarly) {
+                refused = !EditTextValid(box.Rule, row.Role, text);
+            } else {
+                // A box whose report prints for both papers takes no dates of its own.
+                if (Ticked(*t, row.Box, Role::Alle)) continue;
+                const double date = EditDate(box.Rule, row.Role, text, periodStart, periodEnd);
+                refused = date != 0 && date < kFirstCalculationDate;
+            }
+            if (!refused) continue;
+            return TRefusedDateField{ForTab(row.Control, prefix),
+                                     "feltet \"" + EditLabel(box.Rule, row.Role) + "\" ved " +
+                                         BoxCaption(row.Box) + " på fanen " +
+                                         (std::string(prefix) == "A_" ? "Aktier" : "Obligationer")};
+        }
+    }
+    return std::nullopt;
+}
+
 bool NeedsShareYearPrices(const TPrValgListObj& list) {
     return HoldsYearPriceKind(list, TReportPapers::Aktier);
 }
@@ -155,15 +211,21 @@ bool PrintValider(const TPrintValgState& s, TKunde& kunde, TPrValgListObj& list,
                   TValiderMessage& message) {
     BuildSelection(s, kunde.StartDato, kunde.SlutDato, list);
     if (list.Count() == 0) {
-        message = {kIngenUdskrifter, mtInformation};
+        message = {kIngenUdskrifter, mtInformation, {}};
         return false;
     }
     if (!DatesValid(s)) {
-        message = {kAarstalMangler, mtError};
+        message = {kAarstalMangler, mtError, {}};
+        if (auto field = FirstRefusedDateField(s, kunde.StartDato, kunde.SlutDato, false))
+            message.Control = field->Control;
         return false;
     }
     if (!DatesCalculable(list)) {
-        message = {kDateBeforeCalculationText, mtError};
+        message = {kDateBeforeCalculationText, mtError, {}};
+        if (auto field = FirstRefusedDateField(s, kunde.StartDato, kunde.SlutDato, true)) {
+            message.Text += " Ret " + field->Name + ".";
+            message.Control = field->Control;
+        }
         return false;
     }
     if (NeedsShareYearPrices(list) && !ValidateYearPrices(kunde, kunde.AktieList.get(), message))

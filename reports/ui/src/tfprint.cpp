@@ -575,6 +575,15 @@ bool TfPrint::PrintValider() {
     TValiderMessage message;
     if (lyro::PrintValider(ControlState(), kunde_, SelectionList, message)) return true;
     app::ShowMessageDlgCentered(message.Text, message.Type, mbOK, this, 0);
+    // The refused year or date is corrected where it is: its tab shows, the field has the focus.
+    if (auto* field = message.Control.empty()
+                          ? nullptr
+                          : findChild<QWidget*>(QString::fromStdString(message.Control))) {
+        for (int i = 0; i < Notebook->count(); ++i)
+            if (Notebook->widget(i)->isAncestorOf(field)) Notebook->setCurrentIndex(i);
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+    }
     return false;
 }
 

@@ -753,6 +753,52 @@ TEST_F(PrintDialogTest, NothingSelectedOrAMissingYearRunsNothing) {
     EXPECT_TRUE(PdfFiles().isEmpty());
 }
 
+// A year before 1900 is refused at print, and a missing year or date too: the message names
+// the field where the text has it, and its tab shows with the field focused (a year selected), from
+// whichever button and tab the print was started.
+TEST_F(PrintDialogTest, ARefusedYearAtPrintIsFocusedAndNamed) {
+    const std::string before1900 =
+        "Dato kan tidligst være 01-01-1900. Ret feltet \"Fra år\" ved Bevægelsesoversigt, "
+        "Nominel på fanen Obligationer.";
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "a missing date" : "a year before 1900");
+        messages.Messages.clear();
+        TfPrint dlg(*kunde);
+        std::vector<int> ran;
+        const TReportRunner recording = [&ran](const TReportKindInfo& r, TReportRun&) {
+            ran.push_back(r.Kind);
+        };
+        dlg.Runner = &recording;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QLineEdit* field = nullptr;
+        if (!missing) {
+            dlg.Notebook->setCurrentIndex(1);
+            ClickIndicator(dlg.O.BevaegNomChk);
+            dlg.O.BevaegFraEd->setText("1899");
+            field = dlg.O.BevaegFraEd;
+        } else {
+            ClickIndicator(dlg.A.DetailChk);
+            dlg.A.DetailTilEd->clear();
+            field = dlg.A.DetailTilEd;
+        }
+        ClickIndicator(dlg.A.StamOplChk);
+        dlg.Notebook->setCurrentIndex(missing ? 1 : 0);
+        dlg.PrintBtn->setFocus();
+        QTest::keyClick(dlg.PrintBtn, Qt::Key_Space);
+        testing::Settle();
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<std::string>{missing ? "Årstal mangler drdeh." : before1900});
+        EXPECT_TRUE(ran.empty());
+        EXPECT_EQ(dlg.Notebook->currentIndex(), missing ? 0 : 1);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        if (!missing) {
+            EXPECT_EQ(field->selectedText(), QStringLiteral("1899"));
+            testing::SaveShot(&dlg, QStringLiteral("fPrint_refused_year"));
+        }
+    }
+}
+
 // The period of the detail reports is a date the calculation reads: 31-12-1899 typed in "Fra"
 // or "Til" and left by Tab or Enter is refused there, with the focus kept and nothing run;
 // 01-01-1900 passes the field.
