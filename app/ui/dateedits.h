@@ -98,6 +98,9 @@ class TDateEd : public TCustomDateCprEdit {
     bool IsEmptyText() const override;
     bool ValidateDate() { return CheckDate(false); }
     bool CheckDate(bool silent);
+    // Whether the text as it stands is a whole date the field takes (valid, not rejected, not
+    // before MinDate); nothing is completed or shown.
+    bool TakesText() const;
     void CompleteDate();
     // The date shown (0 when none or not valid); setting 0 empties the field.
     double Date() const;

@@ -167,6 +167,13 @@ bool TDateEd::CheckDate(bool silent) {
     return false;
 }
 
+bool TDateEd::TakesText() const {
+    if (CheckDateText(displayText().toStdString(), false, RejectDates, TodayDate()) !=
+        DateCheckResult::Valid)
+        return false;
+    return MinDate == 0 || Date() >= MinDate;
+}
+
 bool TDateEd::NeedsCheck() const {
     if (isModified()) return true;
     const double date = Date();

@@ -225,8 +225,9 @@ void TfKSObl::cbHandelsrenteClick() {
 }
 
 void TfKSObl::deHandelsDatoChange() {
-    const std::string trade = deHandelsDato->displayText().toStdString();
-    if (deValoerDato->Date() == 0 && ParseDateText(trade, 0) > 0)
+    // Only a trade date its field takes is copied: a refused one would stay in the value date
+    // after the trade date is corrected.
+    if (deValoerDato->Date() == 0 && deHandelsDato->TakesText())
         deValoerDato->setText(deHandelsDato->displayText());
 }
 

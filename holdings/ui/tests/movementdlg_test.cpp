@@ -890,6 +890,32 @@ TEST_F(BondMovements, ADateBeforeTheCalculationsFirstDayIsRefusedWhereItIsTyped)
     }
 }
 
+// A trade date the field refuses (before 01-01-1900) is not copied into the empty value date:
+// corrected, the trade date is copied and stored as the value date.
+TEST_F(BondMovements, ARefusedTradeDateIsNotCopiedIntoTheValueDate) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *movement);
+    messages.Messages.clear();
+    Type(dlg.deHandelsDato, QStringLiteral("31121899"));
+    EXPECT_EQ(dlg.deValoerDato->Date(), 0) << dlg.deValoerDato->displayText().toStdString();
+    QTest::keyClick(dlg.deHandelsDato, Qt::Key_Tab);
+    Settle(dlg);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Dato kan tidligst være 01-01-1900."});
+    EXPECT_EQ(Focused(), "deHandelsDato");
+    EXPECT_EQ(dlg.deValoerDato->Date(), 0);
+    Type(dlg.deHandelsDato, QStringLiteral("10032009"));
+    EXPECT_EQ(dlg.deValoerDato->displayText(), QStringLiteral("10-03-2009"));
+    Type(dlg.pbNominel, QStringLiteral("5000"));
+    Type(dlg.pbKurs, QStringLiteral("99"));
+    Tab(dlg);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    Settle(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(movement->Valoerdato, Day(2009, 3, 10));
+}
+
 TEST_F(BondMovements, SignValueDateAndSettlement) {
     TObligation& bond = Bond(Day(2009, 2, 1));
     auto sale = TBusinessObj::Create<TBevagelseObligation>(&bond);
