@@ -42,6 +42,10 @@ class TKunde : public TZazFielded<TKunde> {
         static constexpr std::int32_t StartDato = kId + 12;
         static constexpr std::int32_t SlutDato = kId + 13;
     };
+    // Stage 1's refusal of an accounting period without a start date; the customer form says
+    // it too when its start date is left empty.
+    static constexpr const char* kStartdatoMangler =
+        "Under regnskabsmæssige oplysninger mangler startdatoen.";
 
     // The stored form of file version 680 in layout order, with what older layouts hold in
     // its place (oldlayout.h). The layouts by file version: A 670 on, B 650-669, C 380-399,

@@ -129,6 +129,8 @@ bool TKunde::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std:
                          TPerson::ErrorField::CprNrPerson2, message, errorFieldId);
         }
     } else if (stage == 1) {
+        // A start date not given is named as missing, not as one that lies too early.
+        if (StartDato <= 0) fail(kStartdatoMangler, ErrorField::StartDato);
         if (StartDato < EncodeOleDate(kIncomeYear - 1, 2, 1))
             fail("Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar " +
                      std::to_string(kIncomeYear - 1) + ".",

@@ -242,6 +242,12 @@ TEST(KundeValidate, Table) {
          },
          1, "Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar 2008.",
          12612},
+        {"no start",
+         [](TKunde& k) {
+             k.StartDato = 0;
+             k.SlutDato = EncodeOleDate(1900, 12, 29);
+         },
+         1, "Under regnskabsmæssige oplysninger mangler startdatoen.", 12612},
         {"end too late",
          [](TKunde& k) {
              k.StartDato = EncodeOleDate(2009, 12, 1);

@@ -567,8 +567,15 @@ void TfKunde::deStartdatoEnter() {
 void TfKunde::deStartdatoExit() {
     const std::string text = Str(deStartdato->displayText());
     if (text == OldStartText) return;
+    // A period needs its start: left empty, the field says so and keeps the focus; the end date
+    // stays as it was.
+    if (deStartdato->IsEmptyText()) {
+        ShowMessageDlgCentered(TKunde::kStartdatoMangler, mtError, mbOK, this);
+        deStartdato->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // A date the edit refuses is no new start; the edit has taken the focus back.
-    if (!deStartdato->IsEmptyText() && !deStartdato->CheckDate(true)) return;
+    if (!deStartdato->CheckDate(true)) return;
     const double oldStart = ParseDateText(OldStartText, 0);
     const double newStart = deStartdato->Date();
     const std::string oldDdmm = PeriodEndDdmm(oldStart);

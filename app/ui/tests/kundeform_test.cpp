@@ -714,18 +714,21 @@ TEST_F(KundePageTest, BadAndClearedStartDates) {
     Leave(page->pbAdr1);
     ASSERT_EQ(ui.Texts(), std::vector<std::string>{"Datoen er ugyldig"});
     EXPECT_EQ(page->deSlutdato->displayText(), "31-12-2009");
-    // Cleared: the end of a period from day 0, and the commit refuses with the start's message
-    // and focuses it.
+    // Cleared: leaving says the start is missing and keeps the focus and the end; the commit
+    // (Gem, F4) says the same and focuses it.
+    const std::string missing = "Under regnskabsmæssige oplysninger mangler startdatoen.";
     ui.Messages.clear();
     Enter(page->deStartdato);
     page->deStartdato->clear();
     page->deStartdato->setModified(true);
     Leave(page->pbAdr1);
-    EXPECT_EQ(page->deSlutdato->displayText(), "29-12-1900");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{missing});
+    EXPECT_TRUE(page->deStartdato->hasFocus());
+    EXPECT_EQ(page->deSlutdato->displayText(), "31-12-2009");
+    ui.Messages.clear();
     EXPECT_FALSE(page->CommitData(false, true));
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text,
-              "Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar 2008.");
+    EXPECT_EQ(ui.Messages[0].Text, missing);
     EXPECT_EQ(ui.Messages[0].Type, mtError);
     EXPECT_TRUE(page->deStartdato->hasFocus());
 }

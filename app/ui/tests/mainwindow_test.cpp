@@ -489,6 +489,57 @@ TEST_F(WiredMainWindowTest, AMovedPeriodStartRecomputesTheBondInterest) {
     EXPECT_EQ(bondRuns(), 1);
 }
 
+// An emptied period start is named as missing where it is missing: on leaving the field (which
+// keeps the focus and the end date), and alike at Gem and at F4, which write and close nothing
+// until a start is typed; with one typed, F4 closes.
+TEST_F(WiredMainWindowTest, AnEmptyStartDateIsNamedAsMissing) {
+    const std::vector<std::string> missing{
+        "Under regnskabsmæssige oplysninger mangler startdatoen."};
+    Start({"/O=ABC"});
+    main->Action("mmiNew")->trigger();
+    auto* page = qobject_cast<TfKunde*>(main->CustomerPanel);
+    ASSERT_NE(page, nullptr);
+    main->TreeView->setCurrentItem(main->CustomerNode);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto settle = [] {
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    };
+    page->deStartdato->setFocus(Qt::TabFocusReason);
+    settle();
+    page->deStartdato->selectAll();
+    QTest::keyClick(page->deStartdato, Qt::Key_Delete);
+    ui.Messages.clear();
+    QTest::keyClick(page->deStartdato, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(ui.Texts(), missing);
+    EXPECT_EQ(ui.Messages.empty() ? mtInformation : ui.Messages[0].Type, mtError);
+    EXPECT_EQ(QApplication::focusWidget(), page->deStartdato);
+    EXPECT_EQ(page->deSlutdato->displayText(), QStringLiteral("31-12-2009"));
+    SaveShot(main.get(), "fTreeMain_missing_start");
+
+    for (const Qt::Key key : {Qt::Key_G, Qt::Key_F4}) {
+        SCOPED_TRACE(key == Qt::Key_G ? "Gem" : "F4");
+        ui.Messages.clear();
+        QTest::keyClick(main.get(), key, key == Qt::Key_G ? Qt::ControlModifier : Qt::NoModifier);
+        settle();
+        EXPECT_EQ(ui.Texts(), missing);
+        EXPECT_NE(main->Core().Kunde(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), page->deStartdato);
+        EXPECT_FALSE(fs::exists(CustomerFile()));
+    }
+
+    ui.Messages.clear();
+    QTest::keyClicks(page->deStartdato, "01012009");
+    QTest::keyClick(page->deStartdato, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(ui.Texts().empty()) << ui.Texts()[0];
+    ui.Script({mrNo});
+    QTest::keyClick(main.get(), Qt::Key_F4);
+    settle();
+    EXPECT_EQ(main->Core().Kunde(), nullptr);
+}
+
 // The operator question of a start without initials: the operator creates himself; the start
 // dialog stands in the window after a customer was saved and closed and opens it again from
 // its recent-file line; "Brugerhåndtering" lists the new operator.
