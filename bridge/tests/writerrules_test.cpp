@@ -22,6 +22,7 @@
 #include "bridge/testing/blockbytes.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
+#include "domain/testing/customer_layouts.h"
 #include "store/prvd/privdata.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
@@ -360,6 +361,108 @@ TEST_F(WriterRules, ADamagedStreamHeaderIsRefusedAtTheOpen) {
             EXPECT_NE(ReadCustomerFile(Path()), nullptr);
         }
     }
+}
+
+// --- A file whose header records another version of a writer's block kind ---
+
+// The store header's text: the magic, the format version, the file kind, the versions of the
+// block kinds 1 to 9 and an empty description, joined by the character with code 2.
+Bytes StoreHeaderText(const std::vector<Bytes>& kindVersions) {
+    Bytes text = Bytes("PRVD STREAM") + '\x02' + "100" + '\x02' + "NORM";
+    for (const Bytes& v : kindVersions) text += '\x02' + v;
+    return text + '\x02';
+}
+
+// A customer file of every block, made from the layout tables, whose header records the versions
+// given for the kinds 1 to 9.
+Bytes CustomerFileWithVersions(const std::vector<Bytes>& kindVersions) {
+    const Bytes anlaeg =
+        HeaderBytes(680, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, FixedNow()) +
+        BlockHead(12520, "ANLAEG") + NewKundeBytes();
+    const Bytes nq =
+        HeaderBytes(420, "ANLAEG2NQ", "LY:Duderuvavo 2009", "LyRo09", "4.20", 840, FixedNow()) +
+        BlockHead(15150, "ANLAEG2NQ") + ListBytes() + ListBytes() + ListBytes();
+    const Bytes sk =
+        HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009", "LyRo09", "1.01", 840, FixedNow()) +
+        BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0');
+    return file(StoreHeaderText(kindVersions),
+                {{"LBNRKOMMENTAR", 0, LbnrKommentarBytes("Foerste koersel")},
+                 {"OVERFOERSEL", 0, OverfoerselBytes("/data/2008/12345.8D1")},
+                 {"STAMDATA", 0, StamdataBlockBytes()},
+                 {"ANLAEG", 0, anlaeg},
+                 {"ANLAEG2NQ", 0, nq},
+                 {"ANLAEG2SK", 0, sk}});
+}
+
+// Every writer of a plain block meets a header that records another version of its block's kind
+// than this program accepts: a newer edition's, one digit changed, no number, an older one. Each
+// refuses, naming the block and the version in Danish, and leaves the file byte for byte as it
+// was; the versions it accepts it writes (the checks refuse only what they must).
+TEST_F(WriterRules, AWriterRefusesABlockKindOfAnotherVersionAndSaysSo) {
+    // The kinds' versions as this program writes them, by kind 1 to 9.
+    const std::vector<Bytes> current = {"100", "100", "102", "100", "100",
+                                        "210", "102", "100", "100"};
+    const std::map<std::string, int> kindOf = {
+        {"STAMDATA", 3}, {"LBNRKOMMENTAR", 8}, {"OVERFOERSEL", 9}};
+    struct Change {
+        std::string what;
+        // The version field written for the kind, and the version the refusal names (0: none).
+        std::function<Bytes(int kind)> field;
+        std::function<int(int kind)> named;
+    };
+    const std::vector<Change> changes = {
+        {"a newer edition's block", [](int k) { return Bytes(k == 3 ? "121" : "101"); },
+         [](int k) { return k == 3 ? 121 : 101; }},
+        {"one digit changed", [](int k) { return Bytes(k == 3 ? "902" : "900"); },
+         [](int k) { return k == 3 ? 902 : 900; }},
+        {"no number", [](int) { return Bytes("1x0"); }, [](int) { return 0; }},
+        {"older than any accepted", [](int) { return Bytes("099"); }, [](int) { return 99; }},
+    };
+    std::ostringstream table;
+    for (const WriterRow& w : Writers()) {
+        if (kindOf.count(w.block) == 0) continue;
+        const int kind = kindOf.at(w.block);
+        for (const Change& c : changes) {
+            SCOPED_TRACE(w.name + ": " + c.what);
+            std::vector<Bytes> versions = current;
+            versions[static_cast<std::size_t>(kind - 1)] = c.field(kind);
+            const Bytes file = CustomerFileWithVersions(versions);
+            const std::string cause =
+                c.named(kind) == 0
+                    ? "filens hoved ikke angiver en gyldig version af blokken " + w.block
+                    : "filen har blokken " + w.block + " i version " +
+                          std::to_string(c.named(kind)) + ", som dette program ikke kan skrive";
+            writeFile(Path(), file);
+            std::string said;
+            bool wrote = false;
+            try {
+                wrote = w.write(Path());
+            } catch (const EPrvdVersionRefused& e) {
+                EXPECT_EQ(e.Block, w.block);
+                said = StoreFailureCause(e);
+            } catch (const ECustomerFileError& e) {
+                said = e.Message();
+            }
+            EXPECT_FALSE(wrote) << "reported as written";
+            EXPECT_EQ(readFile(Path()), file) << "the file changed";
+            EXPECT_EQ(dir.entries(), 1u);
+            if (w.name == "WriteCustomerFileWithStamdata")
+                EXPECT_EQ(said,
+                          "Kunden kunne ikke gemmes i filen " + Path() + ", fordi " + cause + ".");
+            else
+                EXPECT_EQ(said, cause);
+            table << w.name << " | " << c.what << " | " << said << "\n";
+        }
+        // A version the kind accepts is written, and the header then records this program's.
+        if (kind == 3) {
+            std::vector<Bytes> versions = current;
+            versions[2] = "120";
+            writeFile(Path(), CustomerFileWithVersions(versions));
+            EXPECT_TRUE(w.write(Path())) << w.name << " refuses STAMDATA of version 120";
+            EXPECT_EQ(readFile(Path()).substr(0, 268), header(StoreHeaderText(current)));
+        }
+    }
+    RecordProperty("table", table.str());
 }
 
 // --- The scan: every function that rewrites a store is a writer of the table ---

@@ -9,12 +9,26 @@
 #include <vector>
 
 #include "store/objstream/objbase.h"
+#include "store/objstream/strmerrors.h"
 #include "store/prvd/prvdblock.h"
 
 namespace lyro {
 
 class TStrmBookMarkHeader;
 class TPrvdStrmObj;
+
+// A write refused because the file's header records a version of the block's kind that this
+// program does not accept (a file last written by an edition with a newer block, a changed
+// digit): the block stored there is not this program's to replace, and nothing is written.
+class EPrvdVersionRefused : public EStrmDskError {
+  public:
+    EPrvdVersionRefused(std::string message, std::string block, int version);
+    const char* ClassName() const noexcept override { return "EPrvdVersionRefused"; }
+    // Why, in Danish to follow "fordi".
+    std::string Cause() const;
+    std::string Block;  // the block refused
+    int Version;        // the version the header records for its kind (0: no number)
+};
 
 // One block of a write of several blocks in one rewrite (TPrivDataObj::WriteBlocks).
 struct TPrvdBlockWrite {
@@ -27,8 +41,8 @@ struct TPrvdBlockWrite {
     TPrvdBlockHeaderValidatorObj* Validator = nullptr;
     bool CheckExisting = false;
     // Without one it is checked as WriteBlock checks it: with CheckHeader the file's header
-    // must admit the block's kind, else it is not written and Result is true; a written block
-    // puts its kind's version into the file's header.
+    // must admit the block's kind, else the whole write raises EPrvdVersionRefused and nothing
+    // is written; a written block puts its kind's version into the file's header.
     bool CheckHeader = false;
     // When this block is not written, no later block of the list is written either.
     bool LaterBlocksNeedIt = false;
@@ -67,7 +81,7 @@ class TPrivDataObj : public TObjStrmBase {
     std::unique_ptr<TObjStrmBase> ReadBlock(const std::string& fileName,
                                             const std::string& blockName);
     // A new file, or the block replaced in place and the header's version of its kind
-    // updated. A header the check refuses leaves the file untouched and gives true.
+    // updated. A header the check refuses raises EPrvdVersionRefused, the file untouched.
     bool WriteBlock(const std::string& fileName, bool newFile, bool checkHeader,
                     TPrvdDataBlockObj& block);
     // The block behind a bookmark header, when the validator accepts that header (a null
@@ -138,7 +152,8 @@ class TPrivDataObj : public TObjStrmBase {
 // file lacks: what it should have read is not known.
 bool IsStoreDamage(const std::exception& e);
 // Why a store operation on a file failed, in Danish to follow "fordi": "filen er beskadiget" for
-// damage (IsStoreDamage), else the input-output cause (StreamWriteFailureCause).
+// damage (IsStoreDamage), the refused version of a block (EPrvdVersionRefused), else the
+// input-output cause (StreamWriteFailureCause).
 std::string StoreFailureCause(const std::exception& e);
 // Raises ESDLoadError (TStrmTail's id; ESDBlockDamaged where a block is to blame) unless the
 // store open in strm can be trusted as the strict readers trust it: a sound stream header whose

@@ -326,7 +326,20 @@ bool IsStoreDamage(const std::exception& e) {
 }
 
 std::string StoreFailureCause(const std::exception& e) {
+    if (const auto* refused = dynamic_cast<const EPrvdVersionRefused*>(&e)) return refused->Cause();
     return IsStoreDamage(e) ? "filen er beskadiget" : StreamWriteFailureCause(e);
+}
+
+[[gnu::noinline]] EPrvdVersionRefused::EPrvdVersionRefused(std::string message, std::string block,
+                                                           int version)
+    : EStrmDskError(std::move(message)), Block(std::move(block)), Version(version) {
+    RaisedFrom(__builtin_return_address(0));
+}
+
+std::string EPrvdVersionRefused::Cause() const {
+    if (Version <= 0) return "filens hoved ikke angiver en gyldig version af blokken " + Block;
+    return "filen har blokken " + Block + " i version " + std::to_string(Version) +
+           ", som dette program ikke kan skrive";
 }
 
 const std::vector<std::string>& CustomerFileGuardedBlocks() {
@@ -534,9 +547,16 @@ void PlanBlocks(std::vector<TPrvdBlockWrite>& blocks, std::size_t first, std::st
             w.Result = go;
         } else {
             const TPrvdBlockKind kind = PrvdBlockKind(name);
-            if (w.CheckHeader && !PrvdHeaderOk(text, kind)) go = false;
+            // Another version of the block's kind: the block stored is another edition's, and a
+            // write that went ahead without it would report what it did not do.
+            if (w.CheckHeader && !PrvdHeaderOk(text, kind)) {
+                const int version = ParsePrvdHeader(text, kind).Version;
+                throw EPrvdVersionRefused("TPrivDataObj.WriteBlocks: The header records version " +
+                                              std::to_string(version) + " of the kind of " + name,
+                                          name, version);
+            }
             // The new header text is made first, so a header the joiner refuses writes nothing.
-            if (go) text = UpdatePrvdHeader(text, kind);
+            text = UpdatePrvdHeader(text, kind);
             w.Result = true;
         }
         w.Written = go;
