@@ -373,25 +373,31 @@ Bytes StoreHeaderText(const std::vector<Bytes>& kindVersions) {
     return text + '\x02';
 }
 
+// The blocks of a customer file as the program writes them, made from the layout tables.
+std::map<std::string, Bytes> LayoutBlocks() {
+    return {
+        {"LBNRKOMMENTAR", LbnrKommentarBytes("Foerste koersel")},
+        {"OVERFOERSEL", OverfoerselBytes("/data/2008/12345.8D1")},
+        {"STAMDATA", StamdataBlockBytes()},
+        {"ANLAEG",
+         HeaderBytes(680, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, FixedNow()) +
+             BlockHead(12520, "ANLAEG") + NewKundeBytes()},
+        {"ANLAEG2NQ",
+         HeaderBytes(420, "ANLAEG2NQ", "LY:Duderuvavo 2009", "LyRo09", "4.20", 840, FixedNow()) +
+             BlockHead(15150, "ANLAEG2NQ") + ListBytes() + ListBytes() + ListBytes()},
+        {"ANLAEG2SK",
+         HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009", "LyRo09", "1.01", 840, FixedNow()) +
+             BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0')},
+    };
+}
+
 // A customer file of every block, made from the layout tables, whose header records the versions
 // given for the kinds 1 to 9.
 Bytes CustomerFileWithVersions(const std::vector<Bytes>& kindVersions) {
-    const Bytes anlaeg =
-        HeaderBytes(680, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, FixedNow()) +
-        BlockHead(12520, "ANLAEG") + NewKundeBytes();
-    const Bytes nq =
-        HeaderBytes(420, "ANLAEG2NQ", "LY:Duderuvavo 2009", "LyRo09", "4.20", 840, FixedNow()) +
-        BlockHead(15150, "ANLAEG2NQ") + ListBytes() + ListBytes() + ListBytes();
-    const Bytes sk =
-        HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009", "LyRo09", "1.01", 840, FixedNow()) +
-        BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0');
-    return file(StoreHeaderText(kindVersions),
-                {{"LBNRKOMMENTAR", 0, LbnrKommentarBytes("Foerste koersel")},
-                 {"OVERFOERSEL", 0, OverfoerselBytes("/data/2008/12345.8D1")},
-                 {"STAMDATA", 0, StamdataBlockBytes()},
-                 {"ANLAEG", 0, anlaeg},
-                 {"ANLAEG2NQ", 0, nq},
-                 {"ANLAEG2SK", 0, sk}});
+    const std::map<std::string, Bytes> a = LayoutBlocks();
+    std::vector<Block> blocks;
+    for (const std::string& n : kProgramOrder) blocks.push_back({n, 0, a.at(n)});
+    return file(StoreHeaderText(kindVersions), blocks);
 }
 
 // Every writer of a plain block meets a header that records another version of its block's kind
@@ -463,6 +469,112 @@ TEST_F(WriterRules, AWriterRefusesABlockKindOfAnotherVersionAndSaysSo) {
         }
     }
     RecordProperty("table", table.str());
+}
+
+// --- Where a replaced block ends ---
+
+// Whether the writer replaces the block behind a bookmark header of that name.
+bool Replaces(const WriterRow& w, const std::string& headerBlock) {
+    return w.block == headerBlock || w.name == "WriteCustomerFile" ||
+           w.name == "WriteCustomerFileWithStamdata";
+}
+
+// Another program's block right behind each block a writer replaces behind a bookmark header: its
+// bookmark moved forward by a few bytes (the region before it then takes its first bytes), or
+// its tail entry gone (the region before it then takes all of it). A block behind a bookmark
+// header is read whole to know where it ends, so each writer that replaces it refuses, the file
+// byte for byte as it was, also after an open of the file or of the sound file it replaced in
+// place; with the bookmark in its place every one of them writes, and the other program's block
+// stays as it was.
+TEST_F(WriterRules, NoWriterCutsAnotherProgramsBlockBehindTheBlockItReplaces) {
+    const std::map<std::string, Bytes> a = LayoutBlocks();
+    const Bytes other = BlockHead(30999, "ANDETPROGRAM") + Bytes(20, '\x5A');
+    std::ostringstream table;
+    for (const std::string& replaced : kProtectedBlocks) {
+        // The program's blocks with the other program's right behind the replaced one.
+        std::vector<Bytes> order;
+        std::vector<TailMark> sound;
+        for (const std::string& n : kProgramOrder) {
+            sound.push_back({n, order.size()});
+            order.push_back(a.at(n));
+            if (n == replaced) {
+                sound.push_back({"ANDETPROGRAM", order.size()});
+                order.push_back(other);
+            }
+        }
+        struct Shape {
+            std::string what;
+            Bytes file;
+        };
+        std::vector<Shape> shapes;
+        for (const std::int64_t forward : {1, 2, 3, 7}) {
+            std::vector<TailMark> marks = sound;
+            for (TailMark& m : marks)
+                if (m.name == "ANDETPROGRAM") m.offset = forward;
+            shapes.push_back({"its bookmark moved " + std::to_string(forward) + " bytes forward",
+                              WithTail(order, marks)});
+        }
+        {
+            std::vector<TailMark> marks;
+            for (const TailMark& m : sound)
+                if (m.name != "ANDETPROGRAM") marks.push_back(m);
+            shapes.push_back({"its tail entry gone", WithTail(order, marks)});
+        }
+        for (const WriterRow& w : Writers()) {
+            if (!Replaces(w, replaced)) continue;
+            SCOPED_TRACE(w.name + ", another program's block behind " + replaced);
+            writeFile(Path(), WithTail(order, sound));
+            ASSERT_TRUE(w.write(Path())) << "a sound file is refused";
+            EXPECT_EQ(BlockRegion(readFile(Path()), "ANDETPROGRAM"), other);
+            for (const Shape& shape : shapes) {
+                SCOPED_TRACE(shape.what);
+                // Run alone; after an open of the file; after an open of the sound file that the
+                // shape then overwrites in place (what the open proved is of another file).
+                for (const int opened : {0, 1, 2}) {
+                    if (opened != 0) {
+                        writeFile(Path(), opened == 1 ? shape.file : WithTail(order, sound));
+                        try {
+                            ReadCustomerFile(Path());
+                        } catch (const std::exception&) {
+                        }
+                    }
+                    table << w.name << " | " << replaced << " | " << shape.what
+                          << (opened == 1   ? ", opened first"
+                              : opened == 2 ? ", the sound file opened first"
+                                            : "")
+                          << " | "
+                          << (Refuses(w, shape.file) ? "refused, file unchanged" : "WRITTEN")
+                          << "\n";
+                }
+            }
+        }
+    }
+    RecordProperty("table", table.str());
+}
+
+// The program's own plain blocks behind a replaced block behind a bookmark header, their tail
+// entries gone: the writer that replaces the block refuses rather than cut them away with it.
+TEST_F(WriterRules, NoWriterCutsAnUnmarkedBlockBehindTheBlockItReplaces) {
+    const std::map<std::string, Bytes> a = LayoutBlocks();
+    for (const std::string& replaced : kProtectedBlocks) {
+        for (const std::string lost : {"LBNRKOMMENTAR", "OVERFOERSEL"}) {
+            // The replaced block, the lost one right behind it, then the others.
+            std::vector<Bytes> order;
+            std::vector<TailMark> marks;
+            for (const std::string& n : kProgramOrder) {
+                if (n == lost) continue;
+                marks.push_back({n, order.size()});
+                order.push_back(a.at(n));
+                if (n == replaced) order.push_back(a.at(lost));
+            }
+            const Bytes file = WithTail(order, marks);
+            for (const WriterRow& w : Writers()) {
+                if (!Replaces(w, replaced) || w.block == lost) continue;
+                SCOPED_TRACE(w.name + ": " + lost + " unmarked behind " + replaced);
+                Refuses(w, file);
+            }
+        }
+    }
 }
 
 // --- The scan: every function that rewrites a store is a writer of the table ---

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/objstream/objbase.h"
+#include "store/objstream/strmdsk.h"
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/prvdblock.h"
 
@@ -164,6 +165,43 @@ std::string StoreFailureCause(const std::exception& e);
 // The bytes after the header of an unsearched block are neither read nor searched.
 void CheckPrvdBlocks(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
                      const std::vector<std::string>& unsearched);
+
+// Ends of blocks behind a bookmark header that this process proved, by file: a strict read
+// (RefuseDamagedTail) reads its block whole and knows where it ends, a write knows where each
+// block it wrote ends. A write into the same file unchanged since (TFileIdentity, taken from the
+// open file itself) cuts such a block out without reading it whole again; any change of the
+// file makes its proofs those of another file. A proof holds only a block that fills its region.
+class TBlockEndProofs {
+  public:
+    struct Proof {
+        std::string Name;
+        std::int64_t From = 0;
+        std::int64_t End = 0;
+        // The block's last bytes (up to kLastBytes): a file rewritten within the resolution of
+        // its time stamps at the same size must also hold these to pass for the same file.
+        std::string Last;
+    };
+    static constexpr std::int64_t kLastBytes = 64;
+    // The last bytes of the block [from, end) of the file open to read in strm, as a proof keeps
+    // them; the read position is kept.
+    static std::string LastBytes(TStrmDskObj& strm, std::int64_t from, std::int64_t end);
+    using Proofs = std::vector<Proof>;
+    // The proofs of the file open to read in strm; none when its identity cannot be known.
+    Proofs Of(const TStrmDskObj& strm) const;
+    // Adds a proof for the file open to read in strm.
+    void Note(const TStrmDskObj& strm, Proof proof);
+    // The proofs of the file of that identity, in place of any it had.
+    void Set(const TFileIdentity& id, Proofs proofs);
+    void Clear() { files_.clear(); }
+
+  private:
+    struct File {
+        TFileIdentity Id;
+        Proofs Ends;
+    };
+    std::vector<File> files_;  // the last few files, the latest last
+};
+TBlockEndProofs& BlockEndProofs();
 
 // The blocks a customer data file holds behind a bookmark header, each once at its bookmark: the
 // customer block and the two transfer blocks. Every store guards them from its making: a header
