@@ -552,6 +552,34 @@ TEST_F(WriterRules, NoWriterCutsAnotherProgramsBlockBehindTheBlockItReplaces) {
     RecordProperty("table", table.str());
 }
 
+// A transfer block of a newer layout than this program reads is replaced whole, its end known
+// only from where the next block provably begins: the tail, or a bookmark on a head that bears
+// its name. Another program's block behind it whose bookmark moved forward bears no name there:
+// the writer refuses, the file byte for byte as it was.
+TEST_F(WriterRules, ANewerBlockEndsOnlyWhereTheNextProvablyBegins) {
+    const Bytes newer = HeaderBytes(150, "ANLAEG2SK", "x", "y", "1.50", 900, 0) +
+                        BlockHead(15020, "ANLAEG2SK") + Bytes(30 * 8, '\x11');
+    const Bytes other = BlockHead(30999, "ANDETPROGRAM") + Bytes(20, '\x5A');
+    const WriterRow sk = [&] {
+        for (const WriterRow& w : Writers())
+            if (w.name == "WriteData2SkBlock") return w;
+        return WriterRow{};
+    }();
+    for (const std::int64_t forward : {0, 1, 3, 7}) {
+        SCOPED_TRACE("the other program's bookmark moved " + std::to_string(forward) + " bytes");
+        const Bytes file =
+            WithTail({StamdataBlockBytes(), newer, other},
+                     {{"STAMDATA", 0}, {"ANLAEG2SK", 1}, {"ANDETPROGRAM", 2, forward}});
+        if (forward == 0) {
+            writeFile(Path(), file);
+            EXPECT_TRUE(sk.write(Path()));
+            EXPECT_EQ(BlockRegion(readFile(Path()), "ANDETPROGRAM"), other);
+            continue;
+        }
+        Refuses(sk, file);
+    }
+}
+
 // The program's own plain blocks behind a replaced block behind a bookmark header, their tail
 // entries gone: the writer that replaces the block refuses rather than cut them away with it.
 TEST_F(WriterRules, NoWriterCutsAnUnmarkedBlockBehindTheBlockItReplaces) {
