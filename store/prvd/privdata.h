@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -192,14 +193,14 @@ class TBlockEndProofs {
     void Note(const TStrmDskObj& strm, Proof proof);
     // The proofs of the file of that identity, in place of any it had.
     void Set(const TFileIdentity& id, Proofs proofs);
-    void Clear() { files_.clear(); }
 
   private:
     struct File {
         TFileIdentity Id;
         Proofs Ends;
     };
-    std::vector<File> files_;  // the last few files, the latest last
+    mutable std::mutex mutex_;  // reads and writes may run on more than one thread
+    std::vector<File> files_;   // the last few files, the latest last
 };
 TBlockEndProofs& BlockEndProofs();
 

@@ -430,6 +430,7 @@ constexpr std::size_t kProvenFiles = 8;
 TBlockEndProofs::Proofs TBlockEndProofs::Of(const TStrmDskObj& strm) const {
     TFileIdentity id;
     if (!strm.OpenFileIdentity(id)) return {};
+    const std::lock_guard<std::mutex> lock(mutex_);
     for (const File& f : files_)
         if (f.Id == id) return f.Ends;
     return {};
@@ -445,6 +446,7 @@ void TBlockEndProofs::Note(const TStrmDskObj& strm, Proof proof) {
 }
 
 void TBlockEndProofs::Set(const TFileIdentity& id, Proofs proofs) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     std::erase_if(files_, [&id](const File& f) { return f.Id == id; });
     if (files_.size() >= kProvenFiles) files_.erase(files_.begin());
     files_.push_back({id, std::move(proofs)});
