@@ -581,7 +581,8 @@ TEST_F(WriterRules, ANewerBlockEndsOnlyWhereTheNextProvablyBegins) {
 }
 
 // The program's own plain blocks behind a replaced block behind a bookmark header, their tail
-// entries gone: the writer that replaces the block refuses rather than cut them away with it.
+// entries gone, or renamed and moved into them: the writer that replaces the block refuses
+// rather than cut them away with it.
 TEST_F(WriterRules, NoWriterCutsAnUnmarkedBlockBehindTheBlockItReplaces) {
     const std::map<std::string, Bytes> a = LayoutBlocks();
     for (const std::string& replaced : kProtectedBlocks) {
@@ -601,6 +602,27 @@ TEST_F(WriterRules, NoWriterCutsAnUnmarkedBlockBehindTheBlockItReplaces) {
                 SCOPED_TRACE(w.name + ": " + lost + " unmarked behind " + replaced);
                 Refuses(w, file);
             }
+        }
+    }
+    // The master data right behind the customer block, its tail entry renamed to another
+    // program's name and moved a few bytes into it: the customer block's region takes the
+    // master data's head.
+    std::vector<Bytes> order;
+    for (const char* n :
+         {"LBNRKOMMENTAR", "OVERFOERSEL", "ANLAEG", "STAMDATA", "ANLAEG2NQ", "ANLAEG2SK"})
+        order.push_back(a.at(n));
+    for (const std::int64_t forward : {2, 5, 19}) {
+        const Bytes file = WithTail(order, {{"LBNRKOMMENTAR", 0},
+                                            {"OVERFOERSEL", 1},
+                                            {"ANLAEG", 2},
+                                            {"ANDETPROGRAM", 3, forward},
+                                            {"ANLAEG2NQ", 4},
+                                            {"ANLAEG2SK", 5}});
+        for (const WriterRow& w : Writers()) {
+            if (!Replaces(w, "ANLAEG")) continue;
+            SCOPED_TRACE(w.name + ": STAMDATA's entry renamed and moved " +
+                         std::to_string(forward) + " bytes");
+            Refuses(w, file);
         }
     }
 }
