@@ -78,7 +78,8 @@ class TLYTidligereFiler {
     EarlierYearFiles InitialFiles(const std::string& fileName, int year) const;
     // The two texts stored in the customer file's block (a new block when it has none or its
     // block is damaged); false, nothing written, when the block could not be read (the file in
-    // use, an input-output error) or the write failed.
+    // use, an input-output error) or the write failed (a block of another version, ...): a box
+    // then names the file and the cause.
     static bool StoreFiles(const std::string& fileName, const EarlierYearFiles& files);
 };
 

@@ -50,7 +50,7 @@ std::vector<Start> Starts() {
     const Bytes oldNq = Header(410, "ANLAEG2NQ") + BlockHead(15150, "ANLAEG2NQ") + ListBytes() +
                         ListBytes() + ListBytes();
     const Bytes oldSk =
-        Header(100, "ANLAEG2SK") + BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\x11');
+        Header(100, "ANLAEG2SK") + BlockHead(15020, "ANLAEG2SK") + Bytes(22 * 8, '\x11');
     return {
         {"no file yet", false, ""},
         {"a sibling's, an unknown and old transfer blocks", true,

@@ -22,6 +22,7 @@
 #include "bridge/testing/blockbytes.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
+#include "domain/testing/customer_layouts.h"
 #include "store/prvd/privdata.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
@@ -358,6 +359,270 @@ TEST_F(WriterRules, ADamagedStreamHeaderIsRefusedAtTheOpen) {
             ASSERT_NE(opened, nullptr);
             EXPECT_NE(WriteCustomerFile(Path(), *opened, false, failed), 0);
             EXPECT_NE(ReadCustomerFile(Path()), nullptr);
+        }
+    }
+}
+
+// --- A file whose header records another version of a writer's block kind ---
+
+// The store header's text: the magic, the format version, the file kind, the versions of the
+// block kinds 1 to 9 and an empty description, joined by the character with code 2.
+Bytes StoreHeaderText(const std::vector<Bytes>& kindVersions) {
+    Bytes text = Bytes("PRVD STREAM") + '\x02' + "100" + '\x02' + "NORM";
+    for (const Bytes& v : kindVersions) text += '\x02' + v;
+    return text + '\x02';
+}
+
+// The blocks of a customer file as the program writes them, made from the layout tables.
+std::map<std::string, Bytes> LayoutBlocks() {
+    return {
+        {"LBNRKOMMENTAR", LbnrKommentarBytes("Foerste koersel")},
+        {"OVERFOERSEL", OverfoerselBytes("/data/2008/12345.8D1")},
+        {"STAMDATA", StamdataBlockBytes()},
+        {"ANLAEG",
+         HeaderBytes(680, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, FixedNow()) +
+             BlockHead(12520, "ANLAEG") + NewKundeBytes()},
+        {"ANLAEG2NQ",
+         HeaderBytes(420, "ANLAEG2NQ", "LY:Duderuvavo 2009", "LyRo09", "4.20", 840, FixedNow()) +
+             BlockHead(15150, "ANLAEG2NQ") + ListBytes() + ListBytes() + ListBytes()},
+        {"ANLAEG2SK",
+         HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009", "LyRo09", "1.01", 840, FixedNow()) +
+             BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0')},
+    };
+}
+
+// A customer file of every block, made from the layout tables, whose header records the versions
+// given for the kinds 1 to 9.
+Bytes CustomerFileWithVersions(const std::vector<Bytes>& kindVersions) {
+    const std::map<std::string, Bytes> a = LayoutBlocks();
+    std::vector<Block> blocks;
+    for (const std::string& n : kProgramOrder) blocks.push_back({n, 0, a.at(n)});
+    return file(StoreHeaderText(kindVersions), blocks);
+}
+
+// Every writer of a plain block meets a header that records another version of its block's kind
+// than this program accepts: a newer edition's, one digit changed, no number, an older one. Each
+// refuses, naming the block and the version in Danish, and leaves the file byte for byte as it
+// was; the versions it accepts it writes (the checks refuse only what they must).
+TEST_F(WriterRules, AWriterRefusesABlockKindOfAnotherVersionAndSaysSo) {
+    // The kinds' versions as this program writes them, by kind 1 to 9.
+    const std::vector<Bytes> current = {"100", "100", "102", "100", "100",
+                                        "210", "102", "100", "100"};
+    const std::map<std::string, int> kindOf = {
+        {"STAMDATA", 3}, {"LBNRKOMMENTAR", 8}, {"OVERFOERSEL", 9}};
+    struct Change {
+        std::string what;
+        // The version field written for the kind, and the version the refusal names (0: none).
+        std::function<Bytes(int kind)> field;
+        std::function<int(int kind)> named;
+    };
+    const std::vector<Change> changes = {
+        {"a newer edition's block", [](int k) { return Bytes(k == 3 ? "121" : "101"); },
+         [](int k) { return k == 3 ? 121 : 101; }},
+        {"one digit changed", [](int k) { return Bytes(k == 3 ? "902" : "900"); },
+         [](int k) { return k == 3 ? 902 : 900; }},
+        {"no number", [](int) { return Bytes("1x0"); }, [](int) { return 0; }},
+        {"older than any accepted", [](int) { return Bytes("099"); }, [](int) { return 99; }},
+    };
+    std::ostringstream table;
+    for (const WriterRow& w : Writers()) {
+        if (kindOf.count(w.block) == 0) continue;
+        const int kind = kindOf.at(w.block);
+        for (const Change& c : changes) {
+            SCOPED_TRACE(w.name + ": " + c.what);
+            std::vector<Bytes> versions = current;
+            versions[static_cast<std::size_t>(kind - 1)] = c.field(kind);
+            const Bytes file = CustomerFileWithVersions(versions);
+            const std::string cause =
+                c.named(kind) == 0
+                    ? "filens hoved ikke angiver en gyldig version af blokken " + w.block
+                    : "filen har blokken " + w.block + " i version " +
+                          std::to_string(c.named(kind)) + ", som dette program ikke kan skrive";
+            writeFile(Path(), file);
+            std::string said;
+            bool wrote = false;
+            try {
+                wrote = w.write(Path());
+            } catch (const EPrvdVersionRefused& e) {
+                EXPECT_EQ(e.Block, w.block);
+                said = StoreFailureCause(e);
+            } catch (const ECustomerFileError& e) {
+                said = e.Message();
+            }
+            EXPECT_FALSE(wrote) << "reported as written";
+            EXPECT_EQ(readFile(Path()), file) << "the file changed";
+            EXPECT_EQ(dir.entries(), 1u);
+            if (w.name == "WriteCustomerFileWithStamdata")
+                EXPECT_EQ(said,
+                          "Kunden kunne ikke gemmes i filen " + Path() + ", fordi " + cause + ".");
+            else
+                EXPECT_EQ(said, cause);
+            table << w.name << " | " << c.what << " | " << said << "\n";
+        }
+        // A version the kind accepts is written, and the header then records this program's.
+        if (kind == 3) {
+            std::vector<Bytes> versions = current;
+            versions[2] = "120";
+            writeFile(Path(), CustomerFileWithVersions(versions));
+            EXPECT_TRUE(w.write(Path())) << w.name << " refuses STAMDATA of version 120";
+            EXPECT_EQ(readFile(Path()).substr(0, 268), header(StoreHeaderText(current)));
+        }
+    }
+    RecordProperty("table", table.str());
+}
+
+// --- Where a replaced block ends ---
+
+// Whether the writer replaces the block behind a bookmark header of that name.
+bool Replaces(const WriterRow& w, const std::string& headerBlock) {
+    return w.block == headerBlock || w.name == "WriteCustomerFile" ||
+           w.name == "WriteCustomerFileWithStamdata";
+}
+
+// Another program's block right behind each block a writer replaces behind a bookmark header: its
+// bookmark moved forward by a few bytes (the region before it then takes its first bytes), or
+// its tail entry gone (the region before it then takes all of it). A block behind a bookmark
+// header is read whole to know where it ends, so each writer that replaces it refuses, the file
+// byte for byte as it was, also after an open of the file or of the sound file it replaced in
+// place; with the bookmark in its place every one of them writes, and the other program's block
+// stays as it was.
+TEST_F(WriterRules, NoWriterCutsAnotherProgramsBlockBehindTheBlockItReplaces) {
+    const std::map<std::string, Bytes> a = LayoutBlocks();
+    const Bytes other = BlockHead(30999, "ANDETPROGRAM") + Bytes(20, '\x5A');
+    std::ostringstream table;
+    for (const std::string& replaced : kProtectedBlocks) {
+        // The program's blocks with the other program's right behind the replaced one.
+        std::vector<Bytes> order;
+        std::vector<TailMark> sound;
+        for (const std::string& n : kProgramOrder) {
+            sound.push_back({n, order.size()});
+            order.push_back(a.at(n));
+            if (n == replaced) {
+                sound.push_back({"ANDETPROGRAM", order.size()});
+                order.push_back(other);
+            }
+        }
+        struct Shape {
+            std::string what;
+            Bytes file;
+        };
+        std::vector<Shape> shapes;
+        for (const std::int64_t forward : {1, 2, 3, 7}) {
+            std::vector<TailMark> marks = sound;
+            for (TailMark& m : marks)
+                if (m.name == "ANDETPROGRAM") m.offset = forward;
+            shapes.push_back({"its bookmark moved " + std::to_string(forward) + " bytes forward",
+                              WithTail(order, marks)});
+        }
+        {
+            std::vector<TailMark> marks;
+            for (const TailMark& m : sound)
+                if (m.name != "ANDETPROGRAM") marks.push_back(m);
+            shapes.push_back({"its tail entry gone", WithTail(order, marks)});
+        }
+        for (const WriterRow& w : Writers()) {
+            if (!Replaces(w, replaced)) continue;
+            SCOPED_TRACE(w.name + ", another program's block behind " + replaced);
+            writeFile(Path(), WithTail(order, sound));
+            ASSERT_TRUE(w.write(Path())) << "a sound file is refused";
+            EXPECT_EQ(BlockRegion(readFile(Path()), "ANDETPROGRAM"), other);
+            for (const Shape& shape : shapes) {
+                SCOPED_TRACE(shape.what);
+                // Run alone; after an open of the file; after an open of the sound file that the
+                // shape then overwrites in place (what the open proved is of another file).
+                for (const int opened : {0, 1, 2}) {
+                    if (opened != 0) {
+                        writeFile(Path(), opened == 1 ? shape.file : WithTail(order, sound));
+                        try {
+                            ReadCustomerFile(Path());
+                        } catch (const std::exception&) {
+                        }
+                    }
+                    table << w.name << " | " << replaced << " | " << shape.what
+                          << (opened == 1   ? ", opened first"
+                              : opened == 2 ? ", the sound file opened first"
+                                            : "")
+                          << " | "
+                          << (Refuses(w, shape.file) ? "refused, file unchanged" : "WRITTEN")
+                          << "\n";
+                }
+            }
+        }
+    }
+    RecordProperty("table", table.str());
+}
+
+// A transfer block of a newer layout than this program reads is replaced whole, its end known
+// only from where the next block provably begins: the tail, or a bookmark on a head that bears
+// its name. Another program's block behind it whose bookmark moved forward bears no name there:
+// the writer refuses, the file byte for byte as it was.
+TEST_F(WriterRules, ANewerBlockEndsOnlyWhereTheNextProvablyBegins) {
+    const Bytes newer = HeaderBytes(150, "ANLAEG2SK", "x", "y", "1.50", 900, 0) +
+                        BlockHead(15020, "ANLAEG2SK") + Bytes(30 * 8, '\x11');
+    const Bytes other = BlockHead(30999, "ANDETPROGRAM") + Bytes(20, '\x5A');
+    const WriterRow sk = [&] {
+        for (const WriterRow& w : Writers())
+            if (w.name == "WriteData2SkBlock") return w;
+        return WriterRow{};
+    }();
+    for (const std::int64_t forward : {0, 1, 3, 7}) {
+        SCOPED_TRACE("the other program's bookmark moved " + std::to_string(forward) + " bytes");
+        const Bytes file =
+            WithTail({StamdataBlockBytes(), newer, other},
+                     {{"STAMDATA", 0}, {"ANLAEG2SK", 1}, {"ANDETPROGRAM", 2, forward}});
+        if (forward == 0) {
+            writeFile(Path(), file);
+            EXPECT_TRUE(sk.write(Path()));
+            EXPECT_EQ(BlockRegion(readFile(Path()), "ANDETPROGRAM"), other);
+            continue;
+        }
+        Refuses(sk, file);
+    }
+}
+
+// The program's own plain blocks behind a replaced block behind a bookmark header, their tail
+// entries gone, or renamed and moved into them: the writer that replaces the block refuses
+// rather than cut them away with it.
+TEST_F(WriterRules, NoWriterCutsAnUnmarkedBlockBehindTheBlockItReplaces) {
+    const std::map<std::string, Bytes> a = LayoutBlocks();
+    for (const std::string& replaced : kProtectedBlocks) {
+        for (const std::string lost : {"LBNRKOMMENTAR", "OVERFOERSEL"}) {
+            // The replaced block, the lost one right behind it, then the others.
+            std::vector<Bytes> order;
+            std::vector<TailMark> marks;
+            for (const std::string& n : kProgramOrder) {
+                if (n == lost) continue;
+                marks.push_back({n, order.size()});
+                order.push_back(a.at(n));
+                if (n == replaced) order.push_back(a.at(lost));
+            }
+            const Bytes file = WithTail(order, marks);
+            for (const WriterRow& w : Writers()) {
+                if (!Replaces(w, replaced) || w.block == lost) continue;
+                SCOPED_TRACE(w.name + ": " + lost + " unmarked behind " + replaced);
+                Refuses(w, file);
+            }
+        }
+    }
+    // The master data right behind the customer block, its tail entry renamed to another
+    // program's name and moved a few bytes into it: the customer block's region takes the
+    // master data's head.
+    std::vector<Bytes> order;
+    for (const char* n :
+         {"LBNRKOMMENTAR", "OVERFOERSEL", "ANLAEG", "STAMDATA", "ANLAEG2NQ", "ANLAEG2SK"})
+        order.push_back(a.at(n));
+    for (const std::int64_t forward : {2, 5, 19}) {
+        const Bytes file = WithTail(order, {{"LBNRKOMMENTAR", 0},
+                                            {"OVERFOERSEL", 1},
+                                            {"ANLAEG", 2},
+                                            {"ANDETPROGRAM", 3, forward},
+                                            {"ANLAEG2NQ", 4},
+                                            {"ANLAEG2SK", 5}});
+        for (const WriterRow& w : Writers()) {
+            if (!Replaces(w, "ANLAEG")) continue;
+            SCOPED_TRACE(w.name + ": STAMDATA's entry renamed and moved " +
+                         std::to_string(forward) + " bytes");
+            Refuses(w, file);
         }
     }
 }

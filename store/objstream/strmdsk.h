@@ -40,6 +40,19 @@ class TBuffDskObj;
 class TDskFile;
 class UntypedFile;
 
+// Which file a stream has open and in what state: its device and inode, its size, and the times
+// of its last modification and last change (nanoseconds). A write of this system makes a new file,
+// and any change of a file's bytes moves its change time: an equal identity is the same file
+// unchanged.
+struct TFileIdentity {
+    std::uint64_t Dev = 0;
+    std::uint64_t Ino = 0;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+    std::int64_t ChangedNs = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
 // The 268-byte file header: string[9] "DSTRMHEAD", uint16 version 100, string[255] UserStr.
 struct TStrmHeadRec {
     static constexpr int kSize = 268;
@@ -229,6 +242,14 @@ class TStrmDskObj {
     std::int64_t BookMarkRegionEnd(const std::string& name);
     // The map of the blocks the tail marks (each bookmark with its region), made once per tail.
     const TBlockMap& Blocks();
+    // The identity of the file open to read; false when it cannot be known.
+    bool OpenFileIdentity(TFileIdentity& id) const;
+    // The identity of the file the last write put in place (Close in write mode, an edit), as it
+    // was right after its rename; false when none was put in place or it cannot be known.
+    bool CommittedIdentity(TFileIdentity& id) const {
+        id = committed_;
+        return committedKnown_;
+    }
 
     // Bookmarks.
     TStrmBookMarks& GetBookMarks();
@@ -383,7 +404,9 @@ class TStrmDskObj {
     std::int16_t loadingId_ = 0;  // class id of the object being loaded
     bool tailDamaged_ = false;    // see TailDamaged
     std::int64_t tailPos_ = -1;   // where the tail begins, when the file has one
-    FileCommit commit_;           // write mode: the temp sibling and its rename over the target
+    TFileIdentity committed_;     // the file the last write put in place
+    bool committedKnown_ = false;
+    FileCommit commit_;  // write mode: the temp sibling and its rename over the target
     std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked
     int uncaughtAtOpen_ = 0;
     int writeError_ = 0;   // a write failed: Close puts nothing in place

@@ -5,16 +5,32 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "store/objstream/objbase.h"
+#include "store/objstream/strmdsk.h"
+#include "store/objstream/strmerrors.h"
 #include "store/prvd/prvdblock.h"
 
 namespace lyro {
 
 class TStrmBookMarkHeader;
 class TPrvdStrmObj;
+
+// A write refused because the file's header records a version of the block's kind that this
+// program does not accept (a file last written by an edition with a newer block, a changed
+// digit): the block stored there is not this program's to replace, and nothing is written.
+class EPrvdVersionRefused : public EStrmDskError {
+  public:
+    EPrvdVersionRefused(std::string message, std::string block, int version);
+    const char* ClassName() const noexcept override { return "EPrvdVersionRefused"; }
+    // Why, in Danish to follow "fordi".
+    std::string Cause() const;
+    std::string Block;  // the block refused
+    int Version;        // the version the header records for its kind (0: no number)
+};
 
 // One block of a write of several blocks in one rewrite (TPrivDataObj::WriteBlocks).
 struct TPrvdBlockWrite {
@@ -27,8 +43,8 @@ struct TPrvdBlockWrite {
     TPrvdBlockHeaderValidatorObj* Validator = nullptr;
     bool CheckExisting = false;
     // Without one it is checked as WriteBlock checks it: with CheckHeader the file's header
-    // must admit the block's kind, else it is not written and Result is true; a written block
-    // puts its kind's version into the file's header.
+    // must admit the block's kind, else the whole write raises EPrvdVersionRefused and nothing
+    // is written; a written block puts its kind's version into the file's header.
     bool CheckHeader = false;
     // When this block is not written, no later block of the list is written either.
     bool LaterBlocksNeedIt = false;
@@ -67,7 +83,7 @@ class TPrivDataObj : public TObjStrmBase {
     std::unique_ptr<TObjStrmBase> ReadBlock(const std::string& fileName,
                                             const std::string& blockName);
     // A new file, or the block replaced in place and the header's version of its kind
-    // updated. A header the check refuses leaves the file untouched and gives true.
+    // updated. A header the check refuses raises EPrvdVersionRefused, the file untouched.
     bool WriteBlock(const std::string& fileName, bool newFile, bool checkHeader,
                     TPrvdDataBlockObj& block);
     // The block behind a bookmark header, when the validator accepts that header (a null
@@ -138,7 +154,8 @@ class TPrivDataObj : public TObjStrmBase {
 // file lacks: what it should have read is not known.
 bool IsStoreDamage(const std::exception& e);
 // Why a store operation on a file failed, in Danish to follow "fordi": "filen er beskadiget" for
-// damage (IsStoreDamage), else the input-output cause (StreamWriteFailureCause).
+// damage (IsStoreDamage), the refused version of a block (EPrvdVersionRefused), else the
+// input-output cause (StreamWriteFailureCause).
 std::string StoreFailureCause(const std::exception& e);
 // Raises ESDLoadError (TStrmTail's id; ESDBlockDamaged where a block is to blame) unless the
 // store open in strm can be trusted as the strict readers trust it: a sound stream header whose
@@ -149,6 +166,43 @@ std::string StoreFailureCause(const std::exception& e);
 // The bytes after the header of an unsearched block are neither read nor searched.
 void CheckPrvdBlocks(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
                      const std::vector<std::string>& unsearched);
+
+// Ends of blocks behind a bookmark header that this process proved, by file: a strict read
+// (RefuseDamagedTail) reads its block whole and knows where it ends, a write knows where each
+// block it wrote ends. A write into the same file unchanged since (TFileIdentity, taken from the
+// open file itself) cuts such a block out without reading it whole again; any change of the
+// file makes its proofs those of another file. A proof holds only a block that fills its region.
+class TBlockEndProofs {
+  public:
+    struct Proof {
+        std::string Name;
+        std::int64_t From = 0;
+        std::int64_t End = 0;
+        // The block's last bytes (up to kLastBytes): a file rewritten within the resolution of
+        // its time stamps at the same size must also hold these to pass for the same file.
+        std::string Last;
+    };
+    static constexpr std::int64_t kLastBytes = 64;
+    // The last bytes of the block [from, end) of the file open to read in strm, as a proof keeps
+    // them; the read position is kept.
+    static std::string LastBytes(TStrmDskObj& strm, std::int64_t from, std::int64_t end);
+    using Proofs = std::vector<Proof>;
+    // The proofs of the file open to read in strm; none when its identity cannot be known.
+    Proofs Of(const TStrmDskObj& strm) const;
+    // Adds a proof for the file open to read in strm.
+    void Note(const TStrmDskObj& strm, Proof proof);
+    // The proofs of the file of that identity, in place of any it had.
+    void Set(const TFileIdentity& id, Proofs proofs);
+
+  private:
+    struct File {
+        TFileIdentity Id;
+        Proofs Ends;
+    };
+    mutable std::mutex mutex_;  // reads and writes may run on more than one thread
+    std::vector<File> files_;   // the last few files, the latest last
+};
+TBlockEndProofs& BlockEndProofs();
 
 // The blocks a customer data file holds behind a bookmark header, each once at its bookmark: the
 // customer block and the two transfer blocks. Every store guards them from its making: a header

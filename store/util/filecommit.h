@@ -10,6 +10,8 @@
 //   commit.Sync(); commit.Place();   (release the target's lock)   commit.SyncFolder();
 #include <string>
 
+struct stat;
+
 namespace lyro {
 
 // The file a name leads to: a symbolic link followed to the end of its chain (a link whose
@@ -39,7 +41,9 @@ class FileCommit {
     int Sync();
     // Renames the temp over the target and closes it: 0, or the errno with the temp still
     // there (EEXIST: create-only and the name was taken). The folder is not yet synced.
-    int Place();
+    // With after, the file now in place is described there as it is right after the rename (its
+    // st_ino 0 when that cannot be known).
+    int Place(struct ::stat* after = nullptr);
     // Makes the rename durable: syncs the target's folder (after the lock is given back, so
     // nobody waits for it).
     void SyncFolder() const;

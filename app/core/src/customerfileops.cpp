@@ -123,12 +123,12 @@ class Hourglass {
     bool on_ = true;
 };
 
-// A refusal whose cause the message names (in use, missing, no access, a full disk, damage)
-// is no program fault.
+// A refusal whose cause the message names (in use, missing, no access, a full disk, damage, a
+// block of another version) is no program fault.
 bool IsNamedRefusal(const std::exception& e) {
     return dynamic_cast<const ESDFileInUse*>(&e) != nullptr ||
            dynamic_cast<const ESDFileNotFound*>(&e) != nullptr || StreamIoCode(e) != 0 ||
-           IsStoreDamage(e);
+           IsStoreDamage(e) || dynamic_cast<const EPrvdVersionRefused*>(&e) != nullptr;
 }
 
 // A customer file that could not be read (writing false) or written. The customer file's own

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/core/messages.h"
 #include "store/prvd/privdata.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
@@ -169,6 +170,13 @@ EarlierYearFiles TLYTidligereFiler::InitialFiles(const std::string& fileName, in
 
 bool TLYTidligereFiler::StoreFiles(const std::string& fileName, const EarlierYearFiles& files) {
     const std::string path = ResolvePath(fileName);
+    // What was not stored is said, with the file and why.
+    const auto refused = [&path](const std::exception& e) {
+        ShowMessageDlgCentered("Placeringen af tidligere års filer kunne ikke gemmes i filen " +
+                                   path + ", fordi " + StoreFailureCause(e) + ".",
+                               {path}, mtError, mbOK);
+        return false;
+    };
     std::unique_ptr<TPrvdOverfoerselObj> block;
     try {
         block = ReadOverfoersel(path);
@@ -176,17 +184,17 @@ bool TLYTidligereFiler::StoreFiles(const std::string& fileName, const EarlierYea
         // A damaged block is replaced by a new one holding the two texts. A block that could not
         // be read (the file in use, an input-output error) is not replaced: its other texts,
         // the sibling programs', would be lost.
-        if (!IsStoreDamage(e)) return false;
+        if (!IsStoreDamage(e)) return refused(e);
     }
     if (!block) block = std::make_unique<TPrvdOverfoerselObj>();
     block->SetSidsteAar(files.Sidste);
     block->SetForrigeAar(files.Forrige);
     try {
         return WriteOverfoersel(path, *block);
-    } catch (const std::exception&) {
-        // The write refused the file (damaged where the open refuses it, in use, an input-output
-        // error) and wrote nothing.
-        return false;
+    } catch (const std::exception& e) {
+        // The write refused the file (damaged where the open refuses it, a block of another
+        // version, in use, an input-output error) and wrote nothing.
+        return refused(e);
     }
 }
 

@@ -136,6 +136,30 @@ TEST_F(EarlierYearFileTest, StoringIntoAFileWhoseBlockIsMarkedInsideTheCustomerW
     EXPECT_EQ(Read(customer), lyro::testing::WithTail(order, marks));
 }
 
+// A file whose header records another version of the transfer-year block's kind (a newer
+// edition's): storing the two texts is refused with one box that names the file and the
+// version, and the file stays byte for byte as it was.
+TEST_F(EarlierYearFileTest, StoringIntoAFileWithAnotherVersionOfTheBlockSaysSo) {
+    const std::string path = (Root() / "data" / "12345.9D1").string();
+    fs::create_directories(Root() / "data");
+    std::string text = std::string("PRVD STREAM") + '\x02' + "100" + '\x02' + "NORM";
+    for (const char* v : {"100", "100", "102", "100", "100", "210", "102", "100", "101"})
+        text += '\x02' + std::string(v);
+    text += '\x02';
+    const std::string bytes = lyro::testing::file(
+        text, {{"STAMDATA", 0, lyro::testing::StamdataBlockBytes()},
+               {"OVERFOERSEL", 0, lyro::testing::OverfoerselBytes("/a/12345.8D1")}});
+    Write(path, bytes);
+    ui.Messages.clear();
+    EXPECT_FALSE(TLYTidligereFiler::StoreFiles(path, {"/b/12345.8D1", ""}));
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{
+                  "Placeringen af tidligere års filer kunne ikke gemmes i filen " + path +
+                  ", fordi filen har blokken OVERFOERSEL i version 101, som dette "
+                  "program ikke kan skrive."}));
+    EXPECT_EQ(Read(path), bytes);
+}
+
 // Storing the two texts carries the block's other texts (the sibling programs') over. A block
 // that cannot be read because another user holds the file past the wait is not taken for none:
 // nothing is written and the answer is false, after one wait for the read and the write

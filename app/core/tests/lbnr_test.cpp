@@ -210,6 +210,8 @@ TEST_F(RunNumberTest, AFailedCommentWriteNamesItsCauseAndKeepsTheEntry) {
         {"damaged", "filen er beskadiget"},
         {"full disk", "disken er fuld eller ikke kan skrives"},
         {"read-only folder", IoCodeText(kIoAccessDenied)},
+        {"a comment block of another version",
+         "filen har blokken LBNRKOMMENTAR i version 101, som dette program ikke kan skrive"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -220,6 +222,16 @@ TEST_F(RunNumberTest, AFailedCommentWriteNamesItsCauseAndKeepsTheEntry) {
         if (std::string(r.name) == "damaged") {
             std::string bytes = Read(path);
             bytes.back() ^= 0x20;  // the tail's last byte
+            Write(path, bytes);
+        }
+        if (std::string(r.name) == "a comment block of another version") {
+            // The header's version of the comment block's kind (field 10 of the text at 13),
+            // "100", made "101": the file of a newer edition.
+            std::string bytes = Read(path);
+            std::size_t at = 13;
+            for (int field = 0; field < 10; ++field) at = bytes.find('\x02', at) + 1;
+            ASSERT_EQ(bytes.substr(at, 4), "100\x02");
+            bytes[at + 2] = '1';
             Write(path, bytes);
         }
         const std::string before = Read(path);

@@ -407,17 +407,39 @@ void TStrmDskObj::DiscardAndRethrow() {
     }
 }
 
+namespace {
+void IdentityOf(const struct stat& st, TFileIdentity& id) {
+    id.Dev = static_cast<std::uint64_t>(st.st_dev);
+    id.Ino = static_cast<std::uint64_t>(st.st_ino);
+    id.Size = static_cast<std::int64_t>(st.st_size);
+    id.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.ChangedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+}  // namespace
+
+bool TStrmDskObj::OpenFileIdentity(TFileIdentity& id) const {
+    struct stat st {};
+    if (mode_ != kReadMode || !original_ || ::fstat(original_->Handle(), &st) != 0) return false;
+    IdentityOf(st, id);
+    return true;
+}
+
 void TStrmDskObj::CommitWrite() {
+    committedKnown_ = false;
     try {
         file_->Sync();
     } catch (const EInOutError& e) {
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
-    if (const int err = commit_.Place(); err != 0) {
+    struct stat placed {};
+    if (const int err = commit_.Place(&placed); err != 0) {
         if (commit_.CreateOnly() && err == EEXIST)
             throw ESDFileExists("TStrmDskObj.Write: File exists");
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", IoCodeFromErrno(err, true));
     }
+    // The new file in its place, as it is after the rename (which moves its change time).
+    committedKnown_ = placed.st_ino != 0;
+    if (committedKnown_) IdentityOf(placed, committed_);
     // The lock ends with the rename: it guards the old file, which others already find
     // replaced (the temp carries no sharing lock). Nobody waits for the folder sync.
     ReleaseFiles();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 #include "store/objstream/blockmap.h"
@@ -212,6 +213,16 @@ void CheckBlockRegions(TPrvdStrmObj& strm, const std::string& meth, const Region
             RaiseBlockDamaged(meth, m.Name,
                               "The block " + m.Name + " at " + std::to_string(m.From) +
                                   " runs past its region into " + next);
+        // A plain block a write cuts out must provably end where the next begins: read whole to
+        // the region's end (one behind a bookmark header: ProveReplacedEnd). Bytes after it in
+        // its region may be another block whose bookmark was lost or moved; a block that cannot
+        // be read to its end leaves its end unknown.
+        if (Contains(rules.Replaced, m.Name) && !used.whole &&
+            !heads[static_cast<std::size_t>(i)].header)
+            RaiseBlockDamaged(meth, m.Name,
+                              "The block " + m.Name + " at " + std::to_string(m.From) +
+                                  " cannot be read to its end: where " + next +
+                                  " begins is not known");
         if (used.whole && used.end < m.To && Contains(rules.Replaced, m.Name))
             RaiseBlockDamaged(meth, m.Name,
                               "The block " + m.Name + " at " + std::to_string(m.From) +
@@ -221,6 +232,76 @@ void CheckBlockRegions(TPrvdStrmObj& strm, const std::string& meth, const Region
     }
     for (const Range& r : loose) RefuseUnmarkedBlocks(strm, meth, rules.Guarded, r.from, r.to);
     strm.Buffer()->Seek(remembered);
+}
+
+// Whether a block provably begins at pos in the store open in strm, whose checks
+// (CheckSoundTail) have passed: the tail begins there, or a bookmark marks a head there that bears
+// its name (a bookmark header; the head of a block whose kind the store header versions; another
+// program's data block whose head, a class id and two short strings, names it). Bytes that bear
+// no name prove nothing: a bookmark moved a few bytes into a block marks such bytes.
+bool BlockProvablyBeginsAt(TPrvdStrmObj& strm, std::int64_t pos) {
+    const TBlockMap& map = strm.Blocks();
+    if (pos == map.End()) return true;
+    for (const TBlockMap::Region& m : map.Regions()) {
+        if (m.From != pos) continue;
+        if (PrvdBlockKind(m.Name) != kOtherBlocks) return true;
+        strm.Buffer()->Seek(pos);
+        if (strm.ReadInt16() == TStrmBookMarkHeader::kId) return true;
+        try {
+            strm.ReadShortBytes();
+            if (strm.ReadShortStr() == m.Name && strm.GetStrmPos() <= m.To) return true;
+        } catch (const ESDIOError&) {
+            throw;
+        } catch (const Exception&) {
+        }
+    }
+    return false;
+}
+
+// Raises ESDBlockDamaged unless the block stored behind the bookmark header at the region m,
+// which a write cuts out, provably ends where its region ends (the store's checks have passed).
+// Read whole in the layout of its header's version, when that is no newer than the version
+// written (a layout this program reads), it must not end before: bytes after it are another
+// block whose bookmark was lost or moved. One that cannot be read so (a newer layout, contents
+// its classes refuse, a block cut short that reads on past its region) ends only where the next
+// block provably begins (BlockProvablyBeginsAt).
+// A region whose end the open proved on the same file (TBlockEndProofs) is not read again.
+void ProveReplacedEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockMap::Region& m,
+                      std::int32_t writtenVersion, const TBlockEndProofs::Proofs* proven) {
+    if (proven != nullptr)
+        for (const TBlockEndProofs::Proof& p : *proven)
+            if (p.Name == m.Name && p.From == m.From && p.End == m.To &&
+                TBlockEndProofs::LastBytes(strm, m.From, m.To) == p.Last)
+                return;
+    const std::string next = m.To == strm.Blocks().End() ? std::string("the tail")
+                                                         : "the block at " + std::to_string(m.To);
+    strm.Buffer()->Seek(m.From);
+    std::unique_ptr<TStrmBookMarkHeader> header = strm.ReadNextAs<TStrmBookMarkHeader>();
+    strm.RaiseReadIOError();
+    std::optional<std::int64_t> end;
+    if (header && header->Version <= writtenVersion) {
+        try {
+            TBlockVersionScope version(strm, header->Version);
+            std::unique_ptr<TObjStrmBase> block = strm.ReadNext();
+            strm.RaiseReadIOError();
+            if (block) end = strm.GetStrmPos();
+        } catch (const ESDIOError&) {
+            throw;  // not read is not damaged
+        } catch (const Exception&) {
+            // Contents its classes refuse: its end is not known from them.
+        }
+    }
+    if (end && *end == m.To) return;
+    if (end && *end < m.To)
+        RaiseBlockDamaged(meth, m.Name,
+                          "The block " + m.Name + " at " + std::to_string(m.From) + " ends at " +
+                              std::to_string(*end) + " before " + next +
+                              ": the bytes between are no part of it");
+    if (!BlockProvablyBeginsAt(strm, m.To))
+        RaiseBlockDamaged(meth, m.Name,
+                          "The block " + m.Name + " at " + std::to_string(m.From) +
+                              " cannot be read to its end, and no block provably begins at " +
+                              std::to_string(m.To));
 }
 
 // Raises ESDInvalidHeader unless the stream header (its id "DSTRMHEAD" and version) is sound and
@@ -326,7 +407,65 @@ bool IsStoreDamage(const std::exception& e) {
 }
 
 std::string StoreFailureCause(const std::exception& e) {
+    if (const auto* refused = dynamic_cast<const EPrvdVersionRefused*>(&e)) return refused->Cause();
     return IsStoreDamage(e) ? "filen er beskadiget" : StreamWriteFailureCause(e);
+}
+
+[[gnu::noinline]] EPrvdVersionRefused::EPrvdVersionRefused(std::string message, std::string block,
+                                                           int version)
+    : EStrmDskError(std::move(message)), Block(std::move(block)), Version(version) {
+    RaisedFrom(__builtin_return_address(0));
+}
+
+std::string EPrvdVersionRefused::Cause() const {
+    if (Version <= 0) return "filens hoved ikke angiver en gyldig version af blokken " + Block;
+    return "filen har blokken " + Block + " i version " + std::to_string(Version) +
+           ", som dette program ikke kan skrive";
+}
+
+namespace {
+constexpr std::size_t kProvenFiles = 8;
+}  // namespace
+
+TBlockEndProofs::Proofs TBlockEndProofs::Of(const TStrmDskObj& strm) const {
+    TFileIdentity id;
+    if (!strm.OpenFileIdentity(id)) return {};
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (const File& f : files_)
+        if (f.Id == id) return f.Ends;
+    return {};
+}
+
+void TBlockEndProofs::Note(const TStrmDskObj& strm, Proof proof) {
+    TFileIdentity id;
+    if (!strm.OpenFileIdentity(id)) return;
+    Proofs ends = Of(strm);
+    std::erase_if(ends, [&proof](const Proof& p) { return p.Name == proof.Name; });
+    ends.push_back(std::move(proof));
+    Set(id, std::move(ends));
+}
+
+void TBlockEndProofs::Set(const TFileIdentity& id, Proofs proofs) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(files_, [&id](const File& f) { return f.Id == id; });
+    if (files_.size() >= kProvenFiles) files_.erase(files_.begin());
+    files_.push_back({id, std::move(proofs)});
+}
+
+std::string TBlockEndProofs::LastBytes(TStrmDskObj& strm, std::int64_t from, std::int64_t end) {
+    const std::int64_t remembered = strm.GetStrmPos();
+    const std::int64_t at = std::max(from, end - kLastBytes);
+    std::string bytes(static_cast<std::size_t>(end - at), '\0');
+    strm.Buffer()->Seek(at);
+    const int got = strm.Read(bytes.data(), static_cast<int>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max(got, 0)));
+    strm.Buffer()->Seek(remembered);
+    return bytes;
+}
+
+TBlockEndProofs& BlockEndProofs() {
+    static TBlockEndProofs proofs;
+    return proofs;
 }
 
 const std::vector<std::string>& CustomerFileGuardedBlocks() {
@@ -486,9 +625,17 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
     std::unique_ptr<TObjStrmBase> obj = s.ReadNext();
     s.RaiseReadIOError();
     // No block is read past its region: the bytes there belong to the next block or the tail.
-    if (RefuseDamagedTail && obj)
-        CheckReadEnd(s, "TPrivDataObj.ReadBlockExt", blockName, s.GetStrmPos(),
+    if (RefuseDamagedTail && obj) {
+        const std::int64_t end = s.GetStrmPos();
+        CheckReadEnd(s, "TPrivDataObj.ReadBlockExt", blockName, end,
                      With(CustomerFileGuardedBlocks(), blockName));
+        // A block read whole to its region's end: a write into this file, unchanged, may cut
+        // it out without reading it again.
+        const TBlockMap::Region& m = s.Blocks().At(s.Blocks().IndexOf(blockName));
+        if (end == m.To)
+            BlockEndProofs().Note(
+                s, {blockName, m.From, end, TBlockEndProofs::LastBytes(s, m.From, end)});
+    }
     s.Close();
     return obj;
 }
@@ -534,9 +681,16 @@ void PlanBlocks(std::vector<TPrvdBlockWrite>& blocks, std::size_t first, std::st
             w.Result = go;
         } else {
             const TPrvdBlockKind kind = PrvdBlockKind(name);
-            if (w.CheckHeader && !PrvdHeaderOk(text, kind)) go = false;
+            // Another version of the block's kind: the block stored is another edition's, and a
+            // write that went ahead without it would report what it did not do.
+            if (w.CheckHeader && !PrvdHeaderOk(text, kind)) {
+                const int version = ParsePrvdHeader(text, kind).Version;
+                throw EPrvdVersionRefused("TPrivDataObj.WriteBlocks: The header records version " +
+                                              std::to_string(version) + " of the kind of " + name,
+                                          name, version);
+            }
             // The new header text is made first, so a header the joiner refuses writes nothing.
-            if (go) text = UpdatePrvdHeader(text, kind);
+            text = UpdatePrvdHeader(text, kind);
             w.Result = true;
         }
         w.Written = go;
@@ -572,10 +726,26 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
     s.BufferSize = kPrvdBufferSize;
     // The new file is read back as an open reads it before it takes the old one's place: every
     // bookmark on a block of its own name that ends within its region.
-    s.RewriteCheck = [](TStrmDskObj& written) {
-        auto& strm = static_cast<TPrvdStrmObj&>(written);
+    // Each block written behind a bookmark header fills its region in the new file: what a later
+    // write into it may cut out without reading it (TBlockEndProofs).
+    TBlockEndProofs::Proofs written;
+    s.RewriteCheck = [&blocks, &written](TStrmDskObj& newFile) {
+        auto& strm = static_cast<TPrvdStrmObj&>(newFile);
         strm.CheckBookMarks();
         CheckBlockRegions(strm, "TPrivDataObj.WriteBlocks", {});
+        written.clear();
+        for (const TPrvdBlockWrite& w : blocks) {
+            if (!w.Written || w.Remove || w.BookMarkHeader == nullptr) continue;
+            const int index = strm.Blocks().IndexOf(PrvdBlockName(*w.Block));
+            if (index < 0) continue;
+            const TBlockMap::Region& m = strm.Blocks().At(index);
+            written.push_back(
+                {m.Name, m.From, m.To, TBlockEndProofs::LastBytes(strm, m.From, m.To)});
+        }
+    };
+    const auto noteWritten = [&s, &written] {
+        TFileIdentity id;
+        if (s.CommittedIdentity(id)) BlockEndProofs().Set(id, std::move(written));
     };
     if (newFile) {
         // The first block makes the file; the others follow as if written into it afterwards.
@@ -604,6 +774,7 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             }
         }
         s.Close();
+        noteWritten();
         return;
     }
     s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the whole call
@@ -640,6 +811,24 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
                 return stored;
             });
             if (WholeListRefused(blocks)) return false;
+            // What is cut out is the block and no more: each block behind a bookmark header
+            // that is replaced or removed provably ends where its region does.
+            std::optional<TBlockEndProofs::Proofs> proven;
+            for (const TPrvdBlockWrite& w : blocks) {
+                if (!w.Written) continue;
+                const std::string name = PrvdBlockName(*w.Block);
+                const int index = strm.Blocks().IndexOf(name);
+                if (index < 0) continue;
+                const TBlockMap::Region& m = strm.Blocks().At(index);
+                strm.Buffer()->Seek(m.From);
+                if (strm.ReadInt16() != TStrmBookMarkHeader::kId) continue;
+                if (!proven) proven = BlockEndProofs().Of(s);
+                ProveReplacedEnd(s, "TPrivDataObj.WriteBlocks", m,
+                                 w.BookMarkHeader != nullptr
+                                     ? w.BookMarkHeader->Version
+                                     : std::numeric_limits<std::int32_t>::max(),
+                                 &*proven);
+            }
             for (TPrvdBlockWrite& w : blocks)
                 if (w.Written)
                     e.Blocks.push_back({PrvdBlockName(*w.Block), w.BookMarkHeader,
@@ -652,6 +841,7 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
         for (TPrvdBlockWrite& w : blocks) w.Written = false;  // nothing was written
         throw;
     }
+    noteWritten();
 }
 
 }  // namespace lyro

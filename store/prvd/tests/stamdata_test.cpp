@@ -4,6 +4,7 @@
 
 #include "store/objstream/dskfile.h"
 #include "store/objstream/strmerrors.h"
+#include "store/prvd/privdata.h"
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/tests/fixture.h"
 #include "store/prvd/tests/testdir.h"
@@ -220,7 +221,16 @@ TEST(Stamdata, RefusedVersionAndDamagedFile) {
     WriteFile(file, newer);
     EXPECT_EQ(ReadStamdata(file), nullptr);
     TPrvdStamdataObj sd;
-    EXPECT_TRUE(WriteStamdata(file, sd));  // refused: nothing written, reported true
+    // Refused, naming the block and the version its kind has in the file: nothing written.
+    try {
+        WriteStamdata(file, sd);
+        ADD_FAILURE() << "a block of version 121 was taken as written";
+    } catch (const EPrvdVersionRefused& e) {
+        EXPECT_EQ(e.Block, "STAMDATA");
+        EXPECT_EQ(e.Version, 121);
+        EXPECT_EQ(StoreFailureCause(e),
+                  "filen har blokken STAMDATA i version 121, som dette program ikke kan skrive");
+    }
     EXPECT_EQ(ReadFile(file), newer);
 
     // A record cut off by the end of the file.

@@ -73,11 +73,12 @@ int FileCommit::Sync() {
     return Fs().Fsync(fd_) == 0 ? 0 : errno;
 }
 
-int FileCommit::Place() {
+int FileCommit::Place(struct ::stat* after) {
     if (fd_ < 0) return EBADF;
     const int renamed = createOnly_ ? Fs().RenameNoReplace(tempPath_.c_str(), target_.c_str())
                                     : Fs().Rename(tempPath_.c_str(), target_.c_str());
     if (renamed != 0) return errno != 0 ? errno : EIO;
+    if (after != nullptr && ::fstat(fd_, after) != 0) after->st_ino = 0;
     tempPath_.clear();
     ::close(fd_);
     fd_ = -1;
