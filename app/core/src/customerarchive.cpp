@@ -41,11 +41,11 @@ const ArchiveQuestion kQuestions[] = {
      "Kunde ID %s benyttes af %s og kan derfor ikke hentes fra arkivet.\rKunden har været "
      "optaget siden %s",
      TMsgDlgType::mtInformation, mbOK},
-    {kQUnfinishedOverwrite,
-     "Kunde ID %s blev ikke færdig med at blive flyttet mellem arkivet og det lokale "
-     "dataområde, og arkivet har en anden udgave af kunden end det lokale dataområde.\rDen "
-     "lokale udgave er rettet %s, udgaven i arkivet %s.\rØnsker du at beholde begge udgaver? "
-     "Vælger du Nej, overskrives udgaven i arkivet med den lokale udgave.",
+    {kQUnknownMark,
+     "Kunde ID %s står som optaget af en arkivering eller hentning, som ikke blev færdig "
+     "(mærket er sat %s), og det kan ikke ses, hvem den var for, eller hvor langt den "
+     "nåede.\rArkivet har %s.\rDit dataområde %s har %s.\rSkal kunden blive stående som "
+     "optaget? Så bevares alle udgaver, og intet ændres. Vælger du Nej, %s",
      TMsgDlgType::mtConfirmation, mbYesNo},
     {kQCommandBusy,
      "Kunde ID %s er optaget af %s, som er i gang med at arkivere, hente eller slette kunden."

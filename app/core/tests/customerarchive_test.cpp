@@ -977,77 +977,52 @@ TEST_F(CutOffTest, FetchKilledAtEachStep) {
     EXPECT_GT(killAt, 20);
 }
 
-// A mark "@@@" whose command is gone is settled by whichever command comes next, from what the
-// folders hold; while its command's lock is held, every command refuses and names the holder.
+// A mark "@@@" whose command left no record (another edition of the program wrote it) is never
+// settled by a rule: the question names the copies seen from here with their times and the
+// mark's time, and its default (Ja) keeps the mark and every copy. Only an explicit Nej settles
+// it: a customer with local files becomes the asking user's as fetched, one without is freed;
+// the command then goes on from there. While its command's lock is held, every command refuses
+// and names the holder.
 TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
     struct Row {
         const char* name;
         bool local, archived, localDiffers;
         int tag, mode;
-        std::vector<int> answers;
-        std::vector<std::string> texts;
-        bool localAfter, localEntryAfter;
-        std::string markAfter;
+        // After Nej: the texts after the question, the mark, the local file and entry.
+        std::vector<std::string> textsAfterNo;
+        std::string markAfterNo;
+        bool localAfterNo, localEntryAfterNo;
         bool localEntryBefore = true;
     };
-    // A mark that says nothing of its command (another edition of the program wrote it): the
-    // question names both copies with their times, and its default answer keeps both.
-    const std::string unfinished =
-        "Kunde ID 12345 blev ikke færdig med at blive flyttet mellem arkivet og det lokale "
-        "dataområde, og arkivet har en anden udgave af kunden end det lokale dataområde.\rDen "
-        "lokale udgave er rettet d. 14-05-2009 kl. 09:07, udgaven i arkivet d. 02-03-2009 kl. "
-        "08:05.\rØnsker du at beholde begge udgaver? Vælger du Nej, overskrives udgaven i arkivet "
-        "med den lokale udgave.";
+    const std::string ownOverwrite =
+        "Kunde med ID 12345 er tidligere hentet i arkivet af dig selv,\rd. 14-05-2009 klokken "
+        "09:07. Ønsker du at overskrive den eksisterende kunde i arkivet?";
     const Row rows[] = {
-        // The archive had removed the local files: it is complete, whoever comes.
-        {"release by another",
-         false,
-         true,
-         false,
-         kTagRelease,
-         kArchiveList,
-         {},
-         {},
-         false,
-         false,
-         ""},
-        {"fetch", false, true, false, kTagFetch, kArchiveList, {}, {}, true, true, "XYZ"},
-        // Both places whole: the archive goes on without a question.
+        // Nothing local: Nej frees the entry.
+        {"release by another", false, true, false, kTagRelease, kArchiveList, {}, "", false, true},
+        {"fetch", false, true, false, kTagFetch, kArchiveList, {}, "XYZ", true, true},
+        // Local files: Nej makes the customer XYZ's as fetched; the archive's own question
+        // follows (answered Nej: nothing is overwritten).
         {"archive, same bytes",
          true,
          true,
          false,
          kTagArchive,
          kLocalList,
-         {},
-         {},
-         false,
-         false,
-         ""},
-        // The local copy differs: Yes keeps both, No overwrites the archive's.
-        {"archive, differing, Yes",
+         {ownOverwrite},
+         "XYZ",
+         true,
+         true},
+        {"archive, differing",
          true,
          true,
          true,
          kTagArchive,
          kLocalList,
-         {mrYes},
-         {unfinished},
+         {ownOverwrite},
+         "XYZ",
          true,
-         true,
-         ""},
-        {"archive, differing, No",
-         true,
-         true,
-         true,
-         kTagArchive,
-         kLocalList,
-         {mrNo},
-         {unfinished},
-         false,
-         false,
-         ""},
-        // Nothing reached the archive: its entry goes, the customer stays local.
+         true},
         {"release, nothing archived",
          true,
          false,
@@ -1055,44 +1030,77 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          kTagRelease,
          kArchiveList,
          {},
-         {},
+         "",
          true,
-         true,
-         "(none)"},
-        // The customer lies in both places and the local list lost it: it is listed again.
+         true},
         {"fetch, no local entry",
          true,
          true,
          false,
          kTagFetch,
          kArchiveList,
-         {mrNo},
-         {"Kunde ID 12345 findes i forvejen i den lokale kundeliste - ønskes kunden "
-          "overskrevet?"},
+         {"Kunde ID 12345 er tidligere hentet af dig selv, og kan derfor ikke hentes fra "
+          "arkivet.\rKunden blev hentet d. 14-05-2009 kl. 09:07\rDu skal frigive kunden i "
+          "arkivet før du kan hente."},
+         "XYZ",
          true,
          true,
-         "",
          false},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        UseBase(std::string("mark ") + r.name);
-        for (const std::string& f : Files) {
-            if (r.archived) SetFileTime(Write(Archive() / f, Bytes[f]), 2009, 3, 2, 8, 5);
-            if (r.local)
-                SetFileTime(Write(Data() / f, r.localDiffers ? "lokal" : Bytes[f]), 2009, 5, 14, 9,
-                            7);
+        for (const int answer : {mrYes, mrNo}) {
+            SCOPED_TRACE(std::string(r.name) + (answer == mrYes ? ", Ja" : ", Nej"));
+            UseBase(std::string("mark ") + r.name + (answer == mrYes ? " ja" : " nej"));
+            for (const std::string& f : Files) {
+                if (r.archived) SetFileTime(Write(Archive() / f, Bytes[f]), 2009, 3, 2, 8, 5);
+                if (r.local)
+                    SetFileTime(Write(Data() / f, r.localDiffers ? "lokal" : Bytes[f]), 2009, 5, 14,
+                                9, 7);
+            }
+            WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
+            if (r.localEntryBefore) WriteList(LocalList(), One(Entry("12345", "Hansen")));
+            ui.Messages.clear();
+            ui.Answers.assign(4, answer);
+            Core("XYZ", r.mode)->miHandleKundeClick(r.tag, 0);
+            ui.Answers.clear();
+            ASSERT_FALSE(ui.Messages.empty());
+            const std::string question =
+                std::string(
+                    "Kunde ID 12345 står som optaget af en arkivering eller hentning, som "
+                    "ikke blev færdig (mærket er sat d. 02-03-2009 kl. 08:05), og det kan "
+                    "ikke ses, hvem den var for, eller hvor langt den nåede.\rArkivet har ") +
+                (r.archived ? "kunden rettet d. 02-03-2009 kl. 08:05"
+                            : "ingen kundefil af kunden") +
+                ".\rDit dataområde " + Data().string() + " har " +
+                (r.local ? "kunden rettet d. 14-05-2009 kl. 09:07" : "ingen kundefil af kunden") +
+                ".\rSkal kunden blive stående som optaget? Så bevares alle udgaver, og intet "
+                "ændres. Vælger du Nej, " +
+                (r.local ? "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven "
+                           "i arkivet bevares."
+                         : "frigives kunden i arkivet. Udgaven i arkivet bevares.");
+            EXPECT_EQ(ui.Messages[0].Text, question);
+            EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
+            // Every copy as it was, whatever the answer.
+            if (r.archived) {
+                EXPECT_TRUE(WholeIn(Archive()));
+            }
+            if (r.local) {
+                EXPECT_EQ(Read(Data() / Files[1]), r.localDiffers ? "lokal" : Bytes[Files[1]]);
+            }
+            if (answer == mrYes) {
+                EXPECT_EQ(ui.Messages.size(), 1u);
+                EXPECT_EQ(Mark(), "@@@");
+                EXPECT_EQ(fs::exists(Data() / Files[1]), r.local);
+                EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryBefore);
+                continue;
+            }
+            std::vector<std::string> after = ui.Texts();
+            after.erase(after.begin());
+            EXPECT_EQ(after, r.textsAfterNo);
+            EXPECT_EQ(Mark(), r.markAfterNo);
+            EXPECT_EQ(fs::exists(Data() / Files[1]), r.localAfterNo);
+            EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryAfterNo);
         }
-        WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
-        if (r.localEntryBefore) WriteList(LocalList(), One(Entry("12345", "Hansen")));
-        ui.Messages.clear();
-        ui.Answers.assign(r.answers.begin(), r.answers.end());
-        Core("XYZ", r.mode)->miHandleKundeClick(r.tag, 0);
-        EXPECT_EQ(ui.Texts(), r.texts);
-        EXPECT_EQ(Mark(), r.markAfter);
-        EXPECT_EQ(fs::exists(Data() / Files[1]), r.localAfter);
-        EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryAfter);
-        EXPECT_TRUE(WholeIn(Archive()) || WholeIn(Data()) || r.localDiffers);
     }
 
     // The command still runs elsewhere (its lock is held): each command refuses, naming who.
@@ -1519,12 +1527,13 @@ TEST_F(CutOffTest, AMarkLeftInOneLocaleIsFinishedInAnother) {
 }
 
 // What a command left beside its lock belongs to its own mark only: a mark "@@@" that another
-// edition of the program wrote (without a start time) over an older command's record is
-// settled from the folders, not by that record.
+// edition of the program wrote (without a start time) over an older command's record is not
+// settled by that record: it is a mark without a record.
 TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
     // ABC's fetch, cut off at the last step before its mark: its record is left whole, no
     // copy made.
     const auto cutOffFetch = [&](int killAt) {
+        fs::remove_all(Root() / ("older" + std::to_string(killAt)));
         UseBase("older" + std::to_string(killAt));
         for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
         WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
@@ -1545,9 +1554,21 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
     auto peer = Entry("12345", "Hansen", "@@@");
     peer->OptDato = 0;
     WriteList(ArchiveList(), One(std::move(peer)));
+    // The mark is not taken for the record's: the question comes, its default keeps it all.
     Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
-    EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_NE(ui.Messages[0].Text.find("(mærket er sat ukendt tidspunkt)"), std::string::npos)
+        << ui.Messages[0].Text;
+    EXPECT_EQ(Mark(), "@@@");
+    EXPECT_TRUE(WholeIn(Data()));
+    // Nej: the customer becomes XYZ's as fetched, then XYZ's release frees it.
+    ui.Messages.clear();
+    ui.Script({mrNo});
+    Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
+    EXPECT_EQ(ui.Messages.size(), 1u);
     EXPECT_EQ(Mark(), "");
+    EXPECT_TRUE(WholeIn(Data()));
+    EXPECT_TRUE(WholeIn(Archive()));
     EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.MRK"));
 }
 
