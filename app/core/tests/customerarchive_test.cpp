@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
@@ -859,7 +860,7 @@ class CutOffTest : public ArchiveTest {
     };
     void Run(const Step& s, int answer) {
         ui.Messages.clear();
-        ui.Answers.assign(4, answer);
+        ui.Answers.assign(6, answer);
         auto core = Core(s.op, s.tag == kTagArchive ? kLocalList : kArchiveList,
                          s.ownFolder ? Base() / "dataBBB" : fs::path());
         core->miHandleKundeClick(s.tag, 0);
@@ -1570,6 +1571,378 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
     EXPECT_TRUE(WholeIn(Data()));
     EXPECT_TRUE(WholeIn(Archive()));
     EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.MRK"));
+}
+
+// --- A dead command settled for the user who ran it ---
+
+// File calls whose flushes do not wait for the disk and which fail, with an input-output error,
+// the opens of a data folder's identity (a folder that cannot be read).
+class FailingFileOps : public UnsyncedFileOps {
+  public:
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (FailIdentity && std::string(path).find("DATAOMR.ID") != std::string::npos) {
+            errno = EIO;
+            return -1;
+        }
+        return UnsyncedFileOps::Open(path, flags, mode);
+    }
+    bool FailIdentity = false;
+};
+
+class SettleTest : public CutOffTest {
+  public:
+    // What E2E saves over the customer's 2009 file after the command was cut off.
+    const std::string Edit = PatternBytes(6100, 77);
+    // The fetcher's edit and Gem: the 2009 file opened from the data folder and saved anew (a
+    // whole file put in place), where there is a copy to open.
+    bool EditAndSave(const fs::path& data) {
+        if (!fs::exists(data / Files[1])) return false;
+        Write(data / "2009" / "gem.tmp", Edit);
+        fs::rename(data / "2009" / "gem.tmp", data / Files[1]);
+        // The save's entry update lists the customer in the local list.
+        auto core = Core("E2E", kLocalList, data);
+        EXPECT_TRUE(core->UpdateCustomer(*Entry("12345", "Hansen")));
+        return true;
+    }
+    bool EditIn(const fs::path& root) const {
+        return fs::exists(root / Files[1]) && Read(root / Files[1]) == Edit;
+    }
+    // Each archive file is the archive's version, or the edit that was archived.
+    bool ArchiveKept() const {
+        for (const std::string& f : Files) {
+            if (!fs::exists(Archive() / f)) return false;
+            const std::string bytes = Read(Archive() / f);
+            if (bytes != Bytes.at(f) && !(f == Files[1] && bytes == Edit)) return false;
+        }
+        return true;
+    }
+    // A mark's record made unusable in each way a disk or a hand can leave it.
+    static void SpoilRecord(const std::string& kind, const fs::path& record) {
+        const std::string text = fs::exists(record) ? Read(record) : "";
+        fs::remove_all(record);
+        if (kind == "removed") return;
+        if (kind == "empty") Write(record, "");
+        if (kind == "cut") Write(record, text.substr(0, text.size() / 2));
+        if (kind == "garbled") {
+            std::string g = text;
+            for (std::size_t i = 3; i < g.size(); i += 7) g[i] = static_cast<char>(g[i] ^ 0x5A);
+            Write(record, g);
+        }
+        if (kind == "other start") {
+            // The same record for a mark started at another moment (its sixth line).
+            std::vector<std::string> lines;
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            if (lines.size() > 5) lines[5] = "40000";
+            std::string other;
+            for (const std::string& line : lines) other += line + "\n";
+            Write(record, other);
+        }
+        if (kind == "fifo") {
+            ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+        }
+        if (kind == "folder") fs::create_directories(record / "inde");
+        if (kind == "too large") Write(record, text + std::string(1 << 17, 'x'));
+    }
+    fs::path Record() const { return Archive() / "2009" / "12345.MRK"; }
+    // A command on customer 12345 by number (whether or not a list shows it), every question
+    // answered alike.
+    void Command(const std::string& op, int tag, bool ownFolder, int answer) {
+        ui.Messages.clear();
+        ui.Answers.assign(6, answer);
+        dialog.Choice = kDeleteAllYears;
+        auto core = Core(op, tag == kTagArchive ? kLocalList : kArchiveList,
+                         ownFolder ? Base() / "dataBBB" : fs::path());
+        bool yesToAll = false;
+        if (tag == kTagArchive) core->ArchiveCustomer("12345");
+        if (tag == kTagFetch) core->FetchCustomer("12345");
+        if (tag == kTagRelease) core->ReleaseCustomer("12345");
+        if (tag == kTagDelete) core->DeleteCustomer("12345", false, yesToAll, kDeleteAsk);
+        ui.Answers.clear();
+    }
+};
+
+// E2E's fetch cut off before each of its steps (the copies landed and the local list not yet
+// written is also what a local-list write that fails leaves), then E2E opens the customer where a
+// copy is there and Gems an edit. Whoever comes next (E2E, XYZ in E2E's data folder, BBB in a
+// folder of its own), answering every question Ja or Nej, and the commands after: the edit is never
+// lost or handed away: it is in the archive, or in E2E's folder under E2E's claim and local entry;
+// the archive's version is never lost.
+TEST_F(SettleTest, FetchCutOffThenEditedAndSavedStaysTheFetchers) {
+    const std::vector<Chain> chains = {
+        {{{"E2E", kTagArchive, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagRelease, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagArchive, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"BBB", kTagFetch, true}, {"BBB", kTagRelease, true}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"E2E", kTagFetch, false}, {"BBB", kTagFetch, true}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+    };
+    bool edited = false;
+    const auto safe = [&] {
+        if (!ArchiveKept()) return false;
+        if (Mark() == "E2E") {
+            for (const std::string& f : Files)
+                if (!fs::exists(Data() / f)) return false;
+        }
+        if (!edited || EditIn(Archive())) return true;
+        return EditIn(Data()) && Mark() == "E2E" && ReadBack(LocalList(), "12345") != nullptr;
+    };
+    int steps = 0, editedStates = 0;
+    for (const bool over : {false, true}) {
+        for (int killAt = 1;; ++killAt) {
+            SCOPED_TRACE(std::string(over ? "over a local copy, " : "") + "killed before step " +
+                         std::to_string(killAt));
+            UseBase(std::string(over ? "over" : "new") + std::to_string(killAt));
+            for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+            if (over) Write(Data() / Files[1], "gammel lokal");
+            WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+            ui.Script({mrYes});
+            bool killed = false;
+            if (killAt < 200) {
+                killed =
+                    RunKilledAt(killAt, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
+            }
+            ui.Answers.clear();
+            ASSERT_TRUE(WholeIn(Archive()));
+            // The fetcher works on the customer once the fetch has marked it.
+            edited = (Mark() == "@@@" || Mark() == "E2E") && EditAndSave(Data());
+            editedStates += edited;
+            RunChains(chains, safe);
+            if (!killed) break;
+            steps = std::max(steps, killAt);
+        }
+    }
+    RecordProperty("steps", steps);
+    RecordProperty("edited", editedStates);
+    EXPECT_GT(steps, 20);
+    EXPECT_GT(editedStates, 10);
+}
+
+// E2E's archive of a customer the archive never had, cut off before each step, then E2E's edit
+// and Gem where the 2009 file is still there. Whoever comes next with every answer: the edit
+// and every file are kept; an archive file is never left without its entry, and the archive
+// never offers a copy older than the edit to another user.
+TEST_F(SettleTest, ArchiveOfANewCustomerCutOffThenEditedAndSaved) {
+    const std::vector<Chain> chains = {
+        {{{"E2E", kTagArchive, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagRelease, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"BBB", kTagFetch, true}, {"BBB", kTagRelease, true}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagArchive, false}, {"BBB", kTagFetch, true}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+    };
+    bool edited = false;
+    const auto safe = [&] {
+        for (const std::string& f : Files) {
+            const std::string want = edited && f == Files[1] ? Edit : Bytes.at(f);
+            const bool here = fs::exists(Data() / f) && Read(Data() / f) == want;
+            const bool there = fs::exists(Archive() / f) && Read(Archive() / f) == want;
+            if (!here && !there) return false;
+        }
+        bool anyArchived = false;
+        for (const std::string& f : Files) anyArchived = anyArchived || fs::exists(Archive() / f);
+        if (anyArchived && !ReadBack(ArchiveList(), "12345")) return false;
+        // A copy older than the edit in the archive stands under E2E's claim only.
+        if (edited && fs::exists(Archive() / Files[1]) && !EditIn(Archive()))
+            return Mark() == "E2E" || Mark() == "@@@";
+        return true;
+    };
+    int killAt = 1, editedStates = 0;
+    for (;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("new" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        const bool killed =
+            RunKilledAt(killAt, [&] { Core("E2E", kLocalList)->ArchiveCustomer("12345"); });
+        edited = EditAndSave(Data());
+        editedStates += edited;
+        RunChains(chains, safe);
+        if (!killed) break;
+    }
+    RecordProperty("edited", editedStates);
+    EXPECT_GT(killAt, 20);
+    EXPECT_GT(editedStates, 5);
+}
+
+// One data folder per PC under one and the same path: a dead fetch or archive of E2E's (the
+// customer edited in E2E's folder) is looked at from another PC whose folder under that path is
+// its own (with an older copy of the customer), is empty (a share not mounted) or cannot be
+// read. Every command there, with every answer, refuses naming E2E's folder as out of reach and
+// changes nothing; back on E2E's PC the next command settles it for E2E.
+TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
+    struct Kind {
+        const char* name;
+        bool fetch;
+    };
+    const fs::path away = Root() / "pc1";
+    int refusals = 0, states = 0;
+    for (const Kind kind : {Kind{"fetch", true}, Kind{"archive of an edit", false}}) {
+        for (int killAt = 1; killAt < 80; ++killAt) {
+            SCOPED_TRACE(std::string(kind.name) + " killed before step " + std::to_string(killAt));
+            UseBase(std::string(kind.name) + std::to_string(killAt));
+            for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+            bool killed = false;
+            if (kind.fetch) {
+                WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+                killed =
+                    RunKilledAt(killAt, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
+                EditAndSave(Data());
+            } else {
+                for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+                EditAndSave(Data());
+                WriteList(ArchiveList(), One(Entry("12345", "Hansen", "E2E")));
+                WriteList(LocalList(), One(Entry("12345", "Hansen", "E2E")));
+                killed =
+                    RunKilledAt(killAt, [&] { Core("E2E", kLocalList)->ArchiveCustomer("12345"); });
+            }
+            if (!killed) break;
+            if (Mark() != "@@@") continue;
+            ++states;
+            const bool editLocal = EditIn(Data());
+            for (const char* view : {"own folder", "empty folder", "unreadable"}) {
+                SCOPED_TRACE(view);
+                const bool unreadable = std::string(view) == "unreadable";
+                if (!unreadable) {
+                    fs::rename(Data(), away);
+                    fs::create_directories(Data());
+                    if (std::string(view) == "own folder") {
+                        Write(Data() / "DATAOMR.ID",
+                              "DATAOMRAADE 0123456789abcdef0123456789abcdef\n");
+                        Write(Data() / Files[1], "anden pc");
+                        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+                    }
+                }
+                const std::vector<std::string> before = Listing(Data() / "2009");
+                const std::string localBefore =
+                    fs::exists(Data() / Files[1]) ? Read(Data() / Files[1]) : "";
+                for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
+                    for (const int answer : {mrYes, mrNo}) {
+                        FailingFileOps failing;
+                        failing.FailIdentity = unreadable;
+                        ScopedFileOps install(failing);
+                        ui.Messages.clear();
+                        ui.Answers.assign(4, answer);
+                        dialog.Choice = kDeleteAllYears;
+                        Core("BBB", tag == kTagArchive ? kLocalList : kArchiveList)
+                            ->miHandleKundeClick(tag, 0);
+                        ui.Answers.clear();
+                        // The local list may not name the customer (a fetch cut off before
+                        // it): the archive then has nothing to act on.
+                        if (tag == kTagArchive && ui.Messages.empty()) continue;
+                        ASSERT_EQ(ui.Messages.size(), 1u) << tag;
+                        EXPECT_NE(ui.Messages[0].Text.find("kan ikke nås herfra"),
+                                  std::string::npos)
+                            << ui.Messages[0].Text;
+                        ++refusals;
+                        EXPECT_EQ(Mark(), "@@@");
+                        EXPECT_TRUE(WholeIn(Archive()) || EditIn(Archive()));
+                        EXPECT_EQ(Listing(Data() / "2009"), before);
+                        EXPECT_EQ(fs::exists(Data() / Files[1]) ? Read(Data() / Files[1]) : "",
+                                  localBefore);
+                    }
+                }
+                if (!unreadable) {
+                    fs::remove_all(Data());
+                    fs::rename(away, Data());
+                }
+            }
+            // Back on E2E's PC: E2E's next command settles it for E2E.
+            ui.Messages.clear();
+            ui.Answers.assign(4, mrYes);
+            Core("E2E", kArchiveList)->FetchCustomer("12345");
+            ui.Answers.clear();
+            EXPECT_NE(Mark(), "@@@");
+            if (editLocal) {
+                EXPECT_TRUE(EditIn(Archive()) || (EditIn(Data()) && Mark() == "E2E")) << Mark();
+            }
+        }
+    }
+    RecordProperty("states", states);
+    RecordProperty("refusals", refusals);
+    EXPECT_GT(states, 10);
+}
+
+// A fetch whose copies landed, its mark standing, E2E's edit saved; then the record beside the
+// mark's lock removed, emptied, cut, garbled, of another start time, a pipe, a folder, too
+// large, or a mark that never had one (another edition's, without a time). No command blocks
+// or frees by itself: every user's command asks, naming the copies it sees, and the default
+// keeps the mark and every copy. Nej is the user's explicit choice: the asking user takes the
+// customer over as fetched when its folder holds a copy, else the entry is freed; no copy is
+// overwritten or removed by it.
+TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
+    // The cut-off fetch's state: every copy landed, the mark standing.
+    int landed = 1;
+    for (; landed < 80; ++landed) {
+        fs::remove_all(Root() / "landed");
+        UseBase("landed");
+        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        RunKilledAt(landed, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
+        if (Mark() == "@@@" && WholeIn(Data())) break;
+    }
+    ASSERT_LT(landed, 80);
+    ASSERT_TRUE(EditAndSave(Data()));
+    const fs::path state = Root() / "landed.state";
+    fs::copy(Base(), state, fs::copy_options::recursive);
+
+    struct User {
+        const char* op;
+        bool ownFolder;
+    };
+    int asked = 0;
+    for (const char* kind : {"removed", "empty", "cut", "garbled", "other start", "fifo", "folder",
+                             "too large", "no time"}) {
+        for (const User user : {User{"E2E", false}, User{"XYZ", false}, User{"BBB", true}}) {
+            for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
+                for (const int answer : {mrYes, mrNo}) {
+                    SCOPED_TRACE(std::string(kind) + ", " + user.op + " " + std::to_string(tag) +
+                                 (answer == mrYes ? " Ja" : " Nej"));
+                    fs::remove_all(Base());
+                    fs::copy(state, Base(), fs::copy_options::recursive);
+                    if (std::string(kind) == "no time") {
+                        auto peer = Entry("12345", "Hansen", "@@@");
+                        peer->OptDato = 0;
+                        WriteList(ArchiveList(), One(std::move(peer)));
+                    } else {
+                        SpoilRecord(kind, Record());
+                    }
+                    Command(user.op, tag, user.ownFolder, answer);
+                    // The first box is the question that names the copies.
+                    ASSERT_FALSE(ui.Messages.empty());
+                    EXPECT_NE(ui.Messages[0].Text.find("Skal kunden blive stående som optaget?"),
+                              std::string::npos)
+                        << ui.Messages[0].Text;
+                    // Every copy kept: the edit in E2E's folder or the archive, the archive's
+                    // version in the archive or the folder.
+                    EXPECT_TRUE(EditIn(Data()) || EditIn(Archive()));
+                    EXPECT_TRUE(WholeIn(Archive()) || EditIn(Archive()));
+                    if (answer == mrYes) {
+                        EXPECT_EQ(Mark(), "@@@");
+                        EXPECT_TRUE(EditIn(Data()));
+                        EXPECT_TRUE(WholeIn(Archive()));
+                        EXPECT_FALSE(fs::exists(Base() / "dataBBB" / Files[1]));
+                    } else if (!user.ownFolder) {
+                        // Taken over by the user whose folder holds the edit (and then freed
+                        // by that user's own release).
+                        EXPECT_TRUE(Mark() == (tag == kTagRelease ? "" : user.op) ||
+                                    EditIn(Archive()))
+                            << Mark();
+                        EXPECT_TRUE(EditIn(Data()) || EditIn(Archive()));
+                    }
+                    ++asked;
+                }
+            }
+        }
+    }
+    RecordProperty("chains", asked);
+    fs::remove_all(state);
 }
 
 TEST(ArchiveRules, YearFoldersAndTexts) {
