@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "app/core/custfile.h"
@@ -1943,6 +1944,178 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
     }
     RecordProperty("chains", asked);
     fs::remove_all(state);
+}
+
+// File calls that fail the chosen step (counted as KillingFileOps counts them) with an
+// input-output error, once.
+class FailingAtStep : public UnsyncedFileOps {
+  public:
+    explicit FailingAtStep(int failAt) : failAt_(failAt) {}
+    int OpenNew(const char* path, int flags, mode_t mode) override {
+        return Fail() ? -1 : UnsyncedFileOps::OpenNew(path, flags, mode);
+    }
+    ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
+        return Fail() ? -1 : UnsyncedFileOps::PWrite(fd, buf, count, offset);
+    }
+    int Fsync(int fd) override { return Fail() ? -1 : UnsyncedFileOps::Fsync(fd); }
+    int Rename(const char* from, const char* to) override {
+        return Fail() ? -1 : UnsyncedFileOps::Rename(from, to);
+    }
+    int RenameNoReplace(const char* from, const char* to) override {
+        return Fail() ? -1 : UnsyncedFileOps::RenameNoReplace(from, to);
+    }
+    int Unlink(const char* path) override { return Fail() ? -1 : UnsyncedFileOps::Unlink(path); }
+    bool Failed() const { return count_ >= failAt_; }
+
+  private:
+    bool Fail() {
+        if (++count_ != failAt_) return false;
+        errno = EIO;
+        return true;
+    }
+    int failAt_;
+    int count_ = 0;
+};
+
+// Random rounds: from a random start (the customer free in the archive; fetched by E2E and
+// edited; new and only in E2E's data folder), commands by E2E, XYZ (in E2E's folder) and BBB (a
+// folder of its own) with random answers, each at random cut off at a step or given an
+// input-output error at a step, and E2E's edits saved where E2E's folder has the customer.
+// After every command: no file torn, E2E's newest edit in E2E's folder or the archive, and while
+// the archive has an older copy the claim of the folder's users (E2E, XYZ) stands; the archive's
+// versions never lost; no archive file without its entry. At the end of a round E2E's next command
+// leaves no mark "@@@". The counts are reported.
+TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
+    std::mt19937 random(20091231);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<std::string> users = {"E2E", "XYZ", "BBB"};
+    const std::vector<int> tags = {kTagArchive, kTagFetch, kTagRelease};
+    int rounds = 0, commands = 0, kills = 0, errors = 0, edits = 0, lost = 0, handedAway = 0,
+        torn = 0, stray = 0, marksLeft = 0;
+    while (rounds < 80) {
+        ++rounds;
+        SCOPED_TRACE("round " + std::to_string(rounds));
+        fs::remove_all(Root() / "random");
+        UseBase("random");
+        std::vector<std::string> versions;  // every version of the 2009 file E2E saved
+        const int start = pick(3);
+        std::string story = "start " + std::to_string(start);
+        if (start < 2) {
+            for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        }
+        if (start == 0) WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        if (start == 1) WriteList(ArchiveList(), One(Entry("12345", "Hansen", "E2E")));
+        if (start >= 1) {
+            for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+            WriteList(LocalList(), One(Entry("12345", "Hansen", start == 1 ? "E2E" : "")));
+        }
+        if (start == 1) {
+            versions.push_back(PatternBytes(6000, 200));
+            Write(Data() / Files[1], versions.back());
+            ++edits;
+        }
+        const auto check = [&] {
+            // Every customer file anywhere is one whole version.
+            for (const fs::path& root : {Data(), Archive(), Base() / "dataBBB"}) {
+                for (const std::string& f : Files) {
+                    if (!fs::exists(root / f)) continue;
+                    const std::string bytes = Read(root / f);
+                    if (bytes != Bytes[f] &&
+                        std::find(versions.begin(), versions.end(), bytes) == versions.end())
+                        ++torn;
+                }
+            }
+            const auto in = [&](const fs::path& root, const std::string& f,
+                                const std::string& bytes) {
+                return fs::exists(root / f) && Read(root / f) == bytes;
+            };
+            if (!versions.empty()) {
+                const std::string& newest = versions.back();
+                if (!in(Data(), Files[1], newest) && !in(Archive(), Files[1], newest)) ++lost;
+                // An older copy in the archive stands under the claim of the folder's users.
+                const std::string mark = Mark();
+                if (fs::exists(Archive() / Files[1]) && !in(Archive(), Files[1], newest) &&
+                    mark != "E2E" && mark != "XYZ" && mark != "@@@") {
+                    ++handedAway;
+                    ADD_FAILURE() << "handed away: " << story;
+                }
+            }
+            for (const std::string& f : Files) {
+                if (f == Files[1] && !versions.empty()) continue;
+                if (!in(Data(), f, Bytes[f]) && !in(Archive(), f, Bytes[f])) ++lost;
+            }
+            bool anyArchived = false;
+            for (const std::string& f : Files)
+                anyArchived = anyArchived || fs::exists(Archive() / f);
+            if (anyArchived && !ReadBack(ArchiveList(), "12345")) ++stray;
+        };
+        const int steps = 3 + pick(3);
+        for (int step = 0; step < steps; ++step) {
+            std::string op = users[static_cast<std::size_t>(pick(3))];
+            const int tag = tags[static_cast<std::size_t>(pick(3))];
+            // E2E's own release gives the claim away on purpose: E2E archives instead.
+            const bool release = op == "E2E" && tag == kTagRelease;
+            const int answer = pick(2) == 0 ? mrYes : mrNo;
+            const int fault = pick(10);
+            const auto command = [&] {
+                Command(op, release ? kTagArchive : tag, op == "BBB", answer);
+            };
+            ++commands;
+            if (fault < 4) {
+                kills += RunKilledAt(1 + pick(30), command);
+            } else if (fault < 7) {
+                FailingAtStep failing(1 + pick(24));
+                {
+                    ScopedFileOps install(failing);
+                    command();
+                }
+                errors += failing.Failed();
+            } else {
+                UnsyncedFileOps unsynced;
+                ScopedFileOps install(unsynced);
+                command();
+            }
+            story += "; " + op + " " + std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej") +
+                     " fault " + std::to_string(fault) + " -> " + Mark();
+            check();
+            // E2E works on the customer while E2E's folder has it (marked, or fetched by one of
+            // the folder's users).
+            const std::string mark = Mark();
+            if ((mark == "E2E" || mark == "XYZ" || mark == "@@@") &&
+                fs::exists(Data() / Files[1]) && pick(3) == 0) {
+                story += "; edit";
+                versions.push_back(PatternBytes(6000 + static_cast<std::size_t>(versions.size()),
+                                                201 + static_cast<int>(versions.size())));
+                Write(Data() / Files[1], versions.back());
+                EXPECT_TRUE(Core("E2E", kLocalList)->UpdateCustomer(*Entry("12345", "Hansen")));
+                ++edits;
+                check();
+            }
+        }
+        // E2E's next command settles whatever mark is left.
+        {
+            UnsyncedFileOps unsynced;
+            ScopedFileOps install(unsynced);
+            Command("E2E", kTagFetch, false, mrNo);
+        }
+        check();
+        marksLeft += Mark() == "@@@";
+    }
+    std::printf(
+        "%d rounds, %d commands, %d killed, %d input-output errors, %d edits saved: "
+        "%d versions lost, %d handed away, %d torn files, %d archive files without "
+        "entry, %d marks left\n",
+        rounds, commands, kills, errors, edits, lost, handedAway, torn, stray, marksLeft);
+    RecordProperty("rounds", rounds);
+    RecordProperty("kills", kills);
+    RecordProperty("errors", errors);
+    EXPECT_GT(kills, 20);
+    EXPECT_GT(errors, 10);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(handedAway, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(marksLeft, 0);
 }
 
 TEST(ArchiveRules, YearFoldersAndTexts) {
