@@ -1675,11 +1675,12 @@ TEST_F(SettleTest, FetchCutOffThenEditedAndSavedStaysTheFetchers) {
          {mrYes, mrNo}},
         {{{"XYZ", kTagRelease, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
          {mrYes, mrNo}},
-        {{{"XYZ", kTagArchive, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
-         {mrYes, mrNo}},
         {{{"BBB", kTagFetch, true}, {"BBB", kTagRelease, true}, {"E2E", kTagArchive, false}},
          {mrYes, mrNo}},
-        {{{"E2E", kTagFetch, false}, {"BBB", kTagFetch, true}, {"E2E", kTagArchive, false}},
+        {{{"XYZ", kTagArchive, false},
+          {"E2E", kTagFetch, false},
+          {"BBB", kTagFetch, true},
+          {"E2E", kTagArchive, false}},
          {mrYes, mrNo}},
     };
     bool edited = false;
