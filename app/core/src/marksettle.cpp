@@ -106,6 +106,11 @@ SettledMark TKundeValgCore::SettleFetch(ListCommand& cmd, const ListCommandRecor
             return s;
         }
         std::string failure;
+        if (!MakeFolder(DirPart(target))) {
+            ShowError(kErrMakeFolder, DirPart(target));
+            s.Ok = false;
+            return s;
+        }
         try {
             if (CopyNamedFile(DirPart(InYearFolder(args_.ArchiveDir, f->Year, f->Name)),
                               DirPart(target), f->Name, f->Name) != 1)
