@@ -1,11 +1,11 @@
 // The customer list's customer commands: their table of questions and texts and the menu's
-// dispatch over the marked rows (the commands: archivefetch.cpp, customerdelete.cpp; their
-// shared steps: listcommand.cpp; the settling of a command that is gone: marksettle.cpp). The
-// archive list's mark OptOpr
-// ("@@@" while a command copies, then the operator who fetched) keeps two operators apart;
-// the ".LCK" files keep a customer that is open elsewhere from being moved or deleted. While
-// a mark stands, a record beside the command's lock (".MRK") says what it replaced, so the
-// next command can finish or undo a command that is gone.
+// dispatch over the marked rows. The commands are in archivefetch.cpp and customerdelete.cpp,
+// their shared steps in listcommand.cpp, the settling of a command that is gone in
+// marksettle.cpp. The archive list's mark OptOpr ("@@@" while a command copies, then the operator
+// who fetched) keeps two operators apart; the ".LCK" files keep a customer that is open elsewhere
+// from being moved or deleted. While a mark stands, a record beside the command's lock (".MRK")
+// says what it replaced and what each copy replaces, so the next command can settle a command
+// that is gone for the user who ran it.
 #include "app/core/customerarchive.h"
 
 #include <optional>

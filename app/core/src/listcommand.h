@@ -150,7 +150,8 @@ bool RecordOfMark(const ListCommandRecord& r, const TPrvdKundeBlockObj& mark);
 
 // What settling a mark "@@@" whose command is gone did.
 struct SettledMark {
-    // The lists are as the settling left them; false after its message.
+    // The lists are as the settling left them; false after its message, or when the user chose
+    // to keep a mark without a record (the command then stops).
     bool Ok = true;
     // A mark was settled.
     bool Any = false;

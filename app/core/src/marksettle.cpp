@@ -167,7 +167,7 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
 
     if (!edited && allCopied) {
         // Finished: the local files go (each under its lock: one open elsewhere is kept, and so
-        // is the local entry), the archive entry is freed.
+        // is the local entry), the archive entry is freed when none is left.
         FileLocks locks;
         bool allGone = true;
         for (const std::string& file : present) {
@@ -183,8 +183,10 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
             s.Ok = false;
             return s;
         }
-        entry.OptOpr.clear();
-        entry.OptDato = 0;
+        // A file open elsewhere stays, and may be worked on: the customer then stays the
+        // archiving user's, as fetched.
+        entry.OptOpr = allGone ? std::string() : r.Operator;
+        entry.OptDato = allGone ? 0 : r.Start;
         // The customer has left this data folder as its archive meant: an archive asked for
         // here is done too.
         s.FinishedOwnArchive = allGone && sameFolder;

@@ -1947,6 +1947,41 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
     fs::remove_all(state);
 }
 
+// An archive cut off with every copy whole and no local file removed yet, while another program
+// has the customer open: the next command cannot remove the open file, so the customer stays
+// the archiving user's as fetched (never freed under the open file); once it is closed, ABC's
+// archive, answered Ja, moves it.
+TEST_F(SettleTest, AnArchiveFinishedBesideAnOpenFileKeepsTheClaim) {
+    int killAt = 1;
+    for (; killAt < 80; ++killAt) {
+        fs::remove_all(Root() / "open");
+        UseBase("open");
+        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        RunKilledAt(killAt, [&] { Core("ABC", kLocalList)->ArchiveCustomer("12345"); });
+        if (Mark() == "@@@" && WholeIn(Archive()) && WholeIn(Data())) break;
+    }
+    ASSERT_LT(killAt, 80);
+    OtherProgram other((Data() / "2009" / "12345.LCK").string(), "KLM");
+    ui.Messages.clear();
+    Core("XYZ", kArchiveList)->ReleaseCustomer("12345");
+    EXPECT_EQ(
+        ui.Texts(),
+        (std::vector<std::string>{"Kunden 12345 er hentet af ABC og kan derfor ikke frigives"}));
+    EXPECT_EQ(Mark(), "ABC");
+    EXPECT_TRUE(fs::exists(Data() / Files[1]));
+    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+    other.Close();
+    ui.Messages.clear();
+    ui.Script({mrYes});
+    Core("ABC", kLocalList)->ArchiveCustomer("12345");
+    EXPECT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(Mark(), "");
+    EXPECT_TRUE(WholeIn(Archive()));
+    EXPECT_FALSE(fs::exists(Data() / Files[1]));
+    EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+}
+
 // File calls that fail the chosen step (counted as KillingFileOps counts them) with an
 // input-output error, once.
 class FailingAtStep : public UnsyncedFileOps {
