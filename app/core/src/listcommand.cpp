@@ -1,0 +1,567 @@
+// The steps the customer list's commands share: the list writes, the locks, the record beside
+// the command's lock, and the opening and closing of a command around its mark "@@@".
+#include "app/core/src/listcommand.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "app/core/customerarchive.h"
+#include "store/util/clock.h"
+#include "store/util/danish.h"
+#include "store/util/dateconv.h"
+#include "store/util/filecommit.h"
+#include "store/util/fileops.h"
+#include "store/util/paths.h"
+#include "store/util/strutil.h"
+#include "store/util/sysutil.h"
+
+namespace lyro::app {
+
+namespace fs = std::filesystem;
+
+void ArchiveHourglass(bool on) {
+    if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>()) d->SetHourglass(on);
+}
+
+std::string OptDateText(double ole) {
+    return FormatOleDate("dd-mm-yyyy", ole);
+}
+std::string OptTimeText(double ole) {
+    return FormatOleDate("hh:nn", ole);
+}
+
+std::string MarkOf(const TPrvdKundeBlockObj& e) {
+    return e.OptOpr.substr(0, kOptOprLength);
+}
+
+bool WriteEntry(TPrvdKundeListObj& list, const std::string& path, TPrvdKundeBlockObj& entry) {
+    try {
+        std::error_code ec;
+        return list.WriteKunde(path, !fs::exists(path, ec), true, entry);
+    } catch (const std::exception& e) {
+        list.ErrorText = KundeListWriteFailureText(path, e);
+        return false;
+    }
+}
+
+bool DeleteEntry(TPrvdKundeListObj& list, const std::string& path, const std::string& key) {
+    try {
+        return list.DeleteKunde(path, key);
+    } catch (const std::exception& e) {
+        list.ErrorText = KundeListWriteFailureText(path, e);
+        return false;
+    }
+}
+
+void ForgetFile(const std::string& path) {
+    if (DeletedFileLinks* links = InstalledPort<DeletedFileLinks>()) {
+        links->RemoveFromHistory(FileNamePart(path));
+        links->RemoveFromRecentFiles(path);
+    }
+}
+
+bool MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return DirExists(folder);
+}
+
+namespace {
+bool IsLockFile(const std::string& path) {
+    return UpperStr(FileExtPart(path)) == "LCK";
+}
+}  // namespace
+
+std::vector<std::string> FilesInSubfolders(const std::string& root, const std::string& mask) {
+    std::vector<std::string> files;
+    FindFiles(root, mask, false, files, true, true);
+    files.erase(std::remove_if(files.begin(), files.end(), IsLockFile), files.end());
+    return files;
+}
+
+std::string HolderName(const std::string& holder) {
+    return holder.empty() ? "en anden bruger" : holder;
+}
+
+bool SameFileBytes(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    std::array<char, 4096> ba{}, bb{};
+    while (fa && fb) {
+        fa.read(ba.data(), ba.size());
+        fb.read(bb.data(), bb.size());
+        if (fa.gcount() != fb.gcount() ||
+            !std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin()))
+            return false;
+    }
+    return fa.eof() && fb.eof();
+}
+
+std::string ListOfDataDir(const std::string& dataDir) {
+    return AddBackSlash(dataDir) + "KUNDELST.LST";
+}
+
+std::string SameFolderKey(const std::string& folder) {
+    return ResolvePath(TrimTrailingBackslash(folder));
+}
+
+std::string FileTimeText(const std::vector<std::string>& files) {
+    std::time_t newest = 0;
+    for (const std::string& f : files) {
+        struct stat st {};
+        if (::stat(ResolvePath(f).c_str(), &st) == 0) newest = std::max(newest, st.st_mtime);
+    }
+    if (newest == 0) return "ukendt tidspunkt";
+    std::tm local{};
+    ::localtime_r(&newest, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "d. %d-%m-%Y kl. %H:%M", &local);
+    return text;
+}
+
+void FileLocks::Release() {
+    for (auto& [name, handle] : handles_) handle.Release();
+    handles_.clear();
+}
+
+// --- Small files read without waiting, fingerprints, the data folder's identity ---
+
+bool ReadSmallFile(const std::string& path, std::size_t maxSize, std::string& text) {
+    text.clear();
+    // Without O_NONBLOCK a pipe in the file's place would hold the command until a writer came.
+    const int fd = Fs().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+              static_cast<std::size_t>(st.st_size) <= maxSize;
+    if (ok) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n =
+                ::pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ok = done == text.size();
+    }
+    ::close(fd);
+    if (!ok) text.clear();
+    return ok;
+}
+
+std::string FileFingerprint(const std::string& path) {
+    const int fd = Fs().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kNoFile : "?";
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "?";
+    }
+    std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+    std::array<unsigned char, 65536> buffer{};
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (n < 0) {
+            ::close(fd);
+            return "?";
+        }
+        if (n == 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            hash ^= buffer[static_cast<std::size_t>(i)];
+            hash *= 1099511628211ULL;
+        }
+        at += n;
+    }
+    ::close(fd);
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%016llx", static_cast<long long>(at),
+                  static_cast<unsigned long long>(hash));
+    return text;
+}
+
+namespace {
+
+inline constexpr const char* kFolderIdHead = "DATAOMRAADE ";
+constexpr std::size_t kFolderIdBytes = 16;
+
+bool IsFolderId(const std::string& id) {
+    return id.size() == 2 * kFolderIdBytes && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::string NewFolderId() {
+    std::random_device random;
+    std::string id;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < kFolderIdBytes; ++i) {
+        const unsigned byte = random() & 0xFF;
+        id += kHex[byte >> 4];
+        id += kHex[byte & 0xF];
+    }
+    return id;
+}
+
+}  // namespace
+
+std::string DataFolderIdFile(const std::string& dataDir) {
+    return AddBackSlash(dataDir) + "DATAOMR.ID";
+}
+
+std::string ReadDataFolderId(const std::string& dataDir) {
+    std::string text;
+    if (!ReadSmallFile(ResolvePath(DataFolderIdFile(dataDir)), 256, text)) return {};
+    const std::string head = kFolderIdHead;
+    if (text.size() < head.size() + 1 || text.compare(0, head.size(), head) != 0 ||
+        text.back() != '\n')
+        return {};
+    const std::string id = text.substr(head.size(), text.size() - head.size() - 1);
+    return IsFolderId(id) ? id : std::string();
+}
+
+std::string EnsureDataFolderId(const std::string& dataDir) {
+    std::string id = ReadDataFolderId(dataDir);
+    if (!id.empty()) return id;
+    const std::string path = ResolvePath(DataFolderIdFile(dataDir));
+    std::error_code ec;
+    if (fs::exists(path, ec) || ec) return {};  // there, but not readable: never replaced
+    // Made whole and put in place only while the name is free: two programs making it at once
+    // end with one identity, the loser's read back.
+    const std::string text = kFolderIdHead + NewFolderId() + "\n";
+    FileCommit commit;
+    if (commit.Start(path, -1, true) != 0) return {};
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = Fs().PWrite(commit.Fd(), text.data() + done, text.size() - done,
+                                      static_cast<off_t>(done));
+        if (n <= 0) return {};
+        done += static_cast<std::size_t>(n);
+    }
+    if (commit.Sync() != 0) return {};
+    const int placed = commit.Place();
+    if (placed != 0 && placed != EEXIST) return {};
+    if (placed == 0) commit.SyncFolder();
+    return ReadDataFolderId(dataDir);
+}
+
+// --- The record beside the command's lock ---
+
+namespace {
+
+inline constexpr const char* kRecordHead = "LISTEKOMMANDO 2";
+constexpr std::size_t kRecordMaxSize = 1 << 16;
+
+// A number as the record keeps it: exact and the same whatever the user's locale.
+std::string RecordNumber(double v) {
+    char text[64];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+bool ParseRecordNumber(const std::string& text, double& v) {
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool ParseRecordCount(const std::string& text, std::size_t& v) {
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos;
+         at = text.find(separator, from)) {
+        parts.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+}  // namespace
+
+std::string ListCommandRecordText(const ListCommandRecord& r) {
+    std::string text = std::string(kRecordHead) + "\n" + r.Command + "\n" + r.Operator + "\n" +
+                       r.DataDir + "\n" + r.FolderId + "\n" + RecordNumber(r.Start) + "\n" +
+                       (r.HadEntry ? "1" : "0") + "\n" + r.OptOprBefore + "\n" +
+                       RecordNumber(r.OptDatoBefore) + "\n" + std::to_string(r.Files.size()) + "\n";
+    for (const RecordFile& f : r.Files)
+        text += std::to_string(f.Year) + "\t" + f.Name + "\t" + f.Before + "\t" + f.Copy + "\n";
+    return text + "SLUT\n";
+}
+
+std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) {
+    std::string text;
+    if (!ReadSmallFile(path, kRecordMaxSize, text) || text.empty() || text.back() != '\n')
+        return std::nullopt;
+    text.pop_back();
+    const std::vector<std::string> lines = SplitAt(text, '\n');
+    constexpr std::size_t kFixed = 10;
+    std::size_t count = 0;
+    if (lines.size() < kFixed + 1 || lines[0] != kRecordHead || lines.back() != "SLUT" ||
+        lines[1].size() != 1 || (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch) ||
+        !ParseRecordCount(lines[9], count) || lines.size() != kFixed + count + 1)
+        return std::nullopt;
+    ListCommandRecord r;
+    r.Command = lines[1][0];
+    r.Operator = lines[2];
+    r.DataDir = lines[3];
+    r.FolderId = lines[4];
+    r.HadEntry = lines[6] == "1";
+    r.OptOprBefore = lines[7];
+    if (!IsFolderId(r.FolderId) || r.DataDir.empty() || (lines[6] != "1" && lines[6] != "0") ||
+        !ParseRecordNumber(lines[5], r.Start) || !ParseRecordNumber(lines[8], r.OptDatoBefore))
+        return std::nullopt;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::vector<std::string> parts = SplitAt(lines[kFixed + i], '\t');
+        RecordFile f;
+        double year = 0;
+        if (parts.size() != 4 || !ParseRecordNumber(parts[0], year) || year < 1980 || year > 2100 ||
+            parts[1].empty() || parts[1].find('/') != std::string::npos ||
+            parts[1].find('\\') != std::string::npos || parts[2].empty() || parts[3].empty())
+            return std::nullopt;
+        f.Year = static_cast<int>(year);
+        f.Name = parts[1];
+        f.Before = parts[2];
+        f.Copy = parts[3];
+        r.Files.push_back(f);
+    }
+    if (r.Files.empty()) return std::nullopt;
+    return r;
+}
+
+bool WriteListCommandRecord(const std::string& path, const std::string& text) {
+    FileCommit commit;
+    if (commit.Start(path) != 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = Fs().PWrite(commit.Fd(), text.data() + done, text.size() - done,
+                                      static_cast<off_t>(done));
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    if (commit.Sync() != 0 || commit.Place() != 0) return false;
+    commit.SyncFolder();
+    return true;
+}
+
+void DropListCommandRecord(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) Fs().Unlink(path.c_str());
+}
+
+// A mark another edition of the program wrote, over a record left by an earlier command, is
+// not taken for that command's.
+bool RecordOfMark(const ListCommandRecord& r, const TPrvdKundeBlockObj& mark) {
+    return std::fabs(r.Start - mark.OptDato) < 1e-7;
+}
+
+// --- A command's opening and closing ---
+
+std::string TKundeValgCore::CommandLockName(const std::string& kundeId) const {
+    return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".LCK";
+}
+
+std::string TKundeValgCore::MarkRecordName(const std::string& kundeId) const {
+    return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".MRK";
+}
+
+bool TKundeValgCore::TakeCommandLock(const std::string& kundeId, TLockHandle& handle) {
+    MakeFolder(args_.ArchiveYearDir);
+    const std::string name = CommandLockName(kundeId);
+    const LockAttempt attempt = TryLockCustomerFile(name, handle);
+    if (attempt.Taken) return true;
+    if (!attempt.InUse) {
+        // No lock file can be made there: the lock routine says why.
+        return LockCustomerFile(kundeId, name, true, 2, true, handle);
+    }
+    ShowQuestion(kQCommandBusy, {kundeId, HolderName(LockHolderOf(name))});
+    return false;
+}
+
+bool TKundeValgCore::ReadArchiveList(TPrvdKundeListObj& archive) {
+    archive.Clear(true);
+    std::error_code ec;
+    if (archiveListPath_.empty() || !fs::exists(archiveListPath_, ec)) return true;
+    bool loaded = false;
+    try {
+        loaded = archive.LoadFromFile(archiveListPath_, {});
+    } catch (const ESDFileInUse&) {
+        archive.Clear(true);
+        busyShown_ = true;
+        ShowCommandText(std::string(kKundeListInUseText) + "\r" + archiveListPath_,
+                        TMsgDlgType::mtError);
+        return false;
+    } catch (const std::exception&) {
+        archive.Clear(true);
+        ShowDamaged(EKundeListDamaged(archiveListPath_));
+        return false;
+    }
+    if (!loaded) {
+        archive.Clear(true);
+        ShowError(kErrReadArchiveList, "");
+        return false;
+    }
+    return true;
+}
+
+bool TKundeValgCore::BeginCommand(ListCommand& cmd, int mode) {
+    if (mode == kLocalList && mode_ == kArchiveList) {
+        ShowError(kErrOnlyLocal, "");
+        return false;
+    }
+    if (mode == kArchiveList && mode_ != kArchiveList) {
+        ShowError(kErrOnlyArchive, "");
+        return false;
+    }
+    if (archiveListPath_.empty()) return false;
+    cmd.Settled = SettledMark{};
+    cmd.RecordName = MarkRecordName(cmd.KundeId);
+    if (!TakeCommandLock(cmd.KundeId, cmd.Locks.Own(CommandLockName(cmd.KundeId)))) return false;
+    if (!ReadArchiveList(cmd.Archive)) return false;
+    const TPrvdKundeBlockObj* entry = cmd.ArchiveEntry();
+    if (entry && MarkOf(*entry) == kBusyMark) {
+        cmd.Settled = SettleMark(cmd);
+        cmd.Settled.Any = true;
+        if (!cmd.Settled.Ok) return false;
+        if (!ReadArchiveList(cmd.Archive)) return false;
+    } else {
+        // A record whose mark was replaced: its command ended after the list was written.
+        DropListCommandRecord(cmd.RecordName);
+    }
+    return true;
+}
+
+bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string& verb,
+                               const TPrvdKundeBlockObj& entry,
+                               const std::vector<FileCopy>& copies) {
+    ListCommandRecord& record = cmd.Record;
+    record = ListCommandRecord{};
+    record.Command = command;
+    record.Operator = OperatorId();
+    record.DataDir = args_.DataDir;
+    record.FolderId = EnsureDataFolderId(args_.DataDir);
+    if (record.FolderId.empty()) {
+        ShowCommandText("Kunde ID " + cmd.KundeId + " kan ikke " + verb + ", fordi filen " +
+                            DataFolderIdFile(args_.DataDir) +
+                            " ikke kan skrives.\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return false;
+    }
+    record.Start = NowOleDate();
+    for (const FileCopy& c : copies) {
+        record.Files.push_back({YearOfFolder(DirPart(c.Target)), FileNamePart(c.Target),
+                                FileFingerprint(c.Target), FileFingerprint(c.Source)});
+    }
+    cmd.Before.reset();
+    if (const TPrvdKundeBlockObj* before = cmd.ArchiveEntry()) {
+        cmd.Before = std::make_unique<TPrvdKundeBlockObj>();
+        before->AssignTo(*cmd.Before);
+        record.HadEntry = true;
+        record.OptOprBefore = before->OptOpr;
+        record.OptDatoBefore = before->OptDato;
+    }
+    if (!WriteListCommandRecord(cmd.RecordName, ListCommandRecordText(record))) {
+        ShowCommandText("Kunde ID " + cmd.KundeId + " kan ikke " + verb + ", fordi filen " +
+                            cmd.RecordName + " ikke kan skrives.\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return false;
+    }
+    TPrvdKundeBlockObj marked;
+    entry.AssignTo(marked);
+    marked.OptOpr = kBusyMark;
+    marked.OptDato = record.Start;
+    if (!WriteEntry(cmd.Archive, archiveListPath_, marked)) {
+        ShowError(kErrArchiveWrite, cmd.Archive.ErrorText);
+        DropListCommandRecord(cmd.RecordName);
+        return false;
+    }
+    return true;
+}
+
+bool TKundeValgCore::CloseMark(ListCommand& cmd, TPrvdKundeBlockObj* entry) {
+    const bool written = entry ? WriteEntry(cmd.Archive, archiveListPath_, *entry)
+                               : DeleteEntry(cmd.Archive, archiveListPath_, cmd.KundeId);
+    if (!written) {
+        ShowError(kErrArchiveWrite, cmd.Archive.ErrorText);
+        return false;
+    }
+    DropListCommandRecord(cmd.RecordName);
+    return true;
+}
+
+bool TKundeValgCore::ListLocally(const std::string& dataDir, const TPrvdKundeBlockObj& entry,
+                                 const std::string& optOpr, double optDato) {
+    const std::string path = ListOfDataDir(dataDir);
+    TPrvdKundeListObj local;
+    std::error_code ec;
+    try {
+        if (fs::exists(path, ec) && local.ReadKunde(path, entry.KundeId)) return true;
+    } catch (const std::exception& e) {
+        ShowError(kErrLocalWrite, KundeListWriteFailureText(path, e));
+        return false;
+    }
+    TPrvdKundeBlockObj added;
+    entry.AssignTo(added);
+    added.OptOpr = optOpr;
+    added.OptDato = optDato;
+    if (!WriteEntry(local, path, added)) {
+        ShowError(kErrLocalWrite, local.ErrorText);
+        return false;
+    }
+    return true;
+}
+
+bool TKundeValgCore::DropLocalEntry(const std::string& dataDir, const std::string& kundeId) {
+    const std::string path = ListOfDataDir(dataDir);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return true;
+    TPrvdKundeListObj local;
+    if (!DeleteEntry(local, path, kundeId) && !local.ErrorText.empty()) {
+        ShowError(kErrLocalWrite, local.ErrorText);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> TKundeValgCore::CustomerFilesIn(const std::string& root,
+                                                         const std::string& kundeId) const {
+    std::vector<std::string> files = FilesInSubfolders(root, kundeId + ".*");
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const std::string& f) { return YearOfFolder(DirPart(f)) < 0; }),
+                files.end());
+    return files;
+}
+
+std::string TKundeValgCore::ArchiveTwin(const std::string& localFile) const {
+    const int year = YearOfFolder(DirPart(localFile));
+    if (year < 0) return {};
+    return AddBackSlash(AddBackSlash(args_.ArchiveDir) + std::to_string(year)) +
+           FileNamePart(localFile);
+}
+
+void TKundeValgCore::ShowCommandText(const std::string& text, TMsgDlgType type) {
+    ArchiveHourglass(false);
+    ShowMessageDlgCentered(text, type, mbOK, owner_, 0);
+}
+
+}  // namespace lyro::app
