@@ -229,6 +229,9 @@ class TStrmDskObj {
     std::int64_t BookMarkRegionEnd(const std::string& name);
     // The map of the blocks the tail marks (each bookmark with its region), made once per tail.
     const TBlockMap& Blocks();
+    // The same regions for a reader that takes each block once in the tail's order: the map
+    // when it is made already, else read off the tail (TBlockWalk). Valid while the tail stays.
+    TBlockWalk WalkBlocks();
 
     // Bookmarks.
     TStrmBookMarks& GetBookMarks();
