@@ -70,9 +70,10 @@ class TLbNrDlg {
     // The comment of the entry's file (the default comment without a block); Number -1 when
     // the file does not exist.
     void ReadComment(TLbNrEntry& entry);
-    // Writes the entry's comment into its file (made when missing). A write that fails shows
-    // one box naming the file, the cause and, for a busy file, its holder; the entry stays,
-    // Failed set.
+    // Writes the entry's comment into its file, which must be there. A file that is gone
+    // (another user deleted the run number) is not made again: one box says so, and Number
+    // becomes -1 with the comment empty. A write that fails otherwise shows one box naming the
+    // file, the cause and, for a busy file, its holder; the entry stays, Failed set.
     void WriteComment(TLbNrEntry& entry);
     // Copies fromNumber's file to the entry's number, never over an existing file: a number
     // taken meanwhile is told and stays as it is (Failed, its own comment). A failed copy
@@ -133,8 +134,12 @@ class TLbNrValgCore {
     // comment (then selected). A number whose file appeared meanwhile is listed as it is.
     bool AddNew(int number, const std::string& comment);
     // "Rediger" with OK: the selected run number's comment written; false when it failed (the
-    // entry keeps its comment).
+    // entry keeps its comment). A run number whose file is gone leaves the list (nothing
+    // selected).
     bool EditComment(const std::string& comment);
+    // The last EditComment failed and its run number stays: the edit dialog stays open with the
+    // text typed, for another try.
+    bool EditToRetry() const { return editToRetry_; }
     // "Skal løbenummer " + selected + " slettes?"
     std::string DeleteQuestion() const;
     // "Slet" answered Yes; true when the file is gone (the first item is then selected and
@@ -149,6 +154,7 @@ class TLbNrValgCore {
     TLbNrEntry entries_[kLastRunNumber];
     int selected_ = 0;
     bool deleteEnabled_ = false;
+    bool editToRetry_ = false;
 };
 
 }  // namespace lyro::app

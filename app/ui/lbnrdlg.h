@@ -40,6 +40,9 @@ class TfLbNrEdit : public TfGABaseDialog {
   public:
     TfLbNrEdit(QWidget* parent, int number, const std::string& comment);
     std::string Comment() const;
+    // Runs at OK with the typed comment: false keeps the dialog open with the text typed (a
+    // write that failed, for another try). Unset: OK closes.
+    std::function<bool(const std::string&)> Commit;
 
     QLineEdit* edLbNr;
     QLineEdit* edKommentar;

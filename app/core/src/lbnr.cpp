@@ -94,10 +94,21 @@ void TLbNrDlg::WriteComment(TLbNrEntry& entry) {
     block.SetKommentar(entry.Comment);
     std::string cause = "filen er beskadiget";
     try {
-        if (WriteLbnrKommentar(path, block)) {
+        // Only into the run number's file there is: a file another user deleted meanwhile is
+        // not made again as a file holding nothing but the comment.
+        if (RewriteLbnrKommentar(path, block)) {
             CommentWritten(entry);
             return;
         }
+    } catch (const ESDFileNotFound&) {
+        ShowFileFailure("Kommentaren til løbenummer " + std::to_string(entry.Number) +
+                            " kunne ikke gemmes i filen " + path +
+                            ", fordi filen ikke findes længere. En anden bruger kan have slettet "
+                            "løbenummeret.",
+                        path);
+        entry.Number = -1;
+        entry.Comment.clear();
+        return;
     } catch (const std::exception& e) {
         cause = WriteFailureCause(path, e);
     }
@@ -259,6 +270,7 @@ bool TLbNrValgCore::AddNew(int number, const std::string& comment) {
 }
 
 bool TLbNrValgCore::EditComment(const std::string& comment) {
+    editToRetry_ = false;
     if (selected_ == 0) return false;
     TLbNrEntry& e = entries_[selected_ - 1];
     const std::string before = e.Comment;
@@ -272,6 +284,7 @@ bool TLbNrValgCore::EditComment(const std::string& comment) {
     if (e.Failed) {
         e.Failed = false;
         e.Comment = before;  // the file keeps it
+        editToRetry_ = true;
         return false;
     }
     Select(e.Number);

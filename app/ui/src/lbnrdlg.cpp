@@ -98,7 +98,13 @@ TfLbNrEdit::TfLbNrEdit(QWidget* parent, int number, const std::string& comment)
     const TButtonBar bar =
         LayOutShellDialog(*this, client, {"pnBottom", "OKBtn", "CancelBtn", "HelpBtn"});
     bar.help->setText(QStringLiteral("&Hjælp"));
-    connect(bar.ok, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(bar.ok, &QPushButton::clicked, this, [this] {
+        if (Commit && !Commit(Comment())) {
+            edKommentar->setFocus();
+            return;
+        }
+        done(mrOk);
+    });
 }
 
 std::string TfLbNrEdit::Comment() const {
@@ -197,8 +203,12 @@ void TfLbNrValg::EditClick() {
     if (number == 0) return;
     TfLbNrEdit dlg(this, number, core_.Entry(number).Comment);
     PlaceAtPosition(dlg);
-    if (dlg.exec() != mrOk) return;
-    RunDialogCommand([&] { core_.EditComment(dlg.Comment()); });
+    // A write that fails after its box keeps the dialog open with the text typed.
+    dlg.Commit = [this](const std::string& comment) {
+        RunDialogCommand([&] { core_.EditComment(comment); });
+        return !core_.EditToRetry();
+    };
+    dlg.exec();
     Fill();
 }
 

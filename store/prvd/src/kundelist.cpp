@@ -250,7 +250,9 @@ void CheckEntry(TPrvdStrmObj& s, const std::string& fileName, const TBlockWalk& 
 // Nothing goes into a list that does not read whole: EKundeListDamaged unless every entry of
 // the list open in s reads as LoadFromFile reads it (ReadAllEntries).
 void RefuseUnreadableList(TPrvdStrmObj& s, const std::string& fileName) {
-    const TBlockWalk blocks = s.WalkBlocks();  // the tail does not change while it is read
+    // An edit maps the list's blocks for its rewrite: the check asks that map. The tail does
+    // not change while the entries are read.
+    const TBlockWalk blocks(s.Blocks());
     RefuseKeyTwice(blocks, fileName);
     TPrvdKundeBlockObj scratch;
     ReadListEntries(fileName, [&] {
