@@ -280,6 +280,8 @@ bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& 
     ReadAllEntries(s, fileName, filter, [&entries](std::unique_ptr<TPrvdKundeBlockObj> e) {
         entries.push_back(std::move(e));
     });
+    // A filter that took few entries leaves no room for all of them held with the list.
+    if (entries.size() < entries.capacity() / 2) entries.shrink_to_fit();
     s.Close();
     entries_ = std::move(entries);
     return true;
