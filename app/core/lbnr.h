@@ -26,6 +26,7 @@ struct TLbNrEntry {
     int Number = -1;
     std::string Comment;
     bool Failed = false;
+    bool Copied = false;  // CopyRunNumber made the file (its comment may still have failed)
 };
 
 // The four operations the owner hands to the dialog; an empty one is skipped.
@@ -131,15 +132,18 @@ class TLbNrValgCore {
     int PreselectedNew() const;
     // "Ny" with OK: a copy of the selected run number as number with the comment. False
     // (nothing done) for a number not offered; true when the new run number was made with its
-    // comment (then selected). A number whose file appeared meanwhile is listed as it is.
+    // comment (then selected). A number whose file appeared meanwhile is listed as it is. A copy
+    // made whose comment could not be written is listed as its file says and selected, the
+    // comment kept for another try (EditToRetry).
     bool AddNew(int number, const std::string& comment);
     // "Rediger" with OK: the selected run number's comment written; false when it failed (the
     // entry keeps its comment). A run number whose file is gone leaves the list (nothing
     // selected).
     bool EditComment(const std::string& comment);
-    // The last EditComment failed and its run number stays: the edit dialog stays open with the
-    // text typed, for another try.
+    // The last EditComment or AddNew could not write its comment and its run number stays: the
+    // edit dialog stays, or opens, with the text typed (RetryComment), for another try.
     bool EditToRetry() const { return editToRetry_; }
+    const std::string& RetryComment() const { return retryComment_; }
     // "Skal løbenummer " + selected + " slettes?"
     std::string DeleteQuestion() const;
     // "Slet" answered Yes; true when the file is gone (the first item is then selected and
@@ -155,6 +159,7 @@ class TLbNrValgCore {
     int selected_ = 0;
     bool deleteEnabled_ = false;
     bool editToRetry_ = false;
+    std::string retryComment_;
 };
 
 }  // namespace lyro::app

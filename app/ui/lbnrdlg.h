@@ -75,6 +75,8 @@ class TfLbNrValg : public TfGABaseDialog {
     void SetButtons();
     void NewClick();
     void EditClick();
+    // "Rediger kommentar til løbenummer" for number, opened with text.
+    void EditComment(int number, const std::string& text);
     void DeleteClick();
     // The buttons' writes of the customer's files run here, each as a user action of its own
     // (app/core/useraction.h), also while the command that opened the dialog waits for it.

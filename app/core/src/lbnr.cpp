@@ -135,6 +135,7 @@ void TLbNrDlg::CopyRunNumber(int fromNumber, TLbNrEntry& entry) {
         entry.Number = -1;
         return;
     }
+    entry.Copied = true;
     WriteComment(entry);
 }
 
@@ -254,6 +255,7 @@ int TLbNrValgCore::PreselectedNew() const {
 }
 
 bool TLbNrValgCore::AddNew(int number, const std::string& comment) {
+    editToRetry_ = false;
     const std::vector<int> free = FreeNumbers();
     if (std::find(free.begin(), free.end(), number) == free.end()) return false;
     TLbNrEntry& e = entries_[number - 1];
@@ -261,8 +263,15 @@ bool TLbNrValgCore::AddNew(int number, const std::string& comment) {
     if (ops_.CopyRunNumber) ops_.CopyRunNumber(selected_, e);
     if (e.Number == -1) return false;
     if (e.Failed) {
-        // The number's file is there, but not with this comment: listed as the file says.
+        // The number's file is there, but not with this comment: listed as the file says. A
+        // copy this command made keeps the comment for another try.
+        const bool copied = e.Copied;
         ReadEntry(number);
+        if (copied && Entry(number).Number != -1) {
+            Select(number);
+            editToRetry_ = true;
+            retryComment_ = comment;
+        }
         return false;
     }
     Select(number);
@@ -285,6 +294,7 @@ bool TLbNrValgCore::EditComment(const std::string& comment) {
         e.Failed = false;
         e.Comment = before;  // the file keeps it
         editToRetry_ = true;
+        retryComment_ = comment;
         return false;
     }
     Select(e.Number);

@@ -244,6 +244,7 @@ TEST_F(RunNumberTest, AFailedCommentWriteNamesItsCauseAndKeepsTheEntry) {
             EXPECT_FALSE(core.EditComment("ny kommentar"));
         }
         EXPECT_TRUE(core.EditToRetry());
+        EXPECT_EQ(core.RetryComment(), "ny kommentar");
         EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Kommentaren til løbenummer 2 kunne ikke "
                                                         "gemmes i filen " +
                                                         path + ", fordi " + r.cause + "."}));
@@ -317,6 +318,29 @@ TEST_F(RunNumberTest, NewNeverReplacesAFileThatAppearedMeanwhile) {
     EXPECT_EQ(Listed(core), (std::vector<int>{1, 2}));
     EXPECT_EQ(core.Entry(2).Comment, "fra anden bruger");
     EXPECT_EQ(core.Selected(), 1);
+    EXPECT_FALSE(core.EditToRetry());
+}
+
+// "Ny" whose copy is made but whose comment cannot be written (the copied file is damaged):
+// the box names the cause, the new run number is listed as its file says and selected, and
+// the comment typed waits for another try.
+TEST_F(RunNumberTest, ANewRunNumberWhoseCommentFailsKeepsTheCommentForAnotherTry) {
+    Make({1});
+    std::string bytes = Read(dlg.FullName(1));
+    bytes.back() ^= 0x20;  // the tail's last byte
+    Write(dlg.FullName(1), bytes);
+    TLbNrValgCore core(dlg.Operations());
+    core.SetFileName("12345.9D1");
+    ui.Messages.clear();
+    EXPECT_FALSE(core.AddNew(2, "ny kopi"));
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Kommentaren til løbenummer 2 kunne ikke gemmes i filen " +
+                                        dlg.FullName(2) + ", fordi filen er beskadiget."}));
+    EXPECT_EQ(Read(dlg.FullName(2)), bytes);
+    EXPECT_EQ(Listed(core), (std::vector<int>{1, 2}));
+    EXPECT_EQ(core.Selected(), 2);
+    EXPECT_TRUE(core.EditToRetry());
+    EXPECT_EQ(core.RetryComment(), "ny kopi");
 }
 
 // "Slet" of a run number whose customer another program has open (its lock file held) is

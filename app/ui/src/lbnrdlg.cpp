@@ -196,12 +196,18 @@ void TfLbNrValg::NewClick() {
     // A number made by someone else meanwhile is listed too, so the list is filled anyway.
     RunDialogCommand([&] { core_.AddNew(dlg.Number(), dlg.Comment()); });
     Fill();
+    // A copy made whose comment could not be written: the comment typed for another try.
+    if (core_.EditToRetry()) EditComment(core_.Selected(), core_.RetryComment());
 }
 
 void TfLbNrValg::EditClick() {
     const int number = core_.Selected();
     if (number == 0) return;
-    TfLbNrEdit dlg(this, number, core_.Entry(number).Comment);
+    EditComment(number, core_.Entry(number).Comment);
+}
+
+void TfLbNrValg::EditComment(int number, const std::string& text) {
+    TfLbNrEdit dlg(this, number, text);
     PlaceAtPosition(dlg);
     // A write that fails after its box keeps the dialog open with the text typed.
     dlg.Commit = [this](const std::string& comment) {

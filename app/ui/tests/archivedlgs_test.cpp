@@ -404,5 +404,48 @@ TEST_F(ArchiveDialogsTest, RunNumberCommentKeptForAnotherTryAndDeletedNumberRefu
     EXPECT_FALSE(fs::exists(RunFile(3)));
 }
 
+// "&Ny" whose copy is made but whose comment cannot be written (the copied file is damaged):
+// after the box, "Rediger kommentar til løbenummer" opens for the new number with the comment
+// typed.
+TEST_F(ArchiveDialogsTest, RunNumberNewKeepsItsCommentForAnotherTry) {
+    MakeRunFiles({1});
+    std::string bytes = Bytes(RunFile(1));
+    bytes.back() ^= 0x20;  // the tail's last byte
+    std::ofstream(RunFile(1), std::ios::binary | std::ios::trunc) << bytes;
+    bool edited = false;
+    OnNextModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<TfLbNrValg*>(m);
+        ASSERT_NE(dlg, nullptr);
+        OnNextModal([&](QWidget* m2) {
+            auto* add = qobject_cast<TfLbNrNew*>(m2);
+            ASSERT_NE(add, nullptr);
+            QTest::keyClicks(add->edKommentar, "ny kopi");
+            OnNextModal([&](QWidget* m3) {
+                auto* edit = qobject_cast<TfLbNrEdit*>(m3);
+                ASSERT_NE(edit, nullptr);
+                edited = true;
+                EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                          "Kommentaren til løbenummer 2 kunne ikke gemmes i "
+                                          "filen " +
+                                          RunFile(2).string() + ", fordi filen er beskadiget."}));
+                EXPECT_EQ(edit->edLbNr->text().toStdString(), "2");
+                EXPECT_EQ(edit->edKommentar->text().toStdString(), "ny kopi");
+                auto* cancel = edit->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+                ASSERT_NE(cancel, nullptr);
+                QTest::keyClick(cancel, Qt::Key_Space);
+            });
+            QTest::keyClick(add->edKommentar, Qt::Key_Return);
+        });
+        ui.Messages.clear();
+        QTest::keyClick(dlg->bNy, Qt::Key_Space);
+        EXPECT_TRUE(edited);
+        EXPECT_EQ(ListTexts(dlg->lbLbNr), (std::vector<std::string>{" 1 ", " 2 "}));
+        EXPECT_EQ(dlg->Core().Selected(), 2);
+        QTest::keyClick(dlg->CancelBtn, Qt::Key_Space);
+    });
+    EXPECT_EQ(RunNumberCommand("12345.9D1", Year().string()), "");
+    EXPECT_EQ(Bytes(RunFile(2)), bytes);
+}
+
 }  // namespace
 }  // namespace lyro::app
