@@ -26,6 +26,7 @@ struct TLbNrEntry {
     int Number = -1;
     std::string Comment;
     bool Failed = false;
+    bool Copied = false;  // CopyRunNumber made the file (its comment may still have failed)
 };
 
 // The four operations the owner hands to the dialog; an empty one is skipped.
@@ -70,9 +71,10 @@ class TLbNrDlg {
     // The comment of the entry's file (the default comment without a block); Number -1 when
     // the file does not exist.
     void ReadComment(TLbNrEntry& entry);
-    // Writes the entry's comment into its file (made when missing). A write that fails shows
-    // one box naming the file, the cause and, for a busy file, its holder; the entry stays,
-    // Failed set.
+    // Writes the entry's comment into its file, which must be there. A file that is gone
+    // (another user deleted the run number) is not made again: one box says so, and Number
+    // becomes -1 with the comment empty. A write that fails otherwise shows one box naming the
+    // file, the cause and, for a busy file, its holder; the entry stays, Failed set.
     void WriteComment(TLbNrEntry& entry);
     // Copies fromNumber's file to the entry's number, never over an existing file: a number
     // taken meanwhile is told and stays as it is (Failed, its own comment). A failed copy
@@ -130,11 +132,18 @@ class TLbNrValgCore {
     int PreselectedNew() const;
     // "Ny" with OK: a copy of the selected run number as number with the comment. False
     // (nothing done) for a number not offered; true when the new run number was made with its
-    // comment (then selected). A number whose file appeared meanwhile is listed as it is.
+    // comment (then selected). A number whose file appeared meanwhile is listed as it is. A copy
+    // made whose comment could not be written is listed as its file says and selected, the
+    // comment kept for another try (EditToRetry).
     bool AddNew(int number, const std::string& comment);
     // "Rediger" with OK: the selected run number's comment written; false when it failed (the
-    // entry keeps its comment).
+    // entry keeps its comment). A run number whose file is gone leaves the list (nothing
+    // selected).
     bool EditComment(const std::string& comment);
+    // The last EditComment or AddNew could not write its comment and its run number stays: the
+    // edit dialog stays, or opens, with the text typed (RetryComment), for another try.
+    bool EditToRetry() const { return editToRetry_; }
+    const std::string& RetryComment() const { return retryComment_; }
     // "Skal løbenummer " + selected + " slettes?"
     std::string DeleteQuestion() const;
     // "Slet" answered Yes; true when the file is gone (the first item is then selected and
@@ -149,6 +158,8 @@ class TLbNrValgCore {
     TLbNrEntry entries_[kLastRunNumber];
     int selected_ = 0;
     bool deleteEnabled_ = false;
+    bool editToRetry_ = false;
+    std::string retryComment_;
 };
 
 }  // namespace lyro::app

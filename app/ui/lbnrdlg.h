@@ -40,6 +40,9 @@ class TfLbNrEdit : public TfGABaseDialog {
   public:
     TfLbNrEdit(QWidget* parent, int number, const std::string& comment);
     std::string Comment() const;
+    // Runs at OK with the typed comment: false keeps the dialog open with the text typed (a
+    // write that failed, for another try). Unset: OK closes.
+    std::function<bool(const std::string&)> Commit;
 
     QLineEdit* edLbNr;
     QLineEdit* edKommentar;
@@ -72,6 +75,8 @@ class TfLbNrValg : public TfGABaseDialog {
     void SetButtons();
     void NewClick();
     void EditClick();
+    // "Rediger kommentar til løbenummer" for number, opened with text.
+    void EditComment(int number, const std::string& text);
     void DeleteClick();
     // The buttons' writes of the customer's files run here, each as a user action of its own
     // (app/core/useraction.h), also while the command that opened the dialog waits for it.

@@ -87,6 +87,12 @@ class WriterRules : public BlockFileTest {
                  b.SetKommentar("Anden koersel");
                  return WriteLbnrKommentar(f, b);
              }},
+            {"RewriteLbnrKommentar", "LBNRKOMMENTAR",
+             [](const std::string& f) {
+                 TPrvdLbnrKommentarObj b;
+                 b.SetKommentar("Rettet koersel");
+                 return RewriteLbnrKommentar(f, b);
+             }},
             {"WriteStamdata", "STAMDATA",
              [this](const std::string& f) { return WriteStamdata(f, stamdata); }},
             {"WriteStamdataFromKunde", "STAMDATA",

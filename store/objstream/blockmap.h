@@ -4,6 +4,7 @@
 // the end of the contents (where the tail begins). The checks of an open, the regions a rewrite
 // cuts and keeps, and the read-back of the rewritten file all ask this one map.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,39 @@ class TBlockMap {
     std::vector<bool> twice_;          // at a name's first bookmark: the name stands again
     int firstTwice_ = -1;              // the first bookmark whose name stands again
     std::int64_t end_ = 0;
+};
+
+// The same regions for a reader that takes every block once, in the tail's order (a whole
+// customer list's load): each bookmark's name, position and region end and the first name held
+// twice exactly as TBlockMap gives them, read off the tail's bookmarks instead of a map with a
+// copy of each of them, which a list of thousands of entries would hold beside its entries for
+// the whole load. The blocks mostly follow each other in the tail's order; a tail out of
+// position order is mapped (TBlockMap) once and asked instead. The bookmarks must outlive the
+// walk and stay as they are while it is used.
+class TBlockWalk {
+  public:
+    TBlockWalk(const TStrmBookMarks& marks, std::int64_t end);
+    // A walk over a map there is already: it asks that map (which must outlive the walk).
+    explicit TBlockWalk(const TBlockMap& map);
+
+    int Count() const { return count_; }
+    const std::string& Name(int i) const;
+    std::int64_t From(int i) const;
+    // Where the region of the i-th bookmark ends, as TBlockMap::At(i).To. Asked in the tail's
+    // order, the walk finds each end by going on from the last one.
+    std::int64_t To(int i) const;
+    // As TBlockMap::NameTwice.
+    const std::string* NameTwice() const;
+
+  private:
+    const TStrmBookMarks* marks_ = nullptr;
+    const TBlockMap* map_ = nullptr;  // the map asked instead of the bookmarks, when there is one
+    std::unique_ptr<TBlockMap> ownMap_;
+    int count_ = 0;
+    std::int64_t end_ = 0;
+    int firstTwice_ = -1;
+    mutable int lastAsked_ = -1;
+    mutable int next_ = 0;  // the first bookmark after lastAsked_ with a larger position
 };
 
 }  // namespace lyro

@@ -250,6 +250,9 @@ class TStrmDskObj {
         id = committed_;
         return committedKnown_;
     }
+    // The same regions for a reader that takes each block once in the tail's order: the map
+    // when it is made already, else read off the tail (TBlockWalk). Valid while the tail stays.
+    TBlockWalk WalkBlocks();
 
     // Bookmarks.
     TStrmBookMarks& GetBookMarks();

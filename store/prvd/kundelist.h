@@ -91,15 +91,17 @@ class TPrvdKundeBlockObj : public TFielded<TPrvdKundeBlockObj, TPrvdBaseObj> {
     const std::string& GetOptOpr() const { return OptOpr; }
     void SetOptOpr(const std::string& s) { OptOpr = s; }
 
+    // The texts first and the four small numbers side by side: a list holds thousands of
+    // entries, and padding after each small number would make every entry 32 bytes larger.
     std::string KundeId;
-    std::uint16_t LoebeNr = 0;
     std::string Navn;
     std::string OprOpr;
-    std::uint16_t OprDato = 65535;
     std::string RetOpr;
-    std::uint16_t RetDato = 65535;
     std::string OptOpr;
     double OptDato = 65535.0;
+    std::uint16_t LoebeNr = 0;
+    std::uint16_t OprDato = 65535;
+    std::uint16_t RetDato = 65535;
     std::uint16_t Year = 0;
     std::string ErrorText;  // not stored, not copied
     // The members outside the field list (objbase.h).

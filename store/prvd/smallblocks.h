@@ -62,6 +62,9 @@ class TPrvdOverfoerselObj : public TFielded<TPrvdOverfoerselObj, TPrvdDataBlockO
 std::unique_ptr<TPrvdLbnrKommentarObj> ReadLbnrKommentar(const std::string& fileName);
 // A new file when the file does not exist, else the block replaced in place.
 bool WriteLbnrKommentar(const std::string& fileName, TPrvdLbnrKommentarObj& kommentar);
+// WriteLbnrKommentar into an existing file only: a file that is gone (another user deleted the
+// run number) is not made again but raises ESDFileNotFound, as its open does.
+bool RewriteLbnrKommentar(const std::string& fileName, TPrvdLbnrKommentarObj& kommentar);
 std::unique_ptr<TPrvdOverfoerselObj> ReadOverfoersel(const std::string& fileName);
 bool WriteOverfoersel(const std::string& fileName, TPrvdOverfoerselObj& overfoersel);
 

@@ -94,10 +94,21 @@ void TLbNrDlg::WriteComment(TLbNrEntry& entry) {
     block.SetKommentar(entry.Comment);
     std::string cause = "filen er beskadiget";
     try {
-        if (WriteLbnrKommentar(path, block)) {
+        // Only into the run number's file there is: a file another user deleted meanwhile is
+        // not made again as a file holding nothing but the comment.
+        if (RewriteLbnrKommentar(path, block)) {
             CommentWritten(entry);
             return;
         }
+    } catch (const ESDFileNotFound&) {
+        ShowFileFailure("Kommentaren til løbenummer " + std::to_string(entry.Number) +
+                            " kunne ikke gemmes i filen " + path +
+                            ", fordi filen ikke findes længere. En anden bruger kan have slettet "
+                            "løbenummeret.",
+                        path);
+        entry.Number = -1;
+        entry.Comment.clear();
+        return;
     } catch (const std::exception& e) {
         cause = WriteFailureCause(path, e);
     }
@@ -124,6 +135,7 @@ void TLbNrDlg::CopyRunNumber(int fromNumber, TLbNrEntry& entry) {
         entry.Number = -1;
         return;
     }
+    entry.Copied = true;
     WriteComment(entry);
 }
 
@@ -243,6 +255,7 @@ int TLbNrValgCore::PreselectedNew() const {
 }
 
 bool TLbNrValgCore::AddNew(int number, const std::string& comment) {
+    editToRetry_ = false;
     const std::vector<int> free = FreeNumbers();
     if (std::find(free.begin(), free.end(), number) == free.end()) return false;
     TLbNrEntry& e = entries_[number - 1];
@@ -250,8 +263,15 @@ bool TLbNrValgCore::AddNew(int number, const std::string& comment) {
     if (ops_.CopyRunNumber) ops_.CopyRunNumber(selected_, e);
     if (e.Number == -1) return false;
     if (e.Failed) {
-        // The number's file is there, but not with this comment: listed as the file says.
+        // The number's file is there, but not with this comment: listed as the file says. A
+        // copy this command made keeps the comment for another try.
+        const bool copied = e.Copied;
         ReadEntry(number);
+        if (copied && Entry(number).Number != -1) {
+            Select(number);
+            editToRetry_ = true;
+            retryComment_ = comment;
+        }
         return false;
     }
     Select(number);
@@ -259,6 +279,7 @@ bool TLbNrValgCore::AddNew(int number, const std::string& comment) {
 }
 
 bool TLbNrValgCore::EditComment(const std::string& comment) {
+    editToRetry_ = false;
     if (selected_ == 0) return false;
     TLbNrEntry& e = entries_[selected_ - 1];
     const std::string before = e.Comment;
@@ -272,6 +293,8 @@ bool TLbNrValgCore::EditComment(const std::string& comment) {
     if (e.Failed) {
         e.Failed = false;
         e.Comment = before;  // the file keeps it
+        editToRetry_ = true;
+        retryComment_ = comment;
         return false;
     }
     Select(e.Number);

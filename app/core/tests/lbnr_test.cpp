@@ -152,6 +152,7 @@ TEST_F(RunNumberTest, FileWork) {
     TLbNrEntry missing{1, "x"};
     dlg.ReadComment(missing);
     EXPECT_EQ(missing.Number, -1);
+    Make({2});
     TLbNrEntry written{2, "hej"};
     dlg.WriteComment(written);
     EXPECT_EQ(written.Number, 2);
@@ -254,6 +255,8 @@ TEST_F(RunNumberTest, AFailedCommentWriteNamesItsCauseAndKeepsTheEntry) {
             ScopedFileOps installOps(ops);
             EXPECT_FALSE(core.EditComment("ny kommentar"));
         }
+        EXPECT_TRUE(core.EditToRetry());
+        EXPECT_EQ(core.RetryComment(), "ny kommentar");
         EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Kommentaren til løbenummer 2 kunne ikke "
                                                         "gemmes i filen " +
                                                         path + ", fordi " + r.cause + "."}));
@@ -264,7 +267,48 @@ TEST_F(RunNumberTest, AFailedCommentWriteNamesItsCauseAndKeepsTheEntry) {
         EXPECT_EQ(core.FreeNumbers(), (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
         EXPECT_FALSE(core.AddNew(2, "over"));
         EXPECT_EQ(Read(path), before);
+        // Another try once the cause is gone writes the text.
+        ui.Messages.clear();
+        if (std::string(r.name) == "damaged") continue;
+        EXPECT_TRUE(core.EditComment("ny kommentar"));
+        EXPECT_FALSE(core.EditToRetry());
+        EXPECT_EQ(ReadLbnrKommentar(path)->GetKommentar(), "ny kommentar");
+        EXPECT_TRUE(ui.Messages.empty());
     }
+}
+
+// "Rediger" on a run number another user deleted after the list was read: no file is made
+// for the comment (it would open as an empty customer); one box names the cause, and the run
+// number leaves the list. The same for a new run number whose copy another user deleted
+// before its comment was written.
+TEST_F(RunNumberTest, ACommentOfARunNumberDeletedMeanwhileMakesNoFile) {
+    Make({1, 2, 3});
+    TLbNrValgCore core(dlg.Operations());
+    core.SetFileName("12345.9D1");
+    core.Select(2);
+    fs::remove(dlg.FullName(2));
+    ui.Messages.clear();
+    EXPECT_FALSE(core.EditComment("ny kommentar"));
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Kommentaren til løbenummer 2 kunne ikke gemmes i filen " +
+                                        dlg.FullName(2) +
+                                        ", fordi filen ikke findes længere. En anden bruger kan "
+                                        "have slettet løbenummeret."}));
+    EXPECT_FALSE(fs::exists(dlg.FullName(2)));
+    EXPECT_FALSE(fs::exists(LockFileNameOf(dlg.FullName(2))));
+    EXPECT_EQ(Listed(core), (std::vector<int>{1, 3}));
+    EXPECT_EQ(core.Selected(), 0);
+    EXPECT_FALSE(core.EditToRetry());
+    EXPECT_EQ(ReadLbnrKommentar(dlg.FullName(3))->GetKommentar(), "kommentar 3");
+
+    // The operation itself, as "Ny" calls it after its copy.
+    TLbNrEntry gone{4, "ny"};
+    ui.Messages.clear();
+    dlg.WriteComment(gone);
+    EXPECT_EQ(gone.Number, -1);
+    EXPECT_FALSE(gone.Failed);
+    EXPECT_FALSE(fs::exists(dlg.FullName(4)));
+    EXPECT_EQ(ui.Texts().size(), 1u);
 }
 
 // "Ny" for a number whose file another user made after the list was read leaves that file
@@ -286,6 +330,29 @@ TEST_F(RunNumberTest, NewNeverReplacesAFileThatAppearedMeanwhile) {
     EXPECT_EQ(Listed(core), (std::vector<int>{1, 2}));
     EXPECT_EQ(core.Entry(2).Comment, "fra anden bruger");
     EXPECT_EQ(core.Selected(), 1);
+    EXPECT_FALSE(core.EditToRetry());
+}
+
+// "Ny" whose copy is made but whose comment cannot be written (the copied file is damaged):
+// the box names the cause, the new run number is listed as its file says and selected, and
+// the comment typed waits for another try.
+TEST_F(RunNumberTest, ANewRunNumberWhoseCommentFailsKeepsTheCommentForAnotherTry) {
+    Make({1});
+    std::string bytes = Read(dlg.FullName(1));
+    bytes.back() ^= 0x20;  // the tail's last byte
+    Write(dlg.FullName(1), bytes);
+    TLbNrValgCore core(dlg.Operations());
+    core.SetFileName("12345.9D1");
+    ui.Messages.clear();
+    EXPECT_FALSE(core.AddNew(2, "ny kopi"));
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Kommentaren til løbenummer 2 kunne ikke gemmes i filen " +
+                                        dlg.FullName(2) + ", fordi filen er beskadiget."}));
+    EXPECT_EQ(Read(dlg.FullName(2)), bytes);
+    EXPECT_EQ(Listed(core), (std::vector<int>{1, 2}));
+    EXPECT_EQ(core.Selected(), 2);
+    EXPECT_TRUE(core.EditToRetry());
+    EXPECT_EQ(core.RetryComment(), "ny kopi");
 }
 
 // "Slet" of a run number whose customer another program has open (its lock file held) is

@@ -98,7 +98,13 @@ TfLbNrEdit::TfLbNrEdit(QWidget* parent, int number, const std::string& comment)
     const TButtonBar bar =
         LayOutShellDialog(*this, client, {"pnBottom", "OKBtn", "CancelBtn", "HelpBtn"});
     bar.help->setText(QStringLiteral("&Hjælp"));
-    connect(bar.ok, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(bar.ok, &QPushButton::clicked, this, [this] {
+        if (Commit && !Commit(Comment())) {
+            edKommentar->setFocus();
+            return;
+        }
+        done(mrOk);
+    });
 }
 
 std::string TfLbNrEdit::Comment() const {
@@ -190,15 +196,25 @@ void TfLbNrValg::NewClick() {
     // A number made by someone else meanwhile is listed too, so the list is filled anyway.
     RunDialogCommand([&] { core_.AddNew(dlg.Number(), dlg.Comment()); });
     Fill();
+    // A copy made whose comment could not be written: the comment typed for another try.
+    if (core_.EditToRetry()) EditComment(core_.Selected(), core_.RetryComment());
 }
 
 void TfLbNrValg::EditClick() {
     const int number = core_.Selected();
     if (number == 0) return;
-    TfLbNrEdit dlg(this, number, core_.Entry(number).Comment);
+    EditComment(number, core_.Entry(number).Comment);
+}
+
+void TfLbNrValg::EditComment(int number, const std::string& text) {
+    TfLbNrEdit dlg(this, number, text);
     PlaceAtPosition(dlg);
-    if (dlg.exec() != mrOk) return;
-    RunDialogCommand([&] { core_.EditComment(dlg.Comment()); });
+    // A write that fails after its box keeps the dialog open with the text typed.
+    dlg.Commit = [this](const std::string& comment) {
+        RunDialogCommand([&] { core_.EditComment(comment); });
+        return !core_.EditToRetry();
+    };
+    dlg.exec();
     Fill();
 }
 

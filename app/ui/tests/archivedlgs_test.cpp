@@ -314,6 +314,12 @@ TEST_F(ArchiveDialogsTest, RunNumberDialogKeepsWhatItCannotChange) {
                 edit->edKommentar->selectAll();
                 QTest::keyClicks(edit->edKommentar, "rettet");
                 QTest::keyClick(edit->edKommentar, Qt::Key_Return);
+                // After the box the dialog stays with the text typed; left with Annuller.
+                EXPECT_TRUE(edit->isVisible());
+                EXPECT_EQ(edit->edKommentar->text().toStdString(), "rettet");
+                auto* cancel = edit->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+                ASSERT_NE(cancel, nullptr);
+                QTest::keyClick(cancel, Qt::Key_Space);
             });
             QTest::keyClick(dlg->bRediger, Qt::Key_Space);
         }
@@ -328,6 +334,117 @@ TEST_F(ArchiveDialogsTest, RunNumberDialogKeepsWhatItCannotChange) {
         QTest::keyClick(dlg->CancelBtn, Qt::Key_Space);
     });
     EXPECT_EQ(RunNumberCommand("12345.9D1", Year().string()), "");
+}
+
+// "&Rediger" whose write fails keeps the dialog open with the text typed after the box, and OK
+// once the file is free writes that text; "&Rediger" on a run number another user deleted
+// meanwhile names the cause, makes no file and takes the number off the list.
+TEST_F(ArchiveDialogsTest, RunNumberCommentKeptForAnotherTryAndDeletedNumberRefused) {
+    MakeRunFiles({1, 2, 3});
+    const std::string before = Bytes(RunFile(2));
+    OnNextModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<TfLbNrValg*>(m);
+        ASSERT_NE(dlg, nullptr);
+        dlg->lbLbNr->setFocus();
+        QTest::keyClick(dlg->lbLbNr, Qt::Key_Down);
+        ASSERT_EQ(dlg->Core().Selected(), 2);
+        ui.Messages.clear();
+        {
+            lyro::testing::ListHeldByAnotherUser held(RunFile(2).string(), 60000);
+            OnNextModal([&](QWidget* m2) {
+                auto* edit = qobject_cast<TfLbNrEdit*>(m2);
+                ASSERT_NE(edit, nullptr);
+                edit->edKommentar->selectAll();
+                QTest::keyClicks(edit->edKommentar, "skrevet to gange");
+                QTest::keyClick(edit->edKommentar, Qt::Key_Return);
+                ASSERT_EQ(ui.Texts().size(), 1u);
+                EXPECT_EQ(ui.Texts()[0], "Kommentaren til løbenummer 2 kunne ikke gemmes i filen " +
+                                             RunFile(2).string() +
+                                             ", fordi filen er i brug af en anden.");
+                EXPECT_TRUE(edit->isVisible());
+                EXPECT_EQ(edit->edKommentar->text().toStdString(), "skrevet to gange");
+                EXPECT_EQ(edit->focusWidget(), edit->edKommentar);
+                EXPECT_EQ(Bytes(RunFile(2)), before);
+                // The other user lets go: OK again writes the text kept.
+                held.LetGo();
+                QTest::keyClick(edit->edKommentar, Qt::Key_Return);
+            });
+            QTest::keyClick(dlg->bRediger, Qt::Key_Space);
+        }
+        EXPECT_EQ(ui.Texts().size(), 1u);
+        EXPECT_EQ(ReadLbnrKommentar(RunFile(2).string())->GetKommentar(), "skrevet to gange");
+        EXPECT_EQ(
+            ListTexts(dlg->lbLbNr),
+            (std::vector<std::string>{" 1 kommentar 1", " 2 skrevet to gange", " 3 kommentar 3"}));
+
+        // Run number 3 deleted by another user since the list was read.
+        QTest::keyClick(dlg->lbLbNr, Qt::Key_Down);
+        ASSERT_EQ(dlg->Core().Selected(), 3);
+        fs::remove(RunFile(3));
+        ui.Messages.clear();
+        OnNextModal([&](QWidget* m2) {
+            auto* edit = qobject_cast<TfLbNrEdit*>(m2);
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit->edKommentar, " rettet");
+            QTest::keyClick(edit->edKommentar, Qt::Key_Return);
+        });
+        QTest::keyClick(dlg->bRediger, Qt::Key_Space);
+        EXPECT_EQ(
+            ui.Texts(),
+            (std::vector<std::string>{"Kommentaren til løbenummer 3 kunne ikke gemmes i filen " +
+                                      RunFile(3).string() +
+                                      ", fordi filen ikke findes længere. En anden bruger kan have "
+                                      "slettet løbenummeret."}));
+        EXPECT_FALSE(fs::exists(RunFile(3)));
+        EXPECT_EQ(ListTexts(dlg->lbLbNr),
+                  (std::vector<std::string>{" 1 kommentar 1", " 2 skrevet to gange"}));
+        QTest::keyClick(dlg->CancelBtn, Qt::Key_Space);
+    });
+    EXPECT_EQ(RunNumberCommand("12345.9D1", Year().string()), "");
+    EXPECT_FALSE(fs::exists(RunFile(3)));
+}
+
+// "&Ny" whose copy is made but whose comment cannot be written (the copied file is damaged):
+// after the box, "Rediger kommentar til løbenummer" opens for the new number with the comment
+// typed.
+TEST_F(ArchiveDialogsTest, RunNumberNewKeepsItsCommentForAnotherTry) {
+    MakeRunFiles({1});
+    std::string bytes = Bytes(RunFile(1));
+    bytes.back() ^= 0x20;  // the tail's last byte
+    std::ofstream(RunFile(1), std::ios::binary | std::ios::trunc) << bytes;
+    bool edited = false;
+    OnNextModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<TfLbNrValg*>(m);
+        ASSERT_NE(dlg, nullptr);
+        OnNextModal([&](QWidget* m2) {
+            auto* add = qobject_cast<TfLbNrNew*>(m2);
+            ASSERT_NE(add, nullptr);
+            QTest::keyClicks(add->edKommentar, "ny kopi");
+            OnNextModal([&](QWidget* m3) {
+                auto* edit = qobject_cast<TfLbNrEdit*>(m3);
+                ASSERT_NE(edit, nullptr);
+                edited = true;
+                EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                          "Kommentaren til løbenummer 2 kunne ikke gemmes i "
+                                          "filen " +
+                                          RunFile(2).string() + ", fordi filen er beskadiget."}));
+                EXPECT_EQ(edit->edLbNr->text().toStdString(), "2");
+                EXPECT_EQ(edit->edKommentar->text().toStdString(), "ny kopi");
+                auto* cancel = edit->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+                ASSERT_NE(cancel, nullptr);
+                QTest::keyClick(cancel, Qt::Key_Space);
+            });
+            QTest::keyClick(add->edKommentar, Qt::Key_Return);
+        });
+        ui.Messages.clear();
+        QTest::keyClick(dlg->bNy, Qt::Key_Space);
+        EXPECT_TRUE(edited);
+        EXPECT_EQ(ListTexts(dlg->lbLbNr), (std::vector<std::string>{" 1 ", " 2 "}));
+        EXPECT_EQ(dlg->Core().Selected(), 2);
+        QTest::keyClick(dlg->CancelBtn, Qt::Key_Space);
+    });
+    EXPECT_EQ(RunNumberCommand("12345.9D1", Year().string()), "");
+    EXPECT_EQ(Bytes(RunFile(2)), bytes);
 }
 
 }  // namespace

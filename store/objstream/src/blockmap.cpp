@@ -105,4 +105,67 @@ bool TBlockMap::HeldTwice(const std::string& name) const {
     return first >= 0 && twice_[static_cast<std::size_t>(first)];
 }
 
+// --- TBlockWalk ---
+
+TBlockWalk::TBlockWalk(const TStrmBookMarks& marks, std::int64_t end)
+    : marks_(&marks), count_(marks.Count()), end_(end) {
+    bool sorted = true;
+    for (int i = 1; i < count_ && sorted; ++i)
+        sorted = marks.Get(static_cast<std::uint16_t>(i))->Pos >=
+                 marks.Get(static_cast<std::uint16_t>(i - 1))->Pos;
+    if (!sorted) {
+        ownMap_ = std::make_unique<TBlockMap>(marks, end);
+        map_ = ownMap_.get();
+        return;
+    }
+    // The names held twice, from a table of each name's first bookmark (index + 1, 0 an empty
+    // slot) that lives only while the walk is made.
+    const auto count = static_cast<std::size_t>(count_);
+    std::size_t slotCount = 8;
+    while (slotCount < 2 * count) slotCount *= 2;
+    const std::size_t mask = slotCount - 1;
+    std::vector<int> slots(slotCount, 0);
+    for (int i = 0; i < count_; ++i) {
+        const std::string& name = marks.Get(static_cast<std::uint16_t>(i))->Name;
+        std::size_t at = std::hash<std::string>{}(name)&mask;
+        for (; slots[at] != 0; at = (at + 1) & mask) {
+            const int first = slots[at] - 1;
+            if (marks.Get(static_cast<std::uint16_t>(first))->Name == name) break;
+        }
+        if (slots[at] == 0) {
+            slots[at] = i + 1;
+        } else {
+            const int first = slots[at] - 1;
+            if (firstTwice_ < 0 || first < firstTwice_) firstTwice_ = first;
+        }
+    }
+}
+
+TBlockWalk::TBlockWalk(const TBlockMap& map) : map_(&map), count_(map.Count()), end_(map.End()) {}
+
+const std::string& TBlockWalk::Name(int i) const {
+    return map_ != nullptr ? map_->At(i).Name : marks_->Get(static_cast<std::uint16_t>(i))->Name;
+}
+
+std::int64_t TBlockWalk::From(int i) const {
+    return map_ != nullptr ? map_->At(i).From : marks_->Get(static_cast<std::uint16_t>(i))->Pos;
+}
+
+std::int64_t TBlockWalk::To(int i) const {
+    if (map_ != nullptr) return map_->At(i).To;
+    // The positions follow the tail's order: the region runs to the first later bookmark at a
+    // larger position, and for a later bookmark that one lies no earlier.
+    if (i < lastAsked_) next_ = 0;
+    lastAsked_ = i;
+    const std::int64_t from = From(i);
+    if (next_ <= i) next_ = i + 1;
+    while (next_ < count_ && From(next_) <= from) ++next_;
+    return std::max(from, next_ < count_ ? std::min(From(next_), end_) : end_);
+}
+
+const std::string* TBlockWalk::NameTwice() const {
+    if (map_ != nullptr) return map_->NameTwice();
+    return firstTwice_ >= 0 ? &marks_->Get(static_cast<std::uint16_t>(firstTwice_))->Name : nullptr;
+}
+
 }  // namespace lyro

@@ -945,6 +945,12 @@ const TBlockMap& TStrmDskObj::Blocks() {
     return *blockMap_;
 }
 
+TBlockWalk TStrmDskObj::WalkBlocks() {
+    if (blockMap_ && blockMap_->Count() == tail_->BookMarks().Count())
+        return TBlockWalk(*blockMap_);
+    return TBlockWalk(tail_->BookMarks(), tailPos_ >= 0 ? tailPos_ : fileSizeAtOpen_);
+}
+
 void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
     if (mode_ != kReadMode) throw ESDNotReadMode("TStrmDskObj.CheckBookMarks: Not in read mode");
     if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);

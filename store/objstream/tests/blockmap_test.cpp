@@ -117,5 +117,57 @@ TEST(BlockMap, ALongTailFindsEveryNameAndTheOneHeldTwice) {
     EXPECT_EQ(map.IndexOf("K10007"), -1);
 }
 
+// The walk a whole list's load takes gives the map's regions and the map's first name held
+// twice, for tails in and out of position order, with shared and damaged positions, asked in
+// the tail's order, backwards and once more; a walk over a map asks that map.
+TEST(BlockMap, AWalkGivesTheMapsRegionsAndNameHeldTwice) {
+    struct Row {
+        const char* what;
+        std::vector<NamedPos> marks;
+        std::int64_t end;
+    } rows[] = {
+        {"no bookmarks", {}, 268},
+        {"in position order", {{"A", 268}, {"B", 300}, {"C", 350}}, 400},
+        {"out of position order", {{"C", 350}, {"A", 268}, {"B", 300}}, 400},
+        {"two at one place", {{"A", 268}, {"B", 268}, {"C", 300}}, 400},
+        {"three at one place last", {{"A", 268}, {"B", 300}, {"C", 300}, {"D", 300}}, 400},
+        {"at the tail", {{"A", 268}, {"B", 400}}, 400},
+        {"past the tail", {{"A", 268}, {"B", 300}, {"C", 500}}, 400},
+        {"before the header", {{"A", 10}, {"B", 300}}, 400},
+        {"a name twice", {{"A", 268}, {"B", 300}, {"C", 320}, {"B", 340}, {"A", 360}}, 400},
+        {"a name twice out of order", {{"A", 300}, {"B", 268}, {"A", 320}}, 400},
+        {"case", {{"a", 268}, {"A", 300}}, 400},
+    };
+    std::vector<NamedPos> longTail;
+    for (int i = 0; i < 1000; ++i)
+        longTail.push_back({"K" + std::to_string(i * 7919 % 10007), 268 + 20 * (i / 3)});
+    longTail.push_back({longTail[500].name, 268 + 20 * 400});
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    all.push_back({"a long tail with shared places and a name twice", longTail, 268 + 20 * 500});
+    for (const Row& r : all) {
+        SCOPED_TRACE(r.what);
+        TStrmBookMarks keep;
+        const TBlockMap map = MapOf(r.marks, r.end, keep);
+        const TBlockWalk walk(keep, r.end);
+        const TBlockWalk overMap(map);
+        for (const TBlockWalk* w : {&walk, &overMap}) {
+            ASSERT_EQ(w->Count(), map.Count());
+            const std::string* twice = w->NameTwice();
+            if (map.NameTwice() == nullptr)
+                EXPECT_EQ(twice, nullptr);
+            else
+                EXPECT_TRUE(twice != nullptr && *twice == *map.NameTwice());
+            const auto same = [&](int i) {
+                EXPECT_EQ(w->Name(i), map.At(i).Name) << i;
+                EXPECT_EQ(w->From(i), map.At(i).From) << i;
+                EXPECT_EQ(w->To(i), map.At(i).To) << i;
+            };
+            for (int i = 0; i < map.Count(); ++i) same(i);
+            for (int i = map.Count() - 1; i >= 0; --i) same(i);
+            for (int i = 0; i < map.Count(); i += 2) same(i);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lyro

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "store/objstream/blockmap.h"
 #include "store/objstream/bookmarks.h"
+#include "store/objstream/buffdsk.h"
 #include "store/objstream/strmdsk.h"
 #include "store/prvd/privdata.h"
 #include "store/prvd/prvdheader.h"
@@ -193,33 +195,37 @@ void ReadListEntries(const std::string& fileName, F&& read) {
 // region ends (the next bookmarked object or the tail) and, when it is an entry, bears the
 // bookmark's name. A whole object of another class is no entry: nullptr. Anything else raises
 // EKundeListDamaged: a changed class id, length or key.
-std::unique_ptr<TPrvdKundeBlockObj> ReadEntry(TPrvdStrmObj& s, const std::string& fileName, int i) {
-    const TBlockMap::Region& m = s.Blocks().At(i);
+std::unique_ptr<TPrvdKundeBlockObj> ReadEntry(TPrvdStrmObj& s, const std::string& fileName,
+                                              const TBlockWalk& blocks, int i) {
     // The entries follow each other in bookmark order; read on where that holds.
-    std::unique_ptr<TObjStrmBase> obj =
-        s.GetStrmPos() == m.From ? s.ReadNext() : s.ReadBookMark(m.Name);
+    const std::int64_t from = blocks.From(i);
+    if (s.GetStrmPos() != from) s.Buffer()->Seek(from);
+    std::unique_ptr<TObjStrmBase> obj = s.ReadNext();
     s.RaiseReadIOError();
-    if (!obj || s.GetStrmPos() != s.Blocks().RegionEnd(m.From)) throw EKundeListDamaged(fileName);
+    if (!obj || s.GetStrmPos() != blocks.To(i)) throw EKundeListDamaged(fileName);
     std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(std::move(obj));
-    if (e && e->GetKey() != m.Name) throw EKundeListDamaged(fileName);
+    if (e && e->GetKey() != blocks.Name(i)) throw EKundeListDamaged(fileName);
     return e;
 }
 
 // A key under two bookmarks: which of the two entries is the customer's cannot be told, and an
 // edit would replace one and leave the other. Raises EKundeListDamaged.
-void RefuseKeyTwice(TPrvdStrmObj& s, const std::string& fileName) {
-    if (s.Blocks().NameTwice() != nullptr) throw EKundeListDamaged(fileName);
+void RefuseKeyTwice(const TBlockWalk& blocks, const std::string& fileName) {
+    if (blocks.NameTwice() != nullptr) throw EKundeListDamaged(fileName);
 }
 
 // Every entry of the list open in s, in bookmark order, those the filter accepts handed to
-// take; a list damaged anywhere (a key twice too) raises EKundeListDamaged.
+// take; a list damaged anywhere (a key twice too) raises EKundeListDamaged. The regions are
+// walked off the tail (TBlockWalk): a map of every entry's bookmark would be held beside the
+// entries for the whole load.
 template <class Take>
 void ReadAllEntries(TPrvdStrmObj& s, const std::string& fileName,
                     const TPrvdKundeListObj::Filter& filter, Take&& take) {
-    RefuseKeyTwice(s, fileName);
+    const TBlockWalk blocks = s.WalkBlocks();
+    RefuseKeyTwice(blocks, fileName);
     ReadListEntries(fileName, [&] {
-        for (int i = 0; i < s.Blocks().Count(); ++i) {
-            std::unique_ptr<TPrvdKundeBlockObj> e = ReadEntry(s, fileName, i);
+        for (int i = 0; i < blocks.Count(); ++i) {
+            std::unique_ptr<TPrvdKundeBlockObj> e = ReadEntry(s, fileName, blocks, i);
             if (e && (!filter || filter(*e))) take(std::move(e));
         }
     });
@@ -228,27 +234,29 @@ void ReadAllEntries(TPrvdStrmObj& s, const std::string& fileName,
 // Whether the object under the bookmark of index i reads as ReadEntry reads it: raises as
 // ReadEntry raises. An entry is read into scratch, which the check of a whole list reuses, not
 // into an object made for it; anything else is read by ReadEntry itself.
-void CheckEntry(TPrvdStrmObj& s, const std::string& fileName, const TBlockMap& map, int i,
+void CheckEntry(TPrvdStrmObj& s, const std::string& fileName, const TBlockWalk& blocks, int i,
                 TPrvdKundeBlockObj& scratch) {
-    const TBlockMap::Region& m = map.At(i);
-    if (s.GetStrmPos() != m.From) s.Buffer()->Seek(m.From);
+    const std::int64_t from = blocks.From(i);
+    if (s.GetStrmPos() != from) s.Buffer()->Seek(from);
     if (!s.ReadNextInto(scratch)) {
         s.RaiseReadIOError();
-        ReadEntry(s, fileName, i);  // another class, or no whole class id
+        ReadEntry(s, fileName, blocks, i);  // another class, or no whole class id
         return;
     }
-    if (s.GetStrmPos() != map.RegionEnd(m.From) || scratch.GetKey() != m.Name)
+    if (s.GetStrmPos() != blocks.To(i) || scratch.GetKey() != blocks.Name(i))
         throw EKundeListDamaged(fileName);
 }
 
 // Nothing goes into a list that does not read whole: EKundeListDamaged unless every entry of
 // the list open in s reads as LoadFromFile reads it (ReadAllEntries).
 void RefuseUnreadableList(TPrvdStrmObj& s, const std::string& fileName) {
-    RefuseKeyTwice(s, fileName);
+    // An edit maps the list's blocks for its rewrite: the check asks that map. The tail does
+    // not change while the entries are read.
+    const TBlockWalk blocks(s.Blocks());
+    RefuseKeyTwice(blocks, fileName);
     TPrvdKundeBlockObj scratch;
-    const TBlockMap& map = s.Blocks();  // the tail does not change while the entries are read
     ReadListEntries(fileName, [&] {
-        for (int i = 0; i < map.Count(); ++i) CheckEntry(s, fileName, map, i, scratch);
+        for (int i = 0; i < blocks.Count(); ++i) CheckEntry(s, fileName, blocks, i, scratch);
     });
 }
 
@@ -268,9 +276,12 @@ bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& 
     RefuseDamagedList(s, fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 0)) return false;
     std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries;
+    entries.reserve(static_cast<std::size_t>(s.GetBookMarks().Count()));  // room made once
     ReadAllEntries(s, fileName, filter, [&entries](std::unique_ptr<TPrvdKundeBlockObj> e) {
         entries.push_back(std::move(e));
     });
+    // A filter that took few entries leaves no room for all of them held with the list.
+    if (entries.size() < entries.capacity() / 2) entries.shrink_to_fit();
     s.Close();
     entries_ = std::move(entries);
     return true;
@@ -343,11 +354,12 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
     s.OpenReadStrm(fileName);
     RefuseDamagedList(s, fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 2)) return nullptr;
-    RefuseKeyTwice(s, fileName);
-    const int index = s.GetBookMarks().IndexOf(key);
+    const TBlockWalk blocks(s.Blocks());
+    RefuseKeyTwice(blocks, fileName);
+    const int index = s.Blocks().IndexOf(key);
     if (index < 0) return nullptr;
     std::unique_ptr<TPrvdKundeBlockObj> e;
-    ReadListEntries(fileName, [&] { e = ReadEntry(s, fileName, index); });
+    ReadListEntries(fileName, [&] { e = ReadEntry(s, fileName, blocks, index); });
     s.Close();
     return e;
 }

@@ -13,9 +13,10 @@ std::unique_ptr<T> ReadPlainBlock(const std::string& fileName, const char* name)
     return OwnedAs<T>(store.ReadBlock(fileName, name));
 }
 
-bool WritePlainBlock(const std::string& fileName, TPrvdDataBlockObj& block) {
+// mayCreate false: only into the file there is; a missing file raises as the open does.
+bool WritePlainBlock(const std::string& fileName, TPrvdDataBlockObj& block, bool mayCreate = true) {
     TPrivDataObj store;
-    const bool exists = ExistFile(fileName);
+    const bool exists = !mayCreate || ExistFile(fileName);
     return store.WriteBlock(fileName, !exists, exists, block);
 }
 
@@ -53,6 +54,9 @@ std::unique_ptr<TPrvdLbnrKommentarObj> ReadLbnrKommentar(const std::string& file
 }
 bool WriteLbnrKommentar(const std::string& fileName, TPrvdLbnrKommentarObj& kommentar) {
     return WritePlainBlock(fileName, kommentar);
+}
+bool RewriteLbnrKommentar(const std::string& fileName, TPrvdLbnrKommentarObj& kommentar) {
+    return WritePlainBlock(fileName, kommentar, false);
 }
 std::unique_ptr<TPrvdOverfoerselObj> ReadOverfoersel(const std::string& fileName) {
     return ReadPlainBlock<TPrvdOverfoerselObj>(fileName, "OVERFOERSEL");
