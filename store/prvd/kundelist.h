@@ -130,6 +130,8 @@ class TPrvdKundeListObj : public TObjStrmBase {
     std::vector<std::unique_ptr<TPrvdKundeBlockObj>> Clear(bool freeItems);
 
     void SortBy(int column, bool descending);
+    // The order SortBy would give, as indexes into the list; the list itself stays as it is.
+    std::vector<int> SortedOrder(int column, bool descending) const;
 
     // Reads the entries the filter accepts; false (entries kept) when the header check
     // refuses the file. Waits for another user's write as WriteKunde does; the stream's errors

@@ -215,6 +215,7 @@ void CustomerFileOps::KeepLock(const std::string& file, TLockHandle& fresh) {
         lock_ = std::move(fresh);
     else if (!lock_.Holds(LockFileNameOf(file)))
         lock_.Release();
+    lock_.NameHeldFile(file);
     lockedFile_ = file;
 }
 

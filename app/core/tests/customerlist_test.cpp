@@ -10,7 +10,9 @@
 
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/testing/otherprogram.h"
 #include "app/core/testing/recording_services.h"
+#include "app/core/useraction.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
