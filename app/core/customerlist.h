@@ -21,6 +21,8 @@
 namespace lyro::app {
 
 class TLockHandle;
+struct ListCommand;
+struct SettledMark;
 
 // The progress dialog a rebuild of the archive list shows while it checks the entries. With
 // nothing installed nothing is shown.
@@ -277,52 +279,44 @@ class TKundeValgCore {
     std::string OperatorId() const;
 
   private:
-    // What settling a mark "@@@" whose command is gone did.
-    struct Settled {
-        // The lists are as the settling left them; false after its message.
-        bool Ok = true;
-        // A mark was settled.
-        bool Any = false;
-        // The command was this operator's own command of the same kind from this data folder,
-        // and it is now finished: nothing is left to do.
-        bool FinishedOwnArchive = false;
-        bool FinishedOwnFetch = false;
-        // The mark says nothing of its command (another edition wrote it): it is freed, and the
-        // customer lies in both places.
-        bool UnknownBoth = false;
-    };
     // The lock an archive or a fetch holds while its mark "@@@" stands in the archive list (a
     // release and a delete in the archive take it too): the customer's lock file in the
     // archive's year folder. A mark whose lock is free belongs to a command that is gone.
     std::string CommandLockName(const std::string& kundeId) const;
     // Where a command keeps what its mark replaced while the mark stands: beside its lock.
     std::string MarkRecordName(const std::string& kundeId) const;
-    // Leaves recordText (what the mark replaces, started at start) beside the command's lock,
-    // then marks entry "@@@" in the archive list; false after the message ("Kunde ID ... kan ikke
-    // <verb>, ..."), with no record left where the mark could not be written.
-    bool PlaceMark(const std::string& kundeId, const std::string& verb,
-                   const std::string& recordText, double start, const TPrvdKundeBlockObj& entry,
-                   TPrvdKundeListObj& archive);
     // Takes it into handle; false after the message naming who holds it.
     bool TakeCommandLock(const std::string& kundeId, TLockHandle& handle);
     // Reads the archive list into archive (no file: empty); false after the message that names
     // the list and why it cannot be read.
     bool ReadArchiveList(TPrvdKundeListObj& archive);
-    // The start every list command shares, by customer number: the command's lock, the archive
-    // list read and a mark "@@@" whose command is gone settled. archive holds the list as it is
-    // afterwards.
-    bool BeginCommand(const std::string& kundeId, TLockHandle& commandLock,
-                      TPrvdKundeListObj& archive, Settled& settled);
+    // The opening every list command shares, by customer number: the list it must run from
+    // checked (mode kLocalList or kArchiveList, 0 for either), the command's lock taken, the
+    // archive list read into cmd and a mark "@@@" whose command is gone settled; false after
+    // the message.
+    bool BeginCommand(ListCommand& cmd, int mode);
+    // Takes the lock of each customer file before the command's first change; false after the
+    // question naming who has one open, or the lock routine's own message.
+    bool LockCustomerFiles(ListCommand& cmd, const std::vector<std::string>& files, int question);
+    // Leaves the record of the command (what the mark replaces) beside the command's lock, then
+    // marks entry "@@@" in the archive list; false after the message ("Kunde ID ... kan ikke
+    // <verb>, ..."), with no record left where the mark could not be written.
+    bool PlaceMark(ListCommand& cmd, char command, const std::string& verb,
+                   const TPrvdKundeBlockObj& entry);
+    // The closing of a mark: the archive list takes entry (nullptr: the entry goes) and the
+    // record goes; false after error 50, with mark and record left for the next command.
+    bool CloseMark(ListCommand& cmd, TPrvdKundeBlockObj* entry);
     // Settles the customer's mark "@@@" (held under the command's lock) from what its command
     // left beside its lock: a command whose result is whole is finished, any other is undone,
     // the entry put back as it was before it (a fetcher's claim with it), in the data folder
     // the command worked in. A mark that says nothing of its command is settled from the
     // folders.
-    Settled SettleMark(const std::string& kundeId, TPrvdKundeListObj& archive);
-    Settled SettleUnknownMark(const std::string& kundeId, TPrvdKundeListObj& archive);
-    // Writes the entry into the local list of a data folder, unless it is listed there; false
-    // after the message.
-    bool EnsureLocalEntry(const std::string& dataDir, const TPrvdKundeBlockObj& entry);
+    SettledMark SettleMark(ListCommand& cmd);
+    SettledMark SettleUnknownMark(ListCommand& cmd);
+    // Lists the entry in the local list of a data folder with the mark optOpr at optDato,
+    // unless it is listed there; false after the message.
+    bool ListLocally(const std::string& dataDir, const TPrvdKundeBlockObj& entry,
+                     const std::string& optOpr, double optDato);
     // Takes the entry out of the local list of a data folder; false after the message.
     bool DropLocalEntry(const std::string& dataDir, const std::string& kundeId);
     // The customer's files in the year folders under root (lock files left out).

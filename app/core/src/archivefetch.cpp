@@ -1,0 +1,276 @@
+// The archive, fetch and release of a whole customer. Each has the one shape of a list
+// command (BeginCommand): the command's lock, the archive list read, the customer found by its
+// number (never by a row: the grid may be sorted anew meanwhile), a stale mark settled, then
+// every check and lock the command needs before its first change; a command that changes files
+// stands its mark first (PlaceMark) and replaces it last (CloseMark).
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/filecopy.h"
+#include "app/core/src/listcommand.h"
+#include "store/util/fileops.h"
+#include "store/util/paths.h"
+#include "store/util/strutil.h"
+#include "store/util/sysutil.h"
+
+namespace lyro::app {
+
+namespace fs = std::filesystem;
+
+bool TKundeValgCore::LockCustomerFiles(ListCommand& cmd, const std::vector<std::string>& files,
+                                       int question) {
+    for (const std::string& file : files) {
+        const std::string lockName = LockFileNameOf(file);
+        TLockHandle& handle = cmd.Locks.Own(lockName);
+        const LockAttempt attempt = TryLockCustomerFile(lockName, handle);
+        if (attempt.Taken) continue;
+        if (attempt.InUse)
+            ShowQuestion(question, {cmd.KundeId, HolderName(LockHolderOf(lockName))});
+        else
+            LockCustomerFile(cmd.KundeId, lockName, false, 2, true, handle);
+        return false;
+    }
+    return true;
+}
+
+void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
+    ListCommand cmd(kundeId);
+    if (!BeginCommand(cmd, kLocalList)) return;
+    if (cmd.Settled.FinishedOwnArchive) return;  // the archive that was cut off is now done
+    if (!LoadList()) return;
+    const int index = list_.IndexOfKey(kundeId);
+    if (index < 0) {
+        ShowError(kErrNoCustomer, "");
+        return;
+    }
+    TPrvdKundeBlockObj e;
+    list_.GetItem(index)->AssignTo(e);
+
+    // The year folders must be readable: a file that cannot be seen would be left behind.
+    std::error_code ec;
+    for (const fs::directory_entry& d : fs::directory_iterator(args_.DataDir, ec)) {
+        std::error_code typeEc;
+        if (!d.is_directory(typeEc) || YearOfFolder(d.path().string()) < 0) continue;
+        std::error_code readEc;
+        fs::directory_iterator probe(d.path(), readEc);
+        if (readEc) {
+            ShowCommandText("Kunde ID " + kundeId + " kan ikke arkiveres, fordi mappen " +
+                                d.path().string() + " ikke kan læses.\rIntet er ændret.",
+                            TMsgDlgType::mtError);
+            return;
+        }
+    }
+    const std::vector<std::string> localFiles = CustomerFilesIn(args_.DataDir, kundeId);
+    if (localFiles.empty()) {
+        ShowCommandText("Kunde ID " + kundeId +
+                            " kan ikke arkiveres, fordi der ikke findes nogen kundefil i "
+                            "dataområdet " +
+                            args_.DataDir + ".\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return;
+    }
+    // Every local file is locked before anything changes: a customer open elsewhere stays.
+    if (!LockCustomerFiles(cmd, localFiles, kQArchiveOpenElsewhere)) return;
+
+    const TPrvdKundeBlockObj* archived = cmd.ArchiveEntry();
+    const std::vector<std::string> archiveFiles =
+        FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D" + std::to_string(e.LoebeNr));
+    if (cmd.Settled.UnknownBoth && !SameInArchive(localFiles)) {
+        // An unfinished move that left no word of itself: both copies are named, and the
+        // archive's is replaced only when asked.
+        if (ShowQuestion(kQUnfinishedOverwrite,
+                         {kundeId, FileTimeText(localFiles), FileTimeText(archiveFiles)}) != mrNo)
+            return;
+    } else if (!archiveFiles.empty() && !cmd.Settled.UnknownBoth) {
+        if (!archived) {
+            ShowError(kErrArchiveMismatch, "");
+            return;
+        }
+        const std::string mark = MarkOf(*archived);
+        if (mark != OperatorId()) {
+            if (!TrimBoth(mark).empty())
+                ShowQuestion(kQFetchedByOther, {kundeId, mark, OptDateText(archived->OptDato),
+                                                OptTimeText(archived->OptDato)});
+            else
+                ShowQuestion(kQNotOverwritable, {kundeId});
+            return;
+        }
+        if (ShowQuestion(kQOverwriteOwn, {kundeId, OptDateText(archived->OptDato),
+                                          OptTimeText(archived->OptDato)}) != mrYes)
+            return;
+    }
+    // Every target folder before the first change.
+    for (const std::string& file : localFiles) {
+        const std::string target = DirPart(ArchiveTwin(file));
+        if (!MakeFolder(target)) {
+            ShowError(kErrMakeFolder, target);
+            return;
+        }
+    }
+
+    if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e)) return;
+    std::vector<std::string> copied;
+    std::string failure;
+    bool failed = false;
+    for (const std::string& file : localFiles) {
+        try {
+            const std::string name = FileNamePart(file);
+            if (CopyNamedFile(DirPart(file), DirPart(ArchiveTwin(file)), name, name) != 1) {
+                failed = true;
+                break;
+            }
+            copied.push_back(file);
+        } catch (const std::exception& ex) {
+            failed = true;
+            failure = ex.what();
+            break;
+        }
+    }
+    if (failed) {
+        // Stopped after the mark: the entry as it was, and the copies made where the archive
+        // had none of the customer.
+        ShowError(kErrCopy, failure);
+        if (!cmd.Before) {
+            for (const std::string& file : copied) EraseFile(ArchiveTwin(file));
+        }
+        CloseMark(cmd, cmd.Before.get());
+        return;
+    }
+
+    // Every copy is whole: the local files go (each under the lock taken above).
+    bool allGone = true;
+    for (const std::string& file : localFiles) {
+        if (!EraseFile(file)) {
+            ShowError(kErrDeleteFile, file);
+            allGone = false;
+            continue;
+        }
+        ForgetFile(file);
+    }
+    // The local entry goes only with its files. A list that cannot be written keeps the mark and
+    // its record: the next command finishes the move.
+    if (allGone && !DeleteEntry(list_, localListPath_, kundeId) && !list_.ErrorText.empty()) {
+        ShowError(kErrLocalWrite, list_.ErrorText);
+        return;
+    }
+    e.OptOpr.clear();
+    e.OptDato = 0;
+    CloseMark(cmd, &e);
+}
+
+void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
+    ListCommand cmd(kundeId);
+    if (!BeginCommand(cmd, kArchiveList)) return;
+    if (cmd.Settled.FinishedOwnFetch) return;  // the fetch that was cut off is now done
+    if (!cmd.ArchiveEntry()) {
+        ShowError(kErrNoCustomer, "");
+        return;
+    }
+    TPrvdKundeBlockObj entry;
+    cmd.ArchiveEntry()->AssignTo(entry);
+    const std::string since =
+        "d. " + OptDateText(entry.OptDato) + " kl. " + OptTimeText(entry.OptDato);
+    if (!entry.OptOpr.empty()) {
+        if (MarkOf(entry) != OperatorId())
+            ShowQuestion(kQInUse, {kundeId, entry.OptOpr, since});
+        else
+            ShowQuestion(kQFetchedBySelf, {kundeId, since});
+        return;
+    }
+
+    struct Copy {
+        std::string Folder, TargetFolder, Name;
+    };
+    std::vector<Copy> copies;
+    std::vector<std::string> targets;
+    for (const std::string& file : FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D?")) {
+        const std::string folder = DirPart(file);
+        const int year = YearOfFolder(folder);
+        if (year < 0) continue;
+        Copy c{folder, AddBackSlash(args_.DataDir) + std::to_string(year), FileNamePart(file)};
+        if (!MakeFolder(c.TargetFolder)) {
+            ShowError(kErrMakeFolder, c.TargetFolder);
+            return;
+        }
+        copies.push_back(c);
+        targets.push_back(AddBackSlash(c.TargetFolder) + c.Name);
+    }
+    if (copies.empty()) {
+        ShowCommandText("Kunde ID " + kundeId +
+                            " kan ikke hentes, fordi der ikke findes nogen kundefil i arkivet " +
+                            args_.ArchiveDir + ".\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return;
+    }
+    // A local customer open elsewhere is not replaced under its user: its lock comes first.
+    if (!LockCustomerFiles(cmd, targets, kQFetchOpenElsewhere)) return;
+    // The local list must take the entry afterwards: it is read before the first change.
+    TPrvdKundeListObj local;
+    {
+        std::error_code ec;
+        try {
+            if (fs::exists(localListPath_, ec)) local.ReadKunde(localListPath_, kundeId);
+        } catch (const std::exception& ex) {
+            ShowError(kErrLocalWrite, KundeListWriteFailureText(localListPath_, ex));
+            return;
+        }
+    }
+    const bool exists = std::any_of(targets.begin(), targets.end(), [](const std::string& t) {
+        std::error_code ec;
+        return fs::exists(fs::path(t), ec);
+    });
+    if (exists && ShowQuestion(kQOverwriteLocal, {kundeId}) != mrYes) return;
+
+    if (!PlaceMark(cmd, kRecordFetch, "hentes", entry)) return;
+    // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
+    bool failed = false;
+    std::string failure;
+    for (const Copy& c : copies) {
+        try {
+            if (CopyNamedFile(c.Folder, c.TargetFolder, c.Name, c.Name) != 1) failed = true;
+        } catch (const std::exception& ex) {
+            failed = true;
+            failure = ex.what();
+        }
+        if (failed) break;
+    }
+    if (failed) {
+        ShowError(kErrCopy, failure);
+        CloseMark(cmd, cmd.Before.get());
+        return;
+    }
+    // The local list follows the files before the mark is replaced: a command cut off in
+    // between leaves the mark and its record, and the next command finishes the fetch.
+    TPrvdKundeBlockObj fetched;
+    entry.AssignTo(fetched);
+    fetched.OptOpr = OperatorId();
+    fetched.OptDato = cmd.Record.Start;
+    if (!WriteEntry(local, localListPath_, fetched)) {
+        ShowError(kErrLocalWrite, local.ErrorText);
+        return;
+    }
+    CloseMark(cmd, &fetched);
+}
+
+void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {
+    ListCommand cmd(kundeId);
+    if (!BeginCommand(cmd, kArchiveList)) return;
+    if (!cmd.ArchiveEntry()) {
+        // A settled mark whose command had put nothing in the archive leaves nothing to free.
+        if (!cmd.Settled.Any) ShowError(kErrNoCustomer, "");
+        return;
+    }
+    TPrvdKundeBlockObj entry;
+    cmd.ArchiveEntry()->AssignTo(entry);
+    if (entry.OptOpr.empty()) return;
+    if (MarkOf(entry) != OperatorId()) {
+        ShowQuestion(kQCannotRelease, {kundeId, entry.OptOpr});
+        return;
+    }
+    entry.OptOpr.clear();
+    entry.OptDato = 0;
+    CloseMark(cmd, &entry);
+}
+
+}  // namespace lyro::app

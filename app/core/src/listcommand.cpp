@@ -1,0 +1,393 @@
+// The steps the customer list's commands share: the list writes, the locks, the record beside
+// the command's lock, and the opening and closing of a command around its mark "@@@".
+#include "app/core/src/listcommand.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/core/customerarchive.h"
+#include "store/util/clock.h"
+#include "store/util/danish.h"
+#include "store/util/dateconv.h"
+#include "store/util/filecommit.h"
+#include "store/util/fileops.h"
+#include "store/util/paths.h"
+#include "store/util/strutil.h"
+#include "store/util/sysutil.h"
+
+namespace lyro::app {
+
+namespace fs = std::filesystem;
+
+void ArchiveHourglass(bool on) {
+    if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>()) d->SetHourglass(on);
+}
+
+std::string OptDateText(double ole) {
+    return FormatOleDate("dd-mm-yyyy", ole);
+}
+std::string OptTimeText(double ole) {
+    return FormatOleDate("hh:nn", ole);
+}
+
+std::string MarkOf(const TPrvdKundeBlockObj& e) {
+    return e.OptOpr.substr(0, kOptOprLength);
+}
+
+bool WriteEntry(TPrvdKundeListObj& list, const std::string& path, TPrvdKundeBlockObj& entry) {
+    try {
+        std::error_code ec;
+        return list.WriteKunde(path, !fs::exists(path, ec), true, entry);
+    } catch (const std::exception& e) {
+        list.ErrorText = KundeListWriteFailureText(path, e);
+        return false;
+    }
+}
+
+bool DeleteEntry(TPrvdKundeListObj& list, const std::string& path, const std::string& key) {
+    try {
+        return list.DeleteKunde(path, key);
+    } catch (const std::exception& e) {
+        list.ErrorText = KundeListWriteFailureText(path, e);
+        return false;
+    }
+}
+
+void ForgetFile(const std::string& path) {
+    if (DeletedFileLinks* links = InstalledPort<DeletedFileLinks>()) {
+        links->RemoveFromHistory(FileNamePart(path));
+        links->RemoveFromRecentFiles(path);
+    }
+}
+
+bool MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return DirExists(folder);
+}
+
+namespace {
+bool IsLockFile(const std::string& path) {
+    return UpperStr(FileExtPart(path)) == "LCK";
+}
+}  // namespace
+
+std::vector<std::string> FilesInSubfolders(const std::string& root, const std::string& mask) {
+    std::vector<std::string> files;
+    FindFiles(root, mask, false, files, true, true);
+    files.erase(std::remove_if(files.begin(), files.end(), IsLockFile), files.end());
+    return files;
+}
+
+std::string HolderName(const std::string& holder) {
+    return holder.empty() ? "en anden bruger" : holder;
+}
+
+bool SameFileBytes(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    std::array<char, 4096> ba{}, bb{};
+    while (fa && fb) {
+        fa.read(ba.data(), ba.size());
+        fb.read(bb.data(), bb.size());
+        if (fa.gcount() != fb.gcount() ||
+            !std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin()))
+            return false;
+    }
+    return fa.eof() && fb.eof();
+}
+
+std::string ListOfDataDir(const std::string& dataDir) {
+    return AddBackSlash(dataDir) + "KUNDELST.LST";
+}
+
+std::string SameFolderKey(const std::string& folder) {
+    return ResolvePath(TrimTrailingBackslash(folder));
+}
+
+std::string FileTimeText(const std::vector<std::string>& files) {
+    std::time_t newest = 0;
+    for (const std::string& f : files) {
+        struct stat st {};
+        if (::stat(ResolvePath(f).c_str(), &st) == 0) newest = std::max(newest, st.st_mtime);
+    }
+    if (newest == 0) return "ukendt tidspunkt";
+    std::tm local{};
+    ::localtime_r(&newest, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "d. %d-%m-%Y kl. %H:%M", &local);
+    return text;
+}
+
+void FileLocks::Release() {
+    for (auto& [name, handle] : handles_) handle.Release();
+    handles_.clear();
+}
+
+// --- The record beside the command's lock ---
+
+namespace {
+
+inline constexpr const char* kRecordHead = "LISTEKOMMANDO 1";
+
+// A number as the record keeps it: exact and the same whatever the user's locale.
+std::string RecordNumber(double v) {
+    char text[64];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+bool ParseRecordNumber(const std::string& text, double& v) {
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string ListCommandRecordText(const ListCommandRecord& r) {
+    return std::string(kRecordHead) + "\n" + r.Command + "\n" + r.Operator + "\n" + r.DataDir +
+           "\n" + RecordNumber(r.Start) + "\n" + (r.HadEntry ? "1" : "0") + "\n" + r.OptOprBefore +
+           "\n" + RecordNumber(r.OptDatoBefore) + "\nSLUT\n";
+}
+
+std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line) && lines.size() < 10;) lines.push_back(line);
+    if (lines.size() != 9 || lines[0] != kRecordHead || lines[8] != "SLUT" ||
+        lines[1].size() != 1 || (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch))
+        return std::nullopt;
+    ListCommandRecord r;
+    r.Command = lines[1][0];
+    r.Operator = lines[2];
+    r.DataDir = lines[3];
+    r.HadEntry = lines[5] == "1";
+    r.OptOprBefore = lines[6];
+    if (!ParseRecordNumber(lines[4], r.Start) || !ParseRecordNumber(lines[7], r.OptDatoBefore))
+        return std::nullopt;
+    return r;
+}
+
+bool WriteListCommandRecord(const std::string& path, const std::string& text) {
+    FileCommit commit;
+    if (commit.Start(path) != 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = Fs().PWrite(commit.Fd(), text.data() + done, text.size() - done,
+                                      static_cast<off_t>(done));
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    if (commit.Sync() != 0 || commit.Place() != 0) return false;
+    commit.SyncFolder();
+    return true;
+}
+
+void DropListCommandRecord(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) Fs().Unlink(path.c_str());
+}
+
+// A mark another edition of the program wrote, over a record left by an earlier command, is
+// not taken for that command's.
+bool RecordOfMark(const ListCommandRecord& r, const TPrvdKundeBlockObj& mark) {
+    return std::fabs(r.Start - mark.OptDato) < 1e-7;
+}
+
+// --- A command's opening and closing ---
+
+std::string TKundeValgCore::CommandLockName(const std::string& kundeId) const {
+    return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".LCK";
+}
+
+std::string TKundeValgCore::MarkRecordName(const std::string& kundeId) const {
+    return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".MRK";
+}
+
+bool TKundeValgCore::TakeCommandLock(const std::string& kundeId, TLockHandle& handle) {
+    MakeFolder(args_.ArchiveYearDir);
+    const std::string name = CommandLockName(kundeId);
+    const LockAttempt attempt = TryLockCustomerFile(name, handle);
+    if (attempt.Taken) return true;
+    if (!attempt.InUse) {
+        // No lock file can be made there: the lock routine says why.
+        return LockCustomerFile(kundeId, name, true, 2, true, handle);
+    }
+    ShowQuestion(kQCommandBusy, {kundeId, HolderName(LockHolderOf(name))});
+    return false;
+}
+
+bool TKundeValgCore::ReadArchiveList(TPrvdKundeListObj& archive) {
+    archive.Clear(true);
+    std::error_code ec;
+    if (archiveListPath_.empty() || !fs::exists(archiveListPath_, ec)) return true;
+    bool loaded = false;
+    try {
+        loaded = archive.LoadFromFile(archiveListPath_, {});
+    } catch (const ESDFileInUse&) {
+        archive.Clear(true);
+        busyShown_ = true;
+        ShowCommandText(std::string(kKundeListInUseText) + "\r" + archiveListPath_,
+                        TMsgDlgType::mtError);
+        return false;
+    } catch (const std::exception&) {
+        archive.Clear(true);
+        ShowDamaged(EKundeListDamaged(archiveListPath_));
+        return false;
+    }
+    if (!loaded) {
+        archive.Clear(true);
+        ShowError(kErrReadArchiveList, "");
+        return false;
+    }
+    return true;
+}
+
+bool TKundeValgCore::BeginCommand(ListCommand& cmd, int mode) {
+    if (mode == kLocalList && mode_ == kArchiveList) {
+        ShowError(kErrOnlyLocal, "");
+        return false;
+    }
+    if (mode == kArchiveList && mode_ != kArchiveList) {
+        ShowError(kErrOnlyArchive, "");
+        return false;
+    }
+    if (archiveListPath_.empty()) return false;
+    cmd.Settled = SettledMark{};
+    cmd.RecordName = MarkRecordName(cmd.KundeId);
+    if (!TakeCommandLock(cmd.KundeId, cmd.Locks.Own(CommandLockName(cmd.KundeId)))) return false;
+    if (!ReadArchiveList(cmd.Archive)) return false;
+    const TPrvdKundeBlockObj* entry = cmd.ArchiveEntry();
+    if (entry && MarkOf(*entry) == kBusyMark) {
+        cmd.Settled = SettleMark(cmd);
+        cmd.Settled.Any = true;
+        if (!cmd.Settled.Ok) return false;
+        if (!ReadArchiveList(cmd.Archive)) return false;
+    } else {
+        // A record whose mark was replaced: its command ended after the list was written.
+        DropListCommandRecord(cmd.RecordName);
+    }
+    return true;
+}
+
+bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string& verb,
+                               const TPrvdKundeBlockObj& entry) {
+    ListCommandRecord& record = cmd.Record;
+    record = ListCommandRecord{};
+    record.Command = command;
+    record.Operator = OperatorId();
+    record.DataDir = args_.DataDir;
+    record.Start = NowOleDate();
+    cmd.Before.reset();
+    if (const TPrvdKundeBlockObj* before = cmd.ArchiveEntry()) {
+        cmd.Before = std::make_unique<TPrvdKundeBlockObj>();
+        before->AssignTo(*cmd.Before);
+        record.HadEntry = true;
+        record.OptOprBefore = before->OptOpr;
+        record.OptDatoBefore = before->OptDato;
+    }
+    if (!WriteListCommandRecord(cmd.RecordName, ListCommandRecordText(record))) {
+        ShowCommandText("Kunde ID " + cmd.KundeId + " kan ikke " + verb + ", fordi filen " +
+                            cmd.RecordName + " ikke kan skrives.\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return false;
+    }
+    TPrvdKundeBlockObj marked;
+    entry.AssignTo(marked);
+    marked.OptOpr = kBusyMark;
+    marked.OptDato = record.Start;
+    if (!WriteEntry(cmd.Archive, archiveListPath_, marked)) {
+        ShowError(kErrArchiveWrite, cmd.Archive.ErrorText);
+        DropListCommandRecord(cmd.RecordName);
+        return false;
+    }
+    return true;
+}
+
+bool TKundeValgCore::CloseMark(ListCommand& cmd, TPrvdKundeBlockObj* entry) {
+    const bool written = entry ? WriteEntry(cmd.Archive, archiveListPath_, *entry)
+                               : DeleteEntry(cmd.Archive, archiveListPath_, cmd.KundeId);
+    if (!written) {
+        ShowError(kErrArchiveWrite, cmd.Archive.ErrorText);
+        return false;
+    }
+    DropListCommandRecord(cmd.RecordName);
+    return true;
+}
+
+bool TKundeValgCore::ListLocally(const std::string& dataDir, const TPrvdKundeBlockObj& entry,
+                                 const std::string& optOpr, double optDato) {
+    const std::string path = ListOfDataDir(dataDir);
+    TPrvdKundeListObj local;
+    std::error_code ec;
+    try {
+        if (fs::exists(path, ec) && local.ReadKunde(path, entry.KundeId)) return true;
+    } catch (const std::exception& e) {
+        ShowError(kErrLocalWrite, KundeListWriteFailureText(path, e));
+        return false;
+    }
+    TPrvdKundeBlockObj added;
+    entry.AssignTo(added);
+    added.OptOpr = optOpr;
+    added.OptDato = optDato;
+    if (!WriteEntry(local, path, added)) {
+        ShowError(kErrLocalWrite, local.ErrorText);
+        return false;
+    }
+    return true;
+}
+
+bool TKundeValgCore::DropLocalEntry(const std::string& dataDir, const std::string& kundeId) {
+    const std::string path = ListOfDataDir(dataDir);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return true;
+    TPrvdKundeListObj local;
+    if (!DeleteEntry(local, path, kundeId) && !local.ErrorText.empty()) {
+        ShowError(kErrLocalWrite, local.ErrorText);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> TKundeValgCore::CustomerFilesIn(const std::string& root,
+                                                         const std::string& kundeId) const {
+    std::vector<std::string> files = FilesInSubfolders(root, kundeId + ".*");
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const std::string& f) { return YearOfFolder(DirPart(f)) < 0; }),
+                files.end());
+    return files;
+}
+
+std::string TKundeValgCore::ArchiveTwin(const std::string& localFile) const {
+    const int year = YearOfFolder(DirPart(localFile));
+    if (year < 0) return {};
+    return AddBackSlash(AddBackSlash(args_.ArchiveDir) + std::to_string(year)) +
+           FileNamePart(localFile);
+}
+
+bool TKundeValgCore::SameInArchive(const std::vector<std::string>& localFiles) const {
+    for (const std::string& file : localFiles) {
+        const std::string copy = ArchiveTwin(file);
+        if (copy.empty()) continue;
+        std::error_code ec;
+        if (fs::exists(copy, ec) && !SameFileBytes(file, copy)) return false;
+    }
+    return true;
+}
+
+void TKundeValgCore::ShowCommandText(const std::string& text, TMsgDlgType type) {
+    ArchiveHourglass(false);
+    ShowMessageDlgCentered(text, type, mbOK, owner_, 0);
+}
+
+}  // namespace lyro::app

@@ -1,0 +1,155 @@
+#pragma once
+// What the customer list's four customer commands share inside the core: the numbers of their
+// questions, the list writes that keep a failure's text, the locks of a customer's files, the
+// record a command leaves beside its lock while its mark "@@@" stands, and ListCommand, one
+// command on one customer from its lock to its end. Only the commands' own sources include it.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/custfile.h"
+#include "app/core/customerlist.h"
+#include "app/core/filecopy.h"
+#include "store/prvd/kundelist.h"
+
+namespace lyro::app {
+
+constexpr int kQOverwriteOwn = 100;
+constexpr int kQFetchedByOther = 110;
+constexpr int kQNotOverwritable = 111;
+constexpr int kQFetchedBySelf = 120;
+constexpr int kQInUse = 130;
+constexpr int kQOverwriteLocal = 140;
+constexpr int kQDeleteAll = 150;
+constexpr int kQDeletePermanent = 151;
+constexpr int kQDeleteYear = 152;
+constexpr int kQDeleteRunNumbers = 153;
+constexpr int kQCannotDelete = 160;
+constexpr int kQCannotRelease = 170;
+constexpr int kQDeleted = 180;
+constexpr int kQNoDataFile = 181;
+constexpr int kQLocked = 182;
+constexpr int kQDeletedYear = 193;
+constexpr int kQDeletedRunNumbers = 194;
+// Not in the original table: the refusals and the question of the commands' locks and marks.
+constexpr int kQUnfinishedOverwrite = 101;
+constexpr int kQCommandBusy = 131;
+constexpr int kQFetchOpenElsewhere = 141;
+constexpr int kQArchiveOpenElsewhere = 142;
+
+constexpr std::size_t kOptOprLength = 10;
+inline constexpr const char* kBusyMark = "@@@";
+
+// The hourglass of the commands (through the customer-file dialogs' port).
+void ArchiveHourglass(bool on);
+// "dd-mm-yyyy" and "hh:nn" of an OLE date-time.
+std::string OptDateText(double ole);
+std::string OptTimeText(double ole);
+// An entry's mark as the commands compare it (at most 10 characters).
+std::string MarkOf(const TPrvdKundeBlockObj& e);
+// Writes the entry into a list file, a new file when there is none; false with the list's
+// ErrorText on failure.
+bool WriteEntry(TPrvdKundeListObj& list, const std::string& path, TPrvdKundeBlockObj& entry);
+// Deletes the entry of the key from a list file; false with the list's ErrorText on failure
+// (an empty ErrorText: the entry was not there).
+bool DeleteEntry(TPrvdKundeListObj& list, const std::string& path, const std::string& key);
+// Takes a deleted or moved customer file off the file history and the recent-file list.
+void ForgetFile(const std::string& path);
+// Makes a folder with its parents; whether it is there afterwards.
+bool MakeFolder(const std::string& folder);
+// The customer's files of a mask in the direct subfolders of root, full paths, lock files left
+// out.
+std::vector<std::string> FilesInSubfolders(const std::string& root, const std::string& mask);
+// Who holds a lock, for a message: as the lock file names the holder, else "en anden bruger".
+std::string HolderName(const std::string& holder);
+// Whether two files hold the same bytes (a missing file is never the same).
+bool SameFileBytes(const std::string& a, const std::string& b);
+// The local list file of a data folder.
+std::string ListOfDataDir(const std::string& dataDir);
+// The key two spellings of one folder path share.
+std::string SameFolderKey(const std::string& folder);
+// "d. dd-mm-yyyy kl. hh:nn" of the newest last change of the files, for a question that names
+// two copies ("ukendt tidspunkt" when none can be read).
+std::string FileTimeText(const std::vector<std::string>& files);
+
+// The lock files of a set of customer files, each held by a handle of its own (never the
+// program's own customer lock); released when this goes.
+class FileLocks {
+  public:
+    FileLocks() = default;
+    FileLocks(const FileLocks&) = delete;
+    FileLocks& operator=(const FileLocks&) = delete;
+    ~FileLocks() { Release(); }
+    // The handle of a lock file this holds or is about to take.
+    TLockHandle& Own(const std::string& lockName) { return handles_[lockName]; }
+    void Release();
+
+  private:
+    std::map<std::string, TLockHandle> handles_;
+};
+
+// What an archive or a fetch replaced with its mark "@@@", written beside the command's lock
+// before the mark and removed once the mark is replaced: the settling of a command that is
+// gone works from it.
+struct ListCommandRecord {
+    char Command = 0;  // kRecordArchive or kRecordFetch
+    std::string Operator;
+    std::string DataDir;
+    double Start = 0;  // the mark's OptDato
+    bool HadEntry = false;
+    std::string OptOprBefore;
+    double OptDatoBefore = 0;
+};
+constexpr char kRecordArchive = 'A';
+constexpr char kRecordFetch = 'H';
+
+std::string ListCommandRecordText(const ListCommandRecord& r);
+// The record of a file; nothing when there is none or it is not whole.
+std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path);
+// Writes the record's text whole and to the disk, so an earlier record is replaced only by a
+// whole one; false when it could not be.
+bool WriteListCommandRecord(const std::string& path, const std::string& text);
+void DropListCommandRecord(const std::string& path);
+// Whether the record belongs to the mark standing in the list: it was written for a mark
+// started at the same moment.
+bool RecordOfMark(const ListCommandRecord& r, const TPrvdKundeBlockObj& mark);
+
+// What settling a mark "@@@" whose command is gone did.
+struct SettledMark {
+    // The lists are as the settling left them; false after its message.
+    bool Ok = true;
+    // A mark was settled.
+    bool Any = false;
+    // The command was this operator's own command of the same kind from this data folder,
+    // and it is now finished: nothing is left to do.
+    bool FinishedOwnArchive = false;
+    bool FinishedOwnFetch = false;
+    // The mark says nothing of its command (another edition wrote it): it is freed, and the
+    // customer lies in both places.
+    bool UnknownBoth = false;
+};
+
+// One list command on one customer, from its lock to its end: the locks it holds (the
+// command's own and every customer file's), the archive list as it read it, what the settling
+// of a stale mark did, and the record of its own mark once it stands.
+struct ListCommand {
+    explicit ListCommand(std::string kundeId) : KundeId(std::move(kundeId)) {}
+    std::string KundeId;
+    FileLocks Locks;
+    TPrvdKundeListObj Archive;
+    SettledMark Settled;
+    // The record of its own mark (PlaceMark) and the entry the mark replaced (nullptr: the
+    // archive had none).
+    ListCommandRecord Record;
+    std::unique_ptr<TPrvdKundeBlockObj> Before;
+    std::string RecordName;
+    // The customer's archive entry as read (nullptr: none).
+    const TPrvdKundeBlockObj* ArchiveEntry() const {
+        const int i = Archive.IndexOfKey(KundeId);
+        return i < 0 ? nullptr : Archive.GetItem(i);
+    }
+};
+
+}  // namespace lyro::app
