@@ -156,7 +156,8 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
     std::vector<std::string> keys;
     std::vector<int> rows = MarkedRows();
     if (rows.empty() && currentRow >= 0 && currentRow < RowCount()) rows.push_back(currentRow);
-    for (int r : rows) keys.push_back(list_.GetItem(r)->KundeId);
+    for (int r : rows)
+        if (const TPrvdKundeBlockObj* e = RowEntry(r)) keys.push_back(e->KundeId);
     if (keys.empty()) return;
 
     const bool several = keys.size() > 1;
