@@ -83,6 +83,10 @@ struct TStrmBlockEdit {
 struct TStrmEdit {
     std::vector<TStrmBlockEdit> Blocks;
     std::optional<std::string> UserStr;
+    // Called, when set, under the file's lock once the new file is written and read back, right
+    // before it is put in place: what must change together with the file changes here. False
+    // drops the edit (nothing is written).
+    std::function<bool()> BeforeCommit;
 };
 
 // Asked on the open, locked file before anything is written, the stream in read mode at the

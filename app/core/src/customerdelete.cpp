@@ -1,12 +1,15 @@
 // The delete of a customer's files, for all years, the current year or chosen run numbers,
 // from the local list or the archive; the entry goes only with the files it stands for. In the
 // archive it is a list command like the others (BeginCommand).
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 
 #include "app/core/customerarchive.h"
 #include "app/core/src/listcommand.h"
 #include "store/util/fileops.h"
+#include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
@@ -90,10 +93,20 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         otherYears = all.size() > found.size();
     }
     if (found.empty()) {
+        // An entry whose files are all gone (a delete cut off after its files) is taken off, and
+        // the box says so.
+        if (all.empty()) {
+            if (DeleteEntry(list_, listPath, kundeId) || list_.ErrorText.empty()) {
+                ShowCommandText("Datafil til " + name +
+                                    " er ikke fundet. Kunden er derfor fjernet fra kundelisten.",
+                                TMsgDlgType::mtInformation);
+            } else {
+                ShowQuestion(kQNoDataFile, {name});
+                ShowError(kErrDeleteEntry, list_.ErrorText);
+            }
+            return;
+        }
         ShowQuestion(kQNoDataFile, {name});
-        // An entry whose files are all gone (a delete cut off after its files) is taken off.
-        if (all.empty() && !DeleteEntry(list_, listPath, kundeId) && !list_.ErrorText.empty())
-            ShowError(kErrDeleteEntry, list_.ErrorText);
         return;
     }
 
@@ -115,6 +128,13 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     } else {
         targets = found;
     }
+    // A file whose customer another user has open: the box names who, and which of the
+    // customer's files that user has open (the lock stands for all of them).
+    const auto ShowLockedFile = [&](const std::string& file, const std::string& lockName) {
+        const std::string held = LockedFileOf(lockName);
+        ShowQuestion(kQLocked, {held.empty() ? file : AddBackSlash(DirPart(file)) + held,
+                                HolderName(LockHolderOf(lockName))});
+    };
     // Every lock before the first file goes; for run numbers a held one is skipped.
     bool lockFailed = false;
     std::vector<std::string> free;
@@ -122,42 +142,73 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         const std::string lockName = LockFileNameOf(file);
         TLockHandle& handle = locks.Own(lockName);
         const LockAttempt attempt = TryLockCustomerFile(lockName, handle);
-        if (attempt.Taken) {
+        // A lock file that could not be opened at the first try (an input-output error that
+        // passed) is tried once more by the lock routine, which names the cause when it fails.
+        if (attempt.Taken ||
+            (!attempt.InUse && LockCustomerFile(kundeId, lockName, true, 2, true, handle))) {
             free.push_back(file);
             continue;
         }
         lockFailed = true;
-        if (attempt.InUse)
-            ShowQuestion(kQLocked, {file});
-        else
-            LockCustomerFile(kundeId, lockName, true, 2, true, handle);
+        if (attempt.InUse) ShowLockedFile(file, lockName);
         if (choice != kDeleteRunNumbers) return;
     }
+    const bool runOneChosen =
+        choice == kDeleteRunNumbers && std::any_of(free.begin(), free.end(), [](const auto& f) {
+            return !f.empty() && f.back() == '1';
+        });
+    // The entry goes only with the files it stands for.
+    const bool entryGoes =
+        !lockFailed && (choice == kDeleteAllYears ||
+                        (choice == kDeleteCurrentYear && (!otherYears || stored->LoebeNr != 1)) ||
+                        (choice == kDeleteRunNumbers && !otherYears && runOneChosen));
     bool eraseFailed = false;
-    bool runOneDeleted = false;
-    ArchiveHourglass(true);
-    for (const std::string& file : free) {
-        if (EraseFile(file)) {
+    // Removes the files; false at the first that stays (named with its cause), so its entry
+    // stays too.
+    const auto eraseAll = [&] {
+        for (const std::string& file : free) {
+            if (!EraseFile(file)) {
+                const int code = IoCodeFromErrno(errno, true);
+                ShowError(kErrDeleteFile,
+                          file + " kan ikke slettes, fordi " + IoCodeText(code) + ".");
+                eraseFailed = true;
+                if (entryGoes) return false;
+                continue;
+            }
             ForgetFile(file);
-            if (choice == kDeleteRunNumbers && !file.empty() && file.back() == '1')
-                runOneDeleted = true;
-        } else {
-            ShowError(kErrDeleteFile, file);
-            eraseFailed = true;
+        }
+        return !eraseFailed;
+    };
+    ArchiveHourglass(true);
+    if (!entryGoes) {
+        eraseAll();
+    } else {
+        // The list is taken before the first file goes, and the files go under its lock right
+        // before the list without the entry is put in place: a list that cannot be written (a
+        // reader that stalls, another user's write, a disk error) keeps every file and the
+        // entry, and a file that cannot be removed keeps its entry.
+        bool filesTried = false;
+        bool deleted = false;
+        try {
+            deleted = list_.DeleteKunde(listPath, kundeId, [&] {
+                filesTried = true;
+                return eraseAll();
+            });
+        } catch (const std::exception& e) {
+            list_.ErrorText = KundeListWriteFailureText(listPath, e);
+        }
+        if (!deleted && !filesTried && list_.ErrorText.empty()) {
+            // Another user has taken the entry off meanwhile: the files go on their own.
+            eraseAll();
+        } else if (!deleted && !eraseFailed) {
+            ArchiveHourglass(false);
+            ShowError(kErrDeleteEntry,
+                      list_.ErrorText + (filesTried ? "" : "\rIngen filer er slettet."));
+            return;
         }
     }
     ArchiveHourglass(false);
     if (lockFailed) return;
-
-    // The entry goes only with the files it stands for.
-    const bool removeEntry =
-        !eraseFailed && (choice == kDeleteAllYears ||
-                         (choice == kDeleteCurrentYear && (!otherYears || stored->LoebeNr != 1)) ||
-                         (choice == kDeleteRunNumbers && !otherYears && runOneDeleted));
-    if (removeEntry && !DeleteEntry(list_, listPath, kundeId)) {
-        ShowError(kErrDeleteEntry, list_.ErrorText);
-        return;
-    }
     locks.Release();
     if (eraseFailed) return;
     if (!yesToAll)

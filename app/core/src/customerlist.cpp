@@ -469,8 +469,7 @@ int TKundeValgCore::FindText(const std::string& text, int kind, int fromRow) con
     // Without case by the Danish rules: "ærø" finds "Ærø Invest ApS".
     const std::string wanted = DanishUpper(text);
     for (int r = std::max(fromRow, 0); r < RowCount(); ++r)
-        if (DanishUpper(ColumnText(*RowEntry(r), kind)).find(wanted) != std::string::npos)
-            return r;
+        if (DanishUpper(ColumnText(*RowEntry(r), kind)).find(wanted) != std::string::npos) return r;
     return -1;
 }
 

@@ -422,8 +422,8 @@ TEST_F(ArchiveTest, ErrorsAndQuestionsAreExact) {
              c.DeleteCustomer("12345", false, all, kDeleteAsk);
          },
          {},
-         {"Datafil til Hansen er ikke fundet. Data er derfor ikke slettet!"},
-         // An entry with no file left of it is taken off the list.
+         {"Datafil til Hansen er ikke fundet. Kunden er derfor fjernet fra kundelisten."},
+         // An entry with no file left of it is taken off the list, and the box says so.
          [](ArchiveTest& t) { EXPECT_FALSE(ReadBack(t.LocalList(), "12345")); }},
     };
     dialog.Choice = kDeleteAllYears;
@@ -543,11 +543,12 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
     dialog.Choice = kDeleteCurrentYear;
     bool all = false;
     Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
-    EXPECT_EQ(ui.Texts(),
-              (std::vector<std::string>{
-                  "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen i LY:Zira "
-                  "2009 og LY:Duderuvavo 2009)",
-                  "Filen " + file + " er låst af en anden bruger og kan ikke slettes!"}));
+    EXPECT_EQ(
+        ui.Texts(),
+        (std::vector<std::string>{
+            "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen i LY:Zira "
+            "2009 og LY:Duderuvavo 2009)",
+            "Filen " + file + " er låst af " + LockHolderOf(lockName) + " og kan ikke slettes!"}));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(ReadBack(LocalList(), "12345"));
 
@@ -1350,8 +1351,8 @@ TEST_F(CutOffTest, AFailedWriteKeepsTheEntryAndTheNextCommandSettlesIt) {
          "Kan ikke skrive til lokal kundeliste\r"},
         {"archive, archive list taken", kTagArchive, kLocalList, true, "",
          "Kan ikke skrive til arkiv kundeliste\r"},
-        {"delete, local list taken", kTagDelete, kLocalList, false, "",
-         "Fejl ved sletning af kunde fra kundeliste\r"},
+        // A delete takes the local list before its first file goes, so no other user can take
+        // it in between: SletKeepsEverythingWhenTheListCannotBeWritten.
         {"delete, a file not removed", kTagDelete, kLocalList, false, "12345.9D2",
          "Fejl ved sletning af kundefil\r"},
     };
@@ -1403,8 +1404,8 @@ TEST_F(CutOffTest, AFailedWriteKeepsTheEntryAndTheNextCommandSettlesIt) {
         } else if (!anyLocal) {
             Core("ABC", kLocalList)->miHandleKundeClick(kTagDelete, 0);
             EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
-                                      "Datafil til Hansen er ikke fundet. Data er derfor ikke "
-                                      "slettet!"}));
+                                      "Datafil til Hansen er ikke fundet. Kunden er derfor "
+                                      "fjernet fra kundelisten."}));
             EXPECT_FALSE(ReadBack(LocalList(), "12345"));
         }
         ui.Answers.clear();

@@ -364,7 +364,8 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
     return e;
 }
 
-bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::string& key) {
+bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::string& key,
+                                    const std::function<bool()>& beforeCommit) {
     ErrorText.clear();
     try {
         TPrvdStrmObj s;
@@ -372,6 +373,7 @@ bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::stri
         s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for, as WriteKunde does
         TStrmEdit edit;
         edit.Blocks.push_back({key, nullptr, nullptr});
+        edit.BeforeCommit = beforeCommit;
         // No such entry: nothing to write, and the answer is false. Nothing is cut out of a
         // list whose header is refused or that does not read whole.
         bool refused = false;
