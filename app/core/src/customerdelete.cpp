@@ -163,48 +163,89 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
                         (choice == kDeleteCurrentYear && (!otherYears || stored->LoebeNr != 1)) ||
                         (choice == kDeleteRunNumbers && !otherYears && runOneChosen));
     bool eraseFailed = false;
-    // Removes the files; false at the first that stays (named with its cause), so its entry
-    // stays too.
-    const auto eraseAll = [&] {
-        for (const std::string& file : free) {
-            if (!EraseFile(file)) {
-                const int code = IoCodeFromErrno(errno, true);
-                ShowError(kErrDeleteFile,
-                          file + " kan ikke slettes, fordi " + IoCodeText(code) + ".");
-                eraseFailed = true;
-                if (entryGoes) return false;
-                continue;
-            }
-            ForgetFile(file);
-        }
-        return !eraseFailed;
+    // Why a file stays, for error 21.
+    const auto showStays = [&](const std::string& file, int err) {
+        ShowError(kErrDeleteFile, file + " kan ikke slettes, fordi " +
+                                      IoCodeText(IoCodeFromErrno(err, true)) + ".");
+        eraseFailed = true;
     };
     ArchiveHourglass(true);
     if (!entryGoes) {
-        eraseAll();
+        for (const std::string& file : free) {
+            if (EraseFile(file))
+                ForgetFile(file);
+            else
+                showStays(file, errno);
+        }
     } else {
-        // The list is taken before the first file goes, and the files go under its lock right
-        // before the list without the entry is put in place: a list that cannot be written (a
-        // reader that stalls, another user's write, a disk error) keeps every file and the
-        // entry, and a file that cannot be removed keeps its entry.
+        // The list is taken before the first file goes. Under its lock, once the list without
+        // the entry is written and synced, the files are moved aside (put back should any of
+        // them not move), and the list goes in place; only then are they removed. A list that
+        // cannot be written (a reader that stalls, another user's write, a disk error) keeps
+        // every file and the entry; a file that cannot be removed comes back with its entry.
+        struct Aside {
+            std::string File, Aside;
+        };
+        std::vector<Aside> asides;
+        std::string stays;
+        int staysErr = 0;
+        const auto putBack = [&] {
+            for (auto it = asides.rbegin(); it != asides.rend(); ++it)
+                Fs().Rename(it->Aside.c_str(), it->File.c_str());
+            asides.clear();
+        };
         bool filesTried = false;
+        const auto moveAside = [&] {
+            filesTried = true;
+            for (const std::string& file : free) {
+                const std::string path = ResolvePath(file);
+                const std::string aside =
+                    AddBackSlash(DirPart(path)) + "." + FileNamePart(path) + ".slettes";
+                if (Fs().Rename(path.c_str(), aside.c_str()) != 0) {
+                    stays = file;
+                    staysErr = errno;
+                    putBack();
+                    return false;
+                }
+                asides.push_back({path, aside});
+            }
+            return true;
+        };
         bool deleted = false;
         try {
-            deleted = list_.DeleteKunde(listPath, kundeId, [&] {
-                filesTried = true;
-                return eraseAll();
-            });
+            deleted = list_.DeleteKunde(listPath, kundeId, moveAside);
         } catch (const std::exception& e) {
             list_.ErrorText = KundeListWriteFailureText(listPath, e);
         }
+        if (!deleted) putBack();
         if (!deleted && !filesTried && list_.ErrorText.empty()) {
             // Another user has taken the entry off meanwhile: the files go on their own.
-            eraseAll();
-        } else if (!deleted && !eraseFailed) {
+            for (const std::string& file : free) {
+                if (EraseFile(file))
+                    ForgetFile(file);
+                else
+                    showStays(file, errno);
+            }
+        } else if (!deleted && !stays.empty()) {
+            showStays(stays, staysErr);
+        } else if (!deleted) {
             ArchiveHourglass(false);
-            ShowError(kErrDeleteEntry,
-                      list_.ErrorText + (filesTried ? "" : "\rIngen filer er slettet."));
+            ShowError(kErrDeleteEntry, list_.ErrorText + "\rIngen filer er slettet.");
             return;
+        } else {
+            std::vector<std::pair<std::string, int>> kept;
+            for (const Aside& a : asides) {
+                if (Fs().Unlink(a.Aside.c_str()) == 0) {
+                    ForgetFile(a.File);
+                    continue;
+                }
+                kept.emplace_back(a.File, errno);
+                Fs().Rename(a.Aside.c_str(), a.File.c_str());
+            }
+            // A file that stays keeps its entry: it is written back.
+            if (!kept.empty() && !WriteEntry(list_, listPath, *stored))
+                ShowError(archive ? kErrArchiveWrite : kErrLocalWrite, list_.ErrorText);
+            for (const auto& [file, err] : kept) showStays(file, err);
         }
     }
     ArchiveHourglass(false);

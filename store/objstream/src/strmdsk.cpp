@@ -407,11 +407,15 @@ void TStrmDskObj::DiscardAndRethrow() {
     }
 }
 
-void TStrmDskObj::CommitWrite() {
+bool TStrmDskObj::CommitWrite(const std::function<bool()>& beforePlace) {
     try {
         file_->Sync();
     } catch (const EInOutError& e) {
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
+    }
+    if (beforePlace && !beforePlace()) {
+        DiscardWrite();
+        return false;
     }
     if (const int err = commit_.Place(); err != 0) {
         if (commit_.CreateOnly() && err == EEXIST)
@@ -422,6 +426,7 @@ void TStrmDskObj::CommitWrite() {
     // replaced (the temp carries no sharing lock). Nobody waits for the folder sync.
     ReleaseFiles();
     commit_.SyncFolder();
+    return true;
 }
 
 void TStrmDskObj::Close() {

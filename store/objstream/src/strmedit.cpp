@@ -379,12 +379,7 @@ bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStr
         const RewritePlan plan = PlanRewrite(meth, edit);
         WriteRewrite(meth, edit, plan);
         ReadBackRewrite(meth, plan);
-        if (edit.BeforeCommit && !edit.BeforeCommit()) {
-            DiscardWrite();
-            return false;
-        }
-        CommitWrite();
-        return true;
+        return CommitWrite(edit.BeforeCommit);
     } catch (...) {
         DiscardAndRethrow();
     }
