@@ -220,10 +220,12 @@ TEST_F(CustomerListWindowTest, EveryCustomerCommandIsOneUserAction) {
         EXPECT_EQ(OpenUserActions(), 0);
         ui.Answers.clear();
     }
-    // The commands did their work on the customers of their rows.
+    // The commands did their work on the customer of the first row: archived, fetched back,
+    // released, and kept (the delete answered No).
     EXPECT_TRUE(fs::exists(Archive() / "2009" / "1.9D1"));
-    EXPECT_TRUE(fs::exists(Data() / "2009" / "2.9D1"));
+    EXPECT_TRUE(fs::exists(Data() / "2009" / "1.9D1"));
     EXPECT_TRUE(fs::exists(Archive() / "2009" / "2.9D1"));
+    EXPECT_FALSE(fs::exists(Data() / "2009" / "2.9D1"));
 }
 
 // The local list: its layout, sorting by header clicks with the arrows, the jump by typing,
