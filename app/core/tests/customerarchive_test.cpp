@@ -1611,14 +1611,14 @@ TEST_F(ArchiveTest, SletKeepsEverythingWhenTheListCannotBeWritten) {
     };
     const std::string entryError = "Fejl ved sletning af kunde fra kundeliste\r";
     const Row rows[] = {
-        {"local, a stalled reader", kLocalList, 'r', entryError + busy,
-         "\rIngen filer er slettet.", 5000, 2},
+        {"local, a stalled reader", kLocalList, 'r', entryError + busy, "\rIngen filer er slettet.",
+         5000, 2},
         // The list is read first, and that read says the list is busy: nothing is asked.
         {"local, another user writing", kLocalList, 'w', busy, busy, 5000, 1},
         {"archive, a stalled reader", kArchiveList, 'r', entryError + busy,
          "\rIngen filer er slettet.", 5000, 3},
-        {"local, the list's flush fails", kLocalList, 's', entryError,
-         "\rIngen filer er slettet.", 0, 2},
+        {"local, the list's flush fails", kLocalList, 's', entryError, "\rIngen filer er slettet.",
+         0, 2},
         {"local, the list's rename fails", kLocalList, 'p', entryError, "", 0, 2},
         {"archive, the list's rename fails", kArchiveList, 'p', entryError, "", 0, 3},
         {"local, a file cannot be moved", kLocalList, 'f', "Fejl ved sletning af kundefil\r",
@@ -1630,9 +1630,9 @@ TEST_F(ArchiveTest, SletKeepsEverythingWhenTheListCannotBeWritten) {
         const bool local = r.mode == kLocalList;
         const fs::path root = local ? Data() : Archive();
         const std::string list = local ? LocalList() : ArchiveList();
-        const std::vector<std::string> files = {
-            Write(root / "2008" / "12345.8D1", "otte"), Write(root / "2009" / "12345.9D1", "en"),
-            Write(root / "2009" / "12345.9D2", "to")};
+        const std::vector<std::string> files = {Write(root / "2008" / "12345.8D1", "otte"),
+                                                Write(root / "2009" / "12345.9D1", "en"),
+                                                Write(root / "2009" / "12345.9D2", "to")};
         WriteList(list, One(Entry("12345", "Hansen")));
         const std::string listBytes = Read(list);
         auto core = Core("ABC", r.mode);
@@ -1671,8 +1671,7 @@ TEST_F(ArchiveTest, SletKeepsEverythingWhenTheListCannotBeWritten) {
         EXPECT_EQ(Read(list), listBytes);
         // Nothing moved aside is left behind.
         for (const auto& e : fs::recursive_directory_iterator(root))
-            EXPECT_EQ(e.path().filename().string().find(".slettes"), std::string::npos)
-                << e.path();
+            EXPECT_EQ(e.path().filename().string().find(".slettes"), std::string::npos) << e.path();
     }
 }
 
@@ -1779,8 +1778,7 @@ TEST_F(ArchiveTest, AnInputOutputErrorIsNamedAsOne) {
          [](TKundeValgCore& c) { c.FetchCustomer("12345"); }},
         {"archive, local list", kLocalList, LocalList(),
          [](TKundeValgCore& c) { c.ArchiveCustomer("11111"); }},
-        {"refresh, local list", kLocalList, LocalList(),
-         [](TKundeValgCore& c) { c.LoadList(); }},
+        {"refresh, local list", kLocalList, LocalList(), [](TKundeValgCore& c) { c.LoadList(); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -1833,9 +1831,8 @@ TEST_F(CutOffTest, ADeadCommandInAFolderThatCannotBeReachedIsLeftToItsUser) {
         UseBase("unreachable" + std::to_string(killAt));
         for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
         WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
-        RunKilledAt(killAt, [&] {
-            Core("ABC", kArchiveList, Base() / "dataABC")->FetchCustomer("12345");
-        });
+        RunKilledAt(killAt,
+                    [&] { Core("ABC", kArchiveList, Base() / "dataABC")->FetchCustomer("12345"); });
         marked = Mark() == "@@@";
     }
     ASSERT_TRUE(marked);
@@ -1849,8 +1846,7 @@ TEST_F(CutOffTest, ADeadCommandInAFolderThatCannotBeReachedIsLeftToItsUser) {
         Core("XYZ", kArchiveList, Base() / "dataXYZ")->miHandleKundeClick(tag, 0);
         ui.Answers.clear();
         ASSERT_EQ(ui.Messages.size(), 1u);
-        EXPECT_NE(ui.Messages[0].Text.find((Base() / "dataABC").string() +
-                                           " kan ikke nås herfra"),
+        EXPECT_NE(ui.Messages[0].Text.find((Base() / "dataABC").string() + " kan ikke nås herfra"),
                   std::string::npos)
             << ui.Messages[0].Text;
         EXPECT_EQ(Mark(), "@@@");

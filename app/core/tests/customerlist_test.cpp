@@ -787,7 +787,8 @@ TEST_F(CustomerListTest, TheGridSortsAViewNotTheList) {
     core.PrepareList(kLocalList, 2009, "9");
     const auto fileOrder = [&] {
         std::vector<std::string> keys;
-        for (int i = 0; i < core.List().Count(); ++i) keys.push_back(core.List().GetItem(i)->KundeId);
+        for (int i = 0; i < core.List().Count(); ++i)
+            keys.push_back(core.List().GetItem(i)->KundeId);
         return keys;
     };
     EXPECT_EQ(Column(core, 1), (std::vector<std::string>{"1", "2", "3"}));
