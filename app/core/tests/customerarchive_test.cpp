@@ -1657,7 +1657,9 @@ TEST_F(ArchiveTest, SletKeepsEverythingWhenTheListCannotBeWritten) {
             if (other) waited = other->total;
         }
         ui.Answers.clear();
-        EXPECT_EQ(waited, r.waited);
+        // One wait of the action's budget (the clock's own milliseconds may take a few of it).
+        EXPECT_LE(waited, r.waited);
+        EXPECT_GE(waited, r.waited * 9 / 10);
         ASSERT_FALSE(ui.Messages.empty());
         const std::string last = ui.Messages.back().Text;
         EXPECT_EQ(last.substr(0, r.textStart.size()), r.textStart) << last;

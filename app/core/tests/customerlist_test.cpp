@@ -724,7 +724,9 @@ TEST_F(CustomerListTest, GenopbygKeepsTheEntryOfAFileAnotherProgramHolds) {
         core.PrepareList(kLocalList, 2009, "9");
         ui.Messages.clear();
         RunUserAction([&] { core.RebuildList(); });
-        EXPECT_EQ(other.total, 5000);
+        // One wait of the action's budget (the clock's own milliseconds may take a few of it).
+        EXPECT_LE(other.total, 5000);
+        EXPECT_GE(other.total, 4500);
         EXPECT_EQ(ui.Texts(),
                   (std::vector<std::string>{
                       "Kundefilen " + two +
@@ -771,10 +773,35 @@ TEST_F(CustomerListTest, GenopbygKeepsTheEntryOfAFileAnotherProgramHolds) {
             core.LoadList();
             EXPECT_EQ(core.RowCount(), 3);
         } else {
-            EXPECT_EQ(waited, 5000);
+            EXPECT_LE(waited, 5000);
+            EXPECT_GE(waited, 4500);
             EXPECT_EQ(ui.Texts(), (std::vector<std::string>{kKundeListInUseText}));
             EXPECT_EQ(Read(list), before);
         }
+    }
+}
+
+// The whole list written anew (the rebuild's last step) waits for another user's write of an
+// entry like every list write does, rather than giving up at once.
+TEST_F(CustomerListTest, TheRebuildsWriteWaitsForAnotherUser) {
+    const std::string list = (Data() / "KUNDELST.LST").string();
+    WriteList(list, ListEntry("1", "En"));
+    TPrvdKundeListObj rebuilt;
+    rebuilt.Add(ListEntry("1", "En"));
+    rebuilt.Add(ListEntry("2", "To"));
+    {
+        lyro::testing::ListHeldByAnotherUser other(list, 3000);
+        EXPECT_NO_THROW(rebuilt.SaveAllToFile(list, true));
+        EXPECT_GE(other.total, 3000);
+    }
+    TPrvdKundeListObj read;
+    ASSERT_TRUE(read.LoadFromFile(list, {}));
+    EXPECT_EQ(read.Count(), 2);
+    {
+        lyro::testing::ListHeldByAnotherUser other(list, 600000);
+        EXPECT_THROW(rebuilt.SaveAllToFile(list, true), ESDFileInUse);
+        EXPECT_LE(other.total, kPrvdLockWaitMs);
+        EXPECT_GE(other.total, kPrvdLockWaitMs * 9 / 10);
     }
 }
 
