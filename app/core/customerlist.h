@@ -21,7 +21,9 @@
 namespace lyro::app {
 
 class TLockHandle;
+struct FileCopy;
 struct ListCommand;
+struct ListCommandRecord;
 struct SettledMark;
 
 // The progress dialog a rebuild of the archive list shows while it checks the entries. With
@@ -298,21 +300,33 @@ class TKundeValgCore {
     // Takes the lock of each customer file before the command's first change; false after the
     // question naming who has one open, or the lock routine's own message.
     bool LockCustomerFiles(ListCommand& cmd, const std::vector<std::string>& files, int question);
-    // Leaves the record of the command (what the mark replaces) beside the command's lock, then
-    // marks entry "@@@" in the archive list; false after the message ("Kunde ID ... kan ikke
+    // Leaves the record of the command (what the mark replaces, the data folder's identity and
+    // what each copy's target holds before it and will hold after it) beside the command's lock,
+    // then marks entry "@@@" in the archive list; false after the message ("Kunde ID ... kan ikke
     // <verb>, ..."), with no record left where the mark could not be written.
     bool PlaceMark(ListCommand& cmd, char command, const std::string& verb,
-                   const TPrvdKundeBlockObj& entry);
+                   const TPrvdKundeBlockObj& entry, const std::vector<FileCopy>& copies);
     // The closing of a mark: the archive list takes entry (nullptr: the entry goes) and the
     // record goes; false after error 50, with mark and record left for the next command.
     bool CloseMark(ListCommand& cmd, TPrvdKundeBlockObj* entry);
-    // Settles the customer's mark "@@@" (held under the command's lock) from what its command
-    // left beside its lock: a command whose result is whole is finished, any other is undone,
-    // the entry put back as it was before it (a fetcher's claim with it), in the data folder
-    // the command worked in. A mark that says nothing of its command is settled from the
-    // folders.
+    // Settles the customer's mark "@@@" (held under the command's lock) for the user whose
+    // command it was, from the record it left beside its lock, in the data folder it worked in
+    // (refused, the claim left, when that folder cannot be proved from here). A mark without a
+    // usable record is shown to the user (SettleUnknownMark).
     SettledMark SettleMark(ListCommand& cmd);
-    SettledMark SettleUnknownMark(ListCommand& cmd);
+    // A fetch is finished for the fetcher when a copy landed (the copies that did not land are
+    // made), undone when none did.
+    SettledMark SettleFetch(ListCommand& cmd, const ListCommandRecord& r, TPrvdKundeBlockObj& entry,
+                            bool mine);
+    // An archive is finished when every copy is whole and no local file changed after the
+    // mark; else undone, removing only the copies it made, or, where the archive cannot be
+    // put back or holds the only copy of a removed file, kept as fetched by the archiving user.
+    SettledMark SettleArchive(ListCommand& cmd, const ListCommandRecord& r,
+                              TPrvdKundeBlockObj& entry, bool sameFolder);
+    // The question naming the copies seen from here, their times and the mark's; its default
+    // keeps the mark. No: a customer with local files becomes the user's as fetched, one
+    // without is freed; every copy stays.
+    SettledMark SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockObj& entry);
     // Lists the entry in the local list of a data folder with the mark optOpr at optDato,
     // unless it is listed there; false after the message.
     bool ListLocally(const std::string& dataDir, const TPrvdKundeBlockObj& entry,
@@ -324,8 +338,6 @@ class TKundeValgCore {
                                              const std::string& kundeId) const;
     // The archive's copy of a local file in a year folder ("" outside a year folder).
     std::string ArchiveTwin(const std::string& localFile) const;
-    // Whether no local file in a year folder has a copy in the archive that differs from it.
-    bool SameInArchive(const std::vector<std::string>& localFiles) const;
     // Shows a list command's message that is not in the table (normal cursor).
     void ShowCommandText(const std::string& text, TMsgDlgType type = TMsgDlgType::mtWarning);
     // Whether the customer has a file of this program in the data folder or its subfolders.

@@ -78,13 +78,7 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     const TPrvdKundeBlockObj* archived = cmd.ArchiveEntry();
     const std::vector<std::string> archiveFiles =
         FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D" + std::to_string(e.LoebeNr));
-    if (cmd.Settled.UnknownBoth && !SameInArchive(localFiles)) {
-        // An unfinished move that left no word of itself: both copies are named, and the
-        // archive's is replaced only when asked.
-        if (ShowQuestion(kQUnfinishedOverwrite,
-                         {kundeId, FileTimeText(localFiles), FileTimeText(archiveFiles)}) != mrNo)
-            return;
-    } else if (!archiveFiles.empty() && !cmd.Settled.UnknownBoth) {
+    if (!archiveFiles.empty()) {
         if (!archived) {
             ShowError(kErrArchiveMismatch, "");
             return;
@@ -111,7 +105,9 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         }
     }
 
-    if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e)) return;
+    std::vector<FileCopy> copies;
+    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file)});
+    if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e, copies)) return;
     std::vector<std::string> copied;
     std::string failure;
     bool failed = false;
@@ -224,7 +220,10 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     });
     if (exists && ShowQuestion(kQOverwriteLocal, {kundeId}) != mrYes) return;
 
-    if (!PlaceMark(cmd, kRecordFetch, "hentes", entry)) return;
+    std::vector<FileCopy> fetched;
+    for (const Copy& c : copies)
+        fetched.push_back({AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name});
+    if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
     // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
     bool failed = false;
     std::string failure;
@@ -244,15 +243,13 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     }
     // The local list follows the files before the mark is replaced: a command cut off in
     // between leaves the mark and its record, and the next command finishes the fetch.
-    TPrvdKundeBlockObj fetched;
-    entry.AssignTo(fetched);
-    fetched.OptOpr = OperatorId();
-    fetched.OptDato = cmd.Record.Start;
-    if (!WriteEntry(local, localListPath_, fetched)) {
+    entry.OptOpr = OperatorId();
+    entry.OptDato = cmd.Record.Start;
+    if (!WriteEntry(local, localListPath_, entry)) {
         ShowError(kErrLocalWrite, local.ErrorText);
         return;
     }
-    CloseMark(cmd, &fetched);
+    CloseMark(cmd, &entry);
 }
 
 void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {

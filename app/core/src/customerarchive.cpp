@@ -1,11 +1,11 @@
 // The customer list's customer commands: their table of questions and texts and the menu's
-// dispatch over the marked rows (the commands: archivefetch.cpp, customerdelete.cpp; their
-// shared steps: listcommand.cpp; the settling of a command that is gone: marksettle.cpp). The
-// archive list's mark OptOpr
-// ("@@@" while a command copies, then the operator who fetched) keeps two operators apart;
-// the ".LCK" files keep a customer that is open elsewhere from being moved or deleted. While
-// a mark stands, a record beside the command's lock (".MRK") says what it replaced, so the
-// next command can finish or undo a command that is gone.
+// dispatch over the marked rows. The commands are in archivefetch.cpp and customerdelete.cpp,
+// their shared steps in listcommand.cpp, the settling of a command that is gone in
+// marksettle.cpp. The archive list's mark OptOpr ("@@@" while a command copies, then the operator
+// who fetched) keeps two operators apart; the ".LCK" files keep a customer that is open elsewhere
+// from being moved or deleted. While a mark stands, a record beside the command's lock (".MRK")
+// says what it replaced and what each copy replaces, so the next command can settle a command
+// that is gone for the user who ran it.
 #include "app/core/customerarchive.h"
 
 #include <optional>
@@ -41,11 +41,11 @@ const ArchiveQuestion kQuestions[] = {
      "Kunde ID %s benyttes af %s og kan derfor ikke hentes fra arkivet.\rKunden har været "
      "optaget siden %s",
      TMsgDlgType::mtInformation, mbOK},
-    {kQUnfinishedOverwrite,
-     "Kunde ID %s blev ikke færdig med at blive flyttet mellem arkivet og det lokale "
-     "dataområde, og arkivet har en anden udgave af kunden end det lokale dataområde.\rDen "
-     "lokale udgave er rettet %s, udgaven i arkivet %s.\rØnsker du at beholde begge udgaver? "
-     "Vælger du Nej, overskrives udgaven i arkivet med den lokale udgave.",
+    {kQUnknownMark,
+     "Kunde ID %s står som optaget af en arkivering eller hentning, som ikke blev færdig "
+     "(mærket er sat %s), og det kan ikke ses, hvem den var for, eller hvor langt den "
+     "nåede.\rArkivet har %s.\rDit dataområde %s har %s.\rSkal kunden blive stående som "
+     "optaget? Så bevares alle udgaver, og intet ændres. Vælger du Nej, %s",
      TMsgDlgType::mtConfirmation, mbYesNo},
     {kQCommandBusy,
      "Kunde ID %s er optaget af %s, som er i gang med at arkivere, hente eller slette kunden."

@@ -2,15 +2,21 @@
 // the command's lock, and the opening and closing of a command around its mark "@@@".
 #include "app/core/src/listcommand.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include "app/core/customerarchive.h"
@@ -134,11 +140,134 @@ void FileLocks::Release() {
     handles_.clear();
 }
 
+// --- Small files read without waiting, fingerprints, the data folder's identity ---
+
+bool ReadSmallFile(const std::string& path, std::size_t maxSize, std::string& text) {
+    text.clear();
+    // Without O_NONBLOCK a pipe in the file's place would hold the command until a writer came.
+    const int fd = Fs().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+              static_cast<std::size_t>(st.st_size) <= maxSize;
+    if (ok) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n =
+                ::pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ok = done == text.size();
+    }
+    ::close(fd);
+    if (!ok) text.clear();
+    return ok;
+}
+
+std::string FileFingerprint(const std::string& path) {
+    const int fd = Fs().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kNoFile : "?";
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "?";
+    }
+    std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+    std::array<unsigned char, 65536> buffer{};
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (n < 0) {
+            ::close(fd);
+            return "?";
+        }
+        if (n == 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            hash ^= buffer[static_cast<std::size_t>(i)];
+            hash *= 1099511628211ULL;
+        }
+        at += n;
+    }
+    ::close(fd);
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%016llx", static_cast<long long>(at),
+                  static_cast<unsigned long long>(hash));
+    return text;
+}
+
+namespace {
+
+inline constexpr const char* kFolderIdHead = "DATAOMRAADE ";
+constexpr std::size_t kFolderIdBytes = 16;
+
+bool IsFolderId(const std::string& id) {
+    return id.size() == 2 * kFolderIdBytes && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::string NewFolderId() {
+    std::random_device random;
+    std::string id;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < kFolderIdBytes; ++i) {
+        const unsigned byte = random() & 0xFF;
+        id += kHex[byte >> 4];
+        id += kHex[byte & 0xF];
+    }
+    return id;
+}
+
+}  // namespace
+
+std::string DataFolderIdFile(const std::string& dataDir) {
+    return AddBackSlash(dataDir) + "DATAOMR.ID";
+}
+
+std::string ReadDataFolderId(const std::string& dataDir) {
+    std::string text;
+    if (!ReadSmallFile(ResolvePath(DataFolderIdFile(dataDir)), 256, text)) return {};
+    const std::string head = kFolderIdHead;
+    if (text.size() < head.size() + 1 || text.compare(0, head.size(), head) != 0 ||
+        text.back() != '\n')
+        return {};
+    const std::string id = text.substr(head.size(), text.size() - head.size() - 1);
+    return IsFolderId(id) ? id : std::string();
+}
+
+std::string EnsureDataFolderId(const std::string& dataDir) {
+    std::string id = ReadDataFolderId(dataDir);
+    if (!id.empty()) return id;
+    const std::string path = ResolvePath(DataFolderIdFile(dataDir));
+    std::error_code ec;
+    if (fs::exists(path, ec) || ec) return {};  // there, but not readable: never replaced
+    // Made whole and put in place only while the name is free: two programs making it at once
+    // end with one identity, the loser's read back.
+    const std::string text = kFolderIdHead + NewFolderId() + "\n";
+    FileCommit commit;
+    if (commit.Start(path, -1, true) != 0) return {};
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = Fs().PWrite(commit.Fd(), text.data() + done, text.size() - done,
+                                      static_cast<off_t>(done));
+        if (n <= 0) return {};
+        done += static_cast<std::size_t>(n);
+    }
+    if (commit.Sync() != 0) return {};
+    const int placed = commit.Place();
+    if (placed != 0 && placed != EEXIST) return {};
+    if (placed == 0) commit.SyncFolder();
+    return ReadDataFolderId(dataDir);
+}
+
 // --- The record beside the command's lock ---
 
 namespace {
 
-inline constexpr const char* kRecordHead = "LISTEKOMMANDO 1";
+inline constexpr const char* kRecordHead = "LISTEKOMMANDO 2";
+constexpr std::size_t kRecordMaxSize = 1 << 16;
 
 // A number as the record keeps it: exact and the same whatever the user's locale.
 std::string RecordNumber(double v) {
@@ -152,30 +281,72 @@ bool ParseRecordNumber(const std::string& text, double& v) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+bool ParseRecordCount(const std::string& text, std::size_t& v) {
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos;
+         at = text.find(separator, from)) {
+        parts.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
 }  // namespace
 
 std::string ListCommandRecordText(const ListCommandRecord& r) {
-    return std::string(kRecordHead) + "\n" + r.Command + "\n" + r.Operator + "\n" + r.DataDir +
-           "\n" + RecordNumber(r.Start) + "\n" + (r.HadEntry ? "1" : "0") + "\n" + r.OptOprBefore +
-           "\n" + RecordNumber(r.OptDatoBefore) + "\nSLUT\n";
+    std::string text = std::string(kRecordHead) + "\n" + r.Command + "\n" + r.Operator + "\n" +
+                       r.DataDir + "\n" + r.FolderId + "\n" + RecordNumber(r.Start) + "\n" +
+                       (r.HadEntry ? "1" : "0") + "\n" + r.OptOprBefore + "\n" +
+                       RecordNumber(r.OptDatoBefore) + "\n" + std::to_string(r.Files.size()) + "\n";
+    for (const RecordFile& f : r.Files)
+        text += std::to_string(f.Year) + "\t" + f.Name + "\t" + f.Before + "\t" + f.Copy + "\n";
+    return text + "SLUT\n";
 }
 
 std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line) && lines.size() < 10;) lines.push_back(line);
-    if (lines.size() != 9 || lines[0] != kRecordHead || lines[8] != "SLUT" ||
-        lines[1].size() != 1 || (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch))
+    std::string text;
+    if (!ReadSmallFile(path, kRecordMaxSize, text) || text.empty() || text.back() != '\n')
+        return std::nullopt;
+    text.pop_back();
+    const std::vector<std::string> lines = SplitAt(text, '\n');
+    constexpr std::size_t kFixed = 10;
+    std::size_t count = 0;
+    if (lines.size() < kFixed + 1 || lines[0] != kRecordHead || lines.back() != "SLUT" ||
+        lines[1].size() != 1 || (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch) ||
+        !ParseRecordCount(lines[9], count) || lines.size() != kFixed + count + 1)
         return std::nullopt;
     ListCommandRecord r;
     r.Command = lines[1][0];
     r.Operator = lines[2];
     r.DataDir = lines[3];
-    r.HadEntry = lines[5] == "1";
-    r.OptOprBefore = lines[6];
-    if (!ParseRecordNumber(lines[4], r.Start) || !ParseRecordNumber(lines[7], r.OptDatoBefore))
+    r.FolderId = lines[4];
+    r.HadEntry = lines[6] == "1";
+    r.OptOprBefore = lines[7];
+    if (!IsFolderId(r.FolderId) || r.DataDir.empty() || (lines[6] != "1" && lines[6] != "0") ||
+        !ParseRecordNumber(lines[5], r.Start) || !ParseRecordNumber(lines[8], r.OptDatoBefore))
         return std::nullopt;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::vector<std::string> parts = SplitAt(lines[kFixed + i], '\t');
+        RecordFile f;
+        double year = 0;
+        if (parts.size() != 4 || !ParseRecordNumber(parts[0], year) || year < 1980 || year > 2100 ||
+            parts[1].empty() || parts[1].find('/') != std::string::npos ||
+            parts[1].find('\\') != std::string::npos || parts[2].empty() || parts[3].empty())
+            return std::nullopt;
+        f.Year = static_cast<int>(year);
+        f.Name = parts[1];
+        f.Before = parts[2];
+        f.Copy = parts[3];
+        r.Files.push_back(f);
+    }
+    if (r.Files.empty()) return std::nullopt;
     return r;
 }
 
@@ -196,7 +367,7 @@ bool WriteListCommandRecord(const std::string& path, const std::string& text) {
 
 void DropListCommandRecord(const std::string& path) {
     std::error_code ec;
-    if (fs::exists(path, ec)) Fs().Unlink(path.c_str());
+    if (fs::exists(fs::symlink_status(path, ec))) Fs().Unlink(path.c_str());
 }
 
 // A mark another edition of the program wrote, over a record left by an earlier command, is
@@ -291,13 +462,26 @@ bool TKundeValgCore::BeginCommand(ListCommand& cmd, int mode) {
 }
 
 bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string& verb,
-                               const TPrvdKundeBlockObj& entry) {
+                               const TPrvdKundeBlockObj& entry,
+                               const std::vector<FileCopy>& copies) {
     ListCommandRecord& record = cmd.Record;
     record = ListCommandRecord{};
     record.Command = command;
     record.Operator = OperatorId();
     record.DataDir = args_.DataDir;
+    record.FolderId = EnsureDataFolderId(args_.DataDir);
+    if (record.FolderId.empty()) {
+        ShowCommandText("Kunde ID " + cmd.KundeId + " kan ikke " + verb + ", fordi filen " +
+                            DataFolderIdFile(args_.DataDir) +
+                            " ikke kan skrives.\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return false;
+    }
     record.Start = NowOleDate();
+    for (const FileCopy& c : copies) {
+        record.Files.push_back({YearOfFolder(DirPart(c.Target)), FileNamePart(c.Target),
+                                FileFingerprint(c.Target), FileFingerprint(c.Source)});
+    }
     cmd.Before.reset();
     if (const TPrvdKundeBlockObj* before = cmd.ArchiveEntry()) {
         cmd.Before = std::make_unique<TPrvdKundeBlockObj>();
@@ -383,16 +567,6 @@ std::string TKundeValgCore::ArchiveTwin(const std::string& localFile) const {
     if (year < 0) return {};
     return AddBackSlash(AddBackSlash(args_.ArchiveDir) + std::to_string(year)) +
            FileNamePart(localFile);
-}
-
-bool TKundeValgCore::SameInArchive(const std::vector<std::string>& localFiles) const {
-    for (const std::string& file : localFiles) {
-        const std::string copy = ArchiveTwin(file);
-        if (copy.empty()) continue;
-        std::error_code ec;
-        if (fs::exists(copy, ec) && !SameFileBytes(file, copy)) return false;
-    }
-    return true;
 }
 
 void TKundeValgCore::ShowCommandText(const std::string& text, TMsgDlgType type) {

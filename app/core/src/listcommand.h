@@ -34,7 +34,7 @@ constexpr int kQLocked = 182;
 constexpr int kQDeletedYear = 193;
 constexpr int kQDeletedRunNumbers = 194;
 // Not in the original table: the refusals and the question of the commands' locks and marks.
-constexpr int kQUnfinishedOverwrite = 101;
+constexpr int kQUnknownMark = 101;
 constexpr int kQCommandBusy = 131;
 constexpr int kQFetchOpenElsewhere = 141;
 constexpr int kQArchiveOpenElsewhere = 142;
@@ -90,6 +90,33 @@ class FileLocks {
     std::map<std::string, TLockHandle> handles_;
 };
 
+// Reads a small regular file whole into text without waiting on it: false when it is missing,
+// is no regular file (a pipe, a folder), is larger than maxSize or cannot be read.
+bool ReadSmallFile(const std::string& path, std::size_t maxSize, std::string& text);
+
+// What a file held when a command looked at it, for comparing later: "-" when there was no
+// file, "?" when it could not be read, else its size and a hash of its bytes.
+std::string FileFingerprint(const std::string& path);
+inline constexpr const char* kNoFile = "-";
+
+// The identity of a data folder: a random name the program keeps in a small file of the folder
+// (made once, atomically), so a folder is known by what it holds and not by its path alone
+// (two PCs may each have a data folder of their own under one path).
+std::string DataFolderIdFile(const std::string& dataDir);
+// The folder's identity; "" when it has none or it cannot be read.
+std::string ReadDataFolderId(const std::string& dataDir);
+// The folder's identity, made when it has none; "" when it can neither be read nor made.
+std::string EnsureDataFolderId(const std::string& dataDir);
+
+// One file an archive or a fetch copies: its year folder and name (the same on both sides),
+// what its target held before the command (FileFingerprint) and what the command copies there.
+struct RecordFile {
+    int Year = 0;
+    std::string Name;
+    std::string Before;
+    std::string Copy;
+};
+
 // What an archive or a fetch replaced with its mark "@@@", written beside the command's lock
 // before the mark and removed once the mark is replaced: the settling of a command that is
 // gone works from it.
@@ -97,16 +124,21 @@ struct ListCommandRecord {
     char Command = 0;  // kRecordArchive or kRecordFetch
     std::string Operator;
     std::string DataDir;
+    // The data folder's identity (DataFolderIdFile) when the command began.
+    std::string FolderId;
     double Start = 0;  // the mark's OptDato
     bool HadEntry = false;
     std::string OptOprBefore;
     double OptDatoBefore = 0;
+    // The files the command copies (an archive: data folder to archive; a fetch: back).
+    std::vector<RecordFile> Files;
 };
 constexpr char kRecordArchive = 'A';
 constexpr char kRecordFetch = 'H';
 
 std::string ListCommandRecordText(const ListCommandRecord& r);
-// The record of a file; nothing when there is none or it is not whole.
+// The record of a file; nothing when there is none or it is not whole, not a regular file or
+// too large (read without waiting).
 std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path);
 // Writes the record's text whole and to the disk, so an earlier record is replaced only by a
 // whole one; false when it could not be.
@@ -118,7 +150,8 @@ bool RecordOfMark(const ListCommandRecord& r, const TPrvdKundeBlockObj& mark);
 
 // What settling a mark "@@@" whose command is gone did.
 struct SettledMark {
-    // The lists are as the settling left them; false after its message.
+    // The lists are as the settling left them; false after its message, or when the user chose
+    // to keep a mark without a record (the command then stops).
     bool Ok = true;
     // A mark was settled.
     bool Any = false;
@@ -126,9 +159,12 @@ struct SettledMark {
     // and it is now finished: nothing is left to do.
     bool FinishedOwnArchive = false;
     bool FinishedOwnFetch = false;
-    // The mark says nothing of its command (another edition wrote it): it is freed, and the
-    // customer lies in both places.
-    bool UnknownBoth = false;
+};
+
+// A file a command copies and where to.
+struct FileCopy {
+    std::string Source;
+    std::string Target;
 };
 
 // One list command on one customer, from its lock to its end: the locks it holds (the

@@ -20,6 +20,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
+#include <sstream>
 
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
@@ -862,7 +864,7 @@ class CutOffTest : public ArchiveTest {
     };
     void Run(const Step& s, int answer) {
         ui.Messages.clear();
-        ui.Answers.assign(4, answer);
+        ui.Answers.assign(6, answer);
         auto core = Core(s.op, s.tag == kTagArchive ? kLocalList : kArchiveList,
                          s.ownFolder ? Base() / "dataBBB" : fs::path());
         core->miHandleKundeClick(s.tag, 0);
@@ -980,77 +982,52 @@ TEST_F(CutOffTest, FetchKilledAtEachStep) {
     EXPECT_GT(killAt, 20);
 }
 
-// A mark "@@@" whose command is gone is settled by whichever command comes next, from what the
-// folders hold; while its command's lock is held, every command refuses and names the holder.
+// A mark "@@@" whose command left no record (another edition of the program wrote it) is never
+// settled by a rule: the question names the copies seen from here with their times and the
+// mark's time, and its default (Ja) keeps the mark and every copy. Only an explicit Nej settles
+// it: a customer with local files becomes the asking user's as fetched, one without is freed;
+// the command then goes on from there. While its command's lock is held, every command refuses
+// and names the holder.
 TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
     struct Row {
         const char* name;
         bool local, archived, localDiffers;
         int tag, mode;
-        std::vector<int> answers;
-        std::vector<std::string> texts;
-        bool localAfter, localEntryAfter;
-        std::string markAfter;
+        // After Nej: the texts after the question, the mark, the local file and entry.
+        std::vector<std::string> textsAfterNo;
+        std::string markAfterNo;
+        bool localAfterNo, localEntryAfterNo;
         bool localEntryBefore = true;
     };
-    // A mark that says nothing of its command (another edition of the program wrote it): the
-    // question names both copies with their times, and its default answer keeps both.
-    const std::string unfinished =
-        "Kunde ID 12345 blev ikke færdig med at blive flyttet mellem arkivet og det lokale "
-        "dataområde, og arkivet har en anden udgave af kunden end det lokale dataområde.\rDen "
-        "lokale udgave er rettet d. 14-05-2009 kl. 09:07, udgaven i arkivet d. 02-03-2009 kl. "
-        "08:05.\rØnsker du at beholde begge udgaver? Vælger du Nej, overskrives udgaven i arkivet "
-        "med den lokale udgave.";
+    const std::string ownOverwrite =
+        "Kunde med ID 12345 er tidligere hentet i arkivet af dig selv,\rd. 14-05-2009 klokken "
+        "09:07. Ønsker du at overskrive den eksisterende kunde i arkivet?";
     const Row rows[] = {
-        // The archive had removed the local files: it is complete, whoever comes.
-        {"release by another",
-         false,
-         true,
-         false,
-         kTagRelease,
-         kArchiveList,
-         {},
-         {},
-         false,
-         false,
-         ""},
-        {"fetch", false, true, false, kTagFetch, kArchiveList, {}, {}, true, true, "XYZ"},
-        // Both places whole: the archive goes on without a question.
+        // Nothing local: Nej frees the entry.
+        {"release by another", false, true, false, kTagRelease, kArchiveList, {}, "", false, true},
+        {"fetch", false, true, false, kTagFetch, kArchiveList, {}, "XYZ", true, true},
+        // Local files: Nej makes the customer XYZ's as fetched; the archive's own question
+        // follows (answered Nej: nothing is overwritten).
         {"archive, same bytes",
          true,
          true,
          false,
          kTagArchive,
          kLocalList,
-         {},
-         {},
-         false,
-         false,
-         ""},
-        // The local copy differs: Yes keeps both, No overwrites the archive's.
-        {"archive, differing, Yes",
+         {ownOverwrite},
+         "XYZ",
+         true,
+         true},
+        {"archive, differing",
          true,
          true,
          true,
          kTagArchive,
          kLocalList,
-         {mrYes},
-         {unfinished},
+         {ownOverwrite},
+         "XYZ",
          true,
-         true,
-         ""},
-        {"archive, differing, No",
-         true,
-         true,
-         true,
-         kTagArchive,
-         kLocalList,
-         {mrNo},
-         {unfinished},
-         false,
-         false,
-         ""},
-        // Nothing reached the archive: its entry goes, the customer stays local.
+         true},
         {"release, nothing archived",
          true,
          false,
@@ -1058,44 +1035,77 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          kTagRelease,
          kArchiveList,
          {},
-         {},
+         "",
          true,
-         true,
-         "(none)"},
-        // The customer lies in both places and the local list lost it: it is listed again.
+         true},
         {"fetch, no local entry",
          true,
          true,
          false,
          kTagFetch,
          kArchiveList,
-         {mrNo},
-         {"Kunde ID 12345 findes i forvejen i den lokale kundeliste - ønskes kunden "
-          "overskrevet?"},
+         {"Kunde ID 12345 er tidligere hentet af dig selv, og kan derfor ikke hentes fra "
+          "arkivet.\rKunden blev hentet d. 14-05-2009 kl. 09:07\rDu skal frigive kunden i "
+          "arkivet før du kan hente."},
+         "XYZ",
          true,
          true,
-         "",
          false},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        UseBase(std::string("mark ") + r.name);
-        for (const std::string& f : Files) {
-            if (r.archived) SetFileTime(Write(Archive() / f, Bytes[f]), 2009, 3, 2, 8, 5);
-            if (r.local)
-                SetFileTime(Write(Data() / f, r.localDiffers ? "lokal" : Bytes[f]), 2009, 5, 14, 9,
-                            7);
+        for (const int answer : {mrYes, mrNo}) {
+            SCOPED_TRACE(std::string(r.name) + (answer == mrYes ? ", Ja" : ", Nej"));
+            UseBase(std::string("mark ") + r.name + (answer == mrYes ? " ja" : " nej"));
+            for (const std::string& f : Files) {
+                if (r.archived) SetFileTime(Write(Archive() / f, Bytes[f]), 2009, 3, 2, 8, 5);
+                if (r.local)
+                    SetFileTime(Write(Data() / f, r.localDiffers ? "lokal" : Bytes[f]), 2009, 5, 14,
+                                9, 7);
+            }
+            WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
+            if (r.localEntryBefore) WriteList(LocalList(), One(Entry("12345", "Hansen")));
+            ui.Messages.clear();
+            ui.Answers.assign(4, answer);
+            Core("XYZ", r.mode)->miHandleKundeClick(r.tag, 0);
+            ui.Answers.clear();
+            ASSERT_FALSE(ui.Messages.empty());
+            const std::string question =
+                std::string(
+                    "Kunde ID 12345 står som optaget af en arkivering eller hentning, som "
+                    "ikke blev færdig (mærket er sat d. 02-03-2009 kl. 08:05), og det kan "
+                    "ikke ses, hvem den var for, eller hvor langt den nåede.\rArkivet har ") +
+                (r.archived ? "kunden rettet d. 02-03-2009 kl. 08:05"
+                            : "ingen kundefil af kunden") +
+                ".\rDit dataområde " + Data().string() + " har " +
+                (r.local ? "kunden rettet d. 14-05-2009 kl. 09:07" : "ingen kundefil af kunden") +
+                ".\rSkal kunden blive stående som optaget? Så bevares alle udgaver, og intet "
+                "ændres. Vælger du Nej, " +
+                (r.local ? "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven "
+                           "i arkivet bevares."
+                         : "frigives kunden i arkivet. Udgaven i arkivet bevares.");
+            EXPECT_EQ(ui.Messages[0].Text, question);
+            EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
+            // Every copy as it was, whatever the answer.
+            if (r.archived) {
+                EXPECT_TRUE(WholeIn(Archive()));
+            }
+            if (r.local) {
+                EXPECT_EQ(Read(Data() / Files[1]), r.localDiffers ? "lokal" : Bytes[Files[1]]);
+            }
+            if (answer == mrYes) {
+                EXPECT_EQ(ui.Messages.size(), 1u);
+                EXPECT_EQ(Mark(), "@@@");
+                EXPECT_EQ(fs::exists(Data() / Files[1]), r.local);
+                EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryBefore);
+                continue;
+            }
+            std::vector<std::string> after = ui.Texts();
+            after.erase(after.begin());
+            EXPECT_EQ(after, r.textsAfterNo);
+            EXPECT_EQ(Mark(), r.markAfterNo);
+            EXPECT_EQ(fs::exists(Data() / Files[1]), r.localAfterNo);
+            EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryAfterNo);
         }
-        WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
-        if (r.localEntryBefore) WriteList(LocalList(), One(Entry("12345", "Hansen")));
-        ui.Messages.clear();
-        ui.Answers.assign(r.answers.begin(), r.answers.end());
-        Core("XYZ", r.mode)->miHandleKundeClick(r.tag, 0);
-        EXPECT_EQ(ui.Texts(), r.texts);
-        EXPECT_EQ(Mark(), r.markAfter);
-        EXPECT_EQ(fs::exists(Data() / Files[1]), r.localAfter);
-        EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryAfter);
-        EXPECT_TRUE(WholeIn(Archive()) || WholeIn(Data()) || r.localDiffers);
     }
 
     // The command still runs elsewhere (its lock is held): each command refuses, naming who.
@@ -1535,12 +1545,13 @@ TEST_F(CutOffTest, AMarkLeftInOneLocaleIsFinishedInAnother) {
 }
 
 // What a command left beside its lock belongs to its own mark only: a mark "@@@" that another
-// edition of the program wrote (without a start time) over an older command's record is
-// settled from the folders, not by that record.
+// edition of the program wrote (without a start time) over an older command's record is not
+// settled by that record: it is a mark without a record.
 TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
     // ABC's fetch, cut off at the last step before its mark: its record is left whole, no
     // copy made.
     const auto cutOffFetch = [&](int killAt) {
+        fs::remove_all(Root() / ("older" + std::to_string(killAt)));
         UseBase("older" + std::to_string(killAt));
         for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
         WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
@@ -1561,9 +1572,21 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
     auto peer = Entry("12345", "Hansen", "@@@");
     peer->OptDato = 0;
     WriteList(ArchiveList(), One(std::move(peer)));
+    // The mark is not taken for the record's: the question comes, its default keeps it all.
     Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
-    EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_NE(ui.Messages[0].Text.find("(mærket er sat ukendt tidspunkt)"), std::string::npos)
+        << ui.Messages[0].Text;
+    EXPECT_EQ(Mark(), "@@@");
+    EXPECT_TRUE(WholeIn(Data()));
+    // Nej: the customer becomes XYZ's as fetched, then XYZ's release frees it.
+    ui.Messages.clear();
+    ui.Script({mrNo});
+    Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
+    EXPECT_EQ(ui.Messages.size(), 1u);
     EXPECT_EQ(Mark(), "");
+    EXPECT_TRUE(WholeIn(Data()));
+    EXPECT_TRUE(WholeIn(Archive()));
     EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.MRK"));
 }
 
@@ -1864,6 +1887,586 @@ TEST_F(CutOffTest, ADeadCommandInAFolderThatCannotBeReachedIsLeftToItsUser) {
     ui.Answers.clear();
     EXPECT_EQ(Mark(), "ABC");
     EXPECT_TRUE(WholeIn(Base() / "dataABC"));
+}
+
+// --- A dead command settled for the user who ran it ---
+
+// File calls whose flushes do not wait for the disk and which fail, with an input-output error,
+// the opens of a data folder's identity (a folder that cannot be read).
+class FailingFileOps : public UnsyncedFileOps {
+  public:
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (FailIdentity && std::string(path).find("DATAOMR.ID") != std::string::npos) {
+            errno = EIO;
+            return -1;
+        }
+        return UnsyncedFileOps::Open(path, flags, mode);
+    }
+    bool FailIdentity = false;
+};
+
+class SettleTest : public CutOffTest {
+  public:
+    // What E2E saves over the customer's 2009 file after the command was cut off.
+    const std::string Edit = PatternBytes(6100, 77);
+    // The fetcher's edit and Gem: the 2009 file opened from the data folder and saved anew (a
+    // whole file put in place), where there is a copy to open.
+    bool EditAndSave(const fs::path& data) {
+        if (!fs::exists(data / Files[1])) return false;
+        Write(data / "2009" / "gem.tmp", Edit);
+        fs::rename(data / "2009" / "gem.tmp", data / Files[1]);
+        // The save's entry update lists the customer in the local list.
+        auto core = Core("E2E", kLocalList, data);
+        EXPECT_TRUE(core->UpdateCustomer(*Entry("12345", "Hansen")));
+        return true;
+    }
+    bool EditIn(const fs::path& root) const {
+        return fs::exists(root / Files[1]) && Read(root / Files[1]) == Edit;
+    }
+    // Each archive file is the archive's version, or the edit that was archived.
+    bool ArchiveKept() const {
+        for (const std::string& f : Files) {
+            if (!fs::exists(Archive() / f)) return false;
+            const std::string bytes = Read(Archive() / f);
+            if (bytes != Bytes.at(f) && !(f == Files[1] && bytes == Edit)) return false;
+        }
+        return true;
+    }
+    // A mark's record made unusable in each way a disk or a hand can leave it.
+    static void SpoilRecord(const std::string& kind, const fs::path& record) {
+        const std::string text = fs::exists(record) ? Read(record) : "";
+        fs::remove_all(record);
+        if (kind == "removed") return;
+        if (kind == "empty") Write(record, "");
+        if (kind == "cut") Write(record, text.substr(0, text.size() / 2));
+        if (kind == "garbled") {
+            std::string g = text;
+            for (std::size_t i = 3; i < g.size(); i += 7) g[i] = static_cast<char>(g[i] ^ 0x5A);
+            Write(record, g);
+        }
+        if (kind == "other start") {
+            // The same record for a mark started at another moment (its sixth line).
+            std::vector<std::string> lines;
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            if (lines.size() > 5) lines[5] = "40000";
+            std::string other;
+            for (const std::string& line : lines) other += line + "\n";
+            Write(record, other);
+        }
+        if (kind == "fifo") {
+            ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+        }
+        if (kind == "folder") fs::create_directories(record / "inde");
+        if (kind == "too large") Write(record, text + std::string(1 << 17, 'x'));
+    }
+    fs::path Record() const { return Archive() / "2009" / "12345.MRK"; }
+    // A command on customer 12345 by number (whether or not a list shows it), every question
+    // answered alike.
+    void Command(const std::string& op, int tag, bool ownFolder, int answer) {
+        ui.Messages.clear();
+        ui.Answers.assign(6, answer);
+        dialog.Choice = kDeleteAllYears;
+        auto core = Core(op, tag == kTagArchive ? kLocalList : kArchiveList,
+                         ownFolder ? Base() / "dataBBB" : fs::path());
+        bool yesToAll = false;
+        if (tag == kTagArchive) core->ArchiveCustomer("12345");
+        if (tag == kTagFetch) core->FetchCustomer("12345");
+        if (tag == kTagRelease) core->ReleaseCustomer("12345");
+        if (tag == kTagDelete) core->DeleteCustomer("12345", false, yesToAll, kDeleteAsk);
+        ui.Answers.clear();
+    }
+};
+
+// E2E's fetch cut off before each of its steps (the copies landed and the local list not yet
+// written is also what a local-list write that fails leaves), then E2E opens the customer where a
+// copy is there and Gems an edit. Whoever comes next (E2E, XYZ in E2E's data folder, BBB in a
+// folder of its own), answering every question Ja or Nej, and the commands after: the edit is never
+// lost or handed away: it is in the archive, or in E2E's folder under E2E's claim and local entry;
+// the archive's version is never lost.
+TEST_F(SettleTest, FetchCutOffThenEditedAndSavedStaysTheFetchers) {
+    const std::vector<Chain> chains = {
+        {{{"E2E", kTagArchive, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagRelease, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"BBB", kTagFetch, true}, {"BBB", kTagRelease, true}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagArchive, false},
+          {"E2E", kTagFetch, false},
+          {"BBB", kTagFetch, true},
+          {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+    };
+    bool edited = false;
+    const auto safe = [&] {
+        if (!ArchiveKept()) return false;
+        if (Mark() == "E2E") {
+            for (const std::string& f : Files)
+                if (!fs::exists(Data() / f)) return false;
+        }
+        if (!edited || EditIn(Archive())) return true;
+        return EditIn(Data()) && Mark() == "E2E" && ReadBack(LocalList(), "12345") != nullptr;
+    };
+    int steps = 0, editedStates = 0;
+    for (const bool over : {false, true}) {
+        for (int killAt = 1;; ++killAt) {
+            SCOPED_TRACE(std::string(over ? "over a local copy, " : "") + "killed before step " +
+                         std::to_string(killAt));
+            UseBase(std::string(over ? "over" : "new") + std::to_string(killAt));
+            for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+            if (over) Write(Data() / Files[1], "gammel lokal");
+            WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+            ui.Script({mrYes});
+            bool killed = false;
+            if (killAt < 200) {
+                killed =
+                    RunKilledAt(killAt, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
+            }
+            ui.Answers.clear();
+            ASSERT_TRUE(WholeIn(Archive()));
+            // The fetcher works on the customer once the fetch has marked it.
+            edited = (Mark() == "@@@" || Mark() == "E2E") && EditAndSave(Data());
+            editedStates += edited;
+            RunChains(chains, safe);
+            if (!killed) break;
+            steps = std::max(steps, killAt);
+        }
+    }
+    RecordProperty("steps", steps);
+    RecordProperty("edited", editedStates);
+    EXPECT_GT(steps, 20);
+    EXPECT_GT(editedStates, 10);
+}
+
+// E2E's archive of a customer the archive never had, cut off before each step, then E2E's edit
+// and Gem where the 2009 file is still there. Whoever comes next with every answer: the edit
+// and every file are kept; an archive file is never left without its entry, and the archive
+// never offers a copy older than the edit to another user.
+TEST_F(SettleTest, ArchiveOfANewCustomerCutOffThenEditedAndSaved) {
+    const std::vector<Chain> chains = {
+        {{{"E2E", kTagArchive, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagRelease, false}, {"XYZ", kTagFetch, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"BBB", kTagFetch, true}, {"BBB", kTagRelease, true}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagArchive, false}, {"BBB", kTagFetch, true}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+    };
+    bool edited = false;
+    const auto safe = [&] {
+        for (const std::string& f : Files) {
+            const std::string want = edited && f == Files[1] ? Edit : Bytes.at(f);
+            const bool here = fs::exists(Data() / f) && Read(Data() / f) == want;
+            const bool there = fs::exists(Archive() / f) && Read(Archive() / f) == want;
+            if (!here && !there) return false;
+        }
+        bool anyArchived = false;
+        for (const std::string& f : Files) anyArchived = anyArchived || fs::exists(Archive() / f);
+        if (anyArchived && !ReadBack(ArchiveList(), "12345")) return false;
+        // A copy older than the edit in the archive stands under E2E's claim only.
+        if (edited && fs::exists(Archive() / Files[1]) && !EditIn(Archive()))
+            return Mark() == "E2E" || Mark() == "@@@";
+        return true;
+    };
+    int killAt = 1, editedStates = 0;
+    for (;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("new" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        const bool killed =
+            RunKilledAt(killAt, [&] { Core("E2E", kLocalList)->ArchiveCustomer("12345"); });
+        edited = EditAndSave(Data());
+        editedStates += edited;
+        RunChains(chains, safe);
+        if (!killed) break;
+    }
+    RecordProperty("edited", editedStates);
+    EXPECT_GT(killAt, 20);
+    EXPECT_GT(editedStates, 5);
+}
+
+// One data folder per PC under one and the same path: a dead fetch or archive of E2E's (the
+// customer edited in E2E's folder) is looked at from another PC whose folder under that path is
+// its own (with an older copy of the customer), is empty (a share not mounted) or cannot be
+// read. Every command there, with every answer, refuses naming E2E's folder as out of reach and
+// changes nothing; back on E2E's PC the next command settles it for E2E.
+TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
+    struct Kind {
+        const char* name;
+        bool fetch;
+    };
+    const fs::path away = Root() / "pc1";
+    int refusals = 0, states = 0;
+    for (const Kind kind : {Kind{"fetch", true}, Kind{"archive of an edit", false}}) {
+        for (int killAt = 1; killAt < 80; ++killAt) {
+            SCOPED_TRACE(std::string(kind.name) + " killed before step " + std::to_string(killAt));
+            UseBase(std::string(kind.name) + std::to_string(killAt));
+            for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+            bool killed = false;
+            if (kind.fetch) {
+                WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+                killed =
+                    RunKilledAt(killAt, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
+                EditAndSave(Data());
+            } else {
+                for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+                EditAndSave(Data());
+                WriteList(ArchiveList(), One(Entry("12345", "Hansen", "E2E")));
+                WriteList(LocalList(), One(Entry("12345", "Hansen", "E2E")));
+                killed =
+                    RunKilledAt(killAt, [&] { Core("E2E", kLocalList)->ArchiveCustomer("12345"); });
+            }
+            if (!killed) break;
+            if (Mark() != "@@@") continue;
+            ++states;
+            const bool editLocal = EditIn(Data());
+            for (const char* view : {"own folder", "empty folder", "unreadable"}) {
+                SCOPED_TRACE(view);
+                const bool unreadable = std::string(view) == "unreadable";
+                if (!unreadable) {
+                    fs::rename(Data(), away);
+                    fs::create_directories(Data());
+                    if (std::string(view) == "own folder") {
+                        Write(Data() / "DATAOMR.ID",
+                              "DATAOMRAADE 0123456789abcdef0123456789abcdef\n");
+                        Write(Data() / Files[1], "anden pc");
+                        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+                    }
+                }
+                const std::vector<std::string> before = Listing(Data() / "2009");
+                const std::string localBefore =
+                    fs::exists(Data() / Files[1]) ? Read(Data() / Files[1]) : "";
+                for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
+                    for (const int answer : {mrYes, mrNo}) {
+                        FailingFileOps failing;
+                        failing.FailIdentity = unreadable;
+                        ScopedFileOps install(failing);
+                        ui.Messages.clear();
+                        ui.Answers.assign(4, answer);
+                        dialog.Choice = kDeleteAllYears;
+                        Core("BBB", tag == kTagArchive ? kLocalList : kArchiveList)
+                            ->miHandleKundeClick(tag, 0);
+                        ui.Answers.clear();
+                        // The local list may not name the customer (a fetch cut off before
+                        // it): the archive then has nothing to act on.
+                        if (tag == kTagArchive && ui.Messages.empty()) continue;
+                        ASSERT_EQ(ui.Messages.size(), 1u) << tag;
+                        EXPECT_NE(ui.Messages[0].Text.find("kan ikke nås herfra"),
+                                  std::string::npos)
+                            << ui.Messages[0].Text;
+                        ++refusals;
+                        EXPECT_EQ(Mark(), "@@@");
+                        EXPECT_TRUE(WholeIn(Archive()) || EditIn(Archive()));
+                        EXPECT_EQ(Listing(Data() / "2009"), before);
+                        EXPECT_EQ(fs::exists(Data() / Files[1]) ? Read(Data() / Files[1]) : "",
+                                  localBefore);
+                    }
+                }
+                if (!unreadable) {
+                    fs::remove_all(Data());
+                    fs::rename(away, Data());
+                }
+            }
+            // Back on E2E's PC: E2E's next command settles it for E2E.
+            ui.Messages.clear();
+            ui.Answers.assign(4, mrYes);
+            Core("E2E", kArchiveList)->FetchCustomer("12345");
+            ui.Answers.clear();
+            EXPECT_NE(Mark(), "@@@");
+            if (editLocal) {
+                EXPECT_TRUE(EditIn(Archive()) || (EditIn(Data()) && Mark() == "E2E")) << Mark();
+            }
+        }
+    }
+    RecordProperty("states", states);
+    RecordProperty("refusals", refusals);
+    EXPECT_GT(states, 10);
+}
+
+// A fetch whose copies landed, its mark standing, E2E's edit saved; then the record beside the
+// mark's lock removed, emptied, cut, garbled, of another start time, a pipe, a folder, too
+// large, or a mark that never had one (another edition's, without a time). No command blocks
+// or frees by itself: every user's command asks, naming the copies it sees, and the default
+// keeps the mark and every copy. Nej is the user's explicit choice: the asking user takes the
+// customer over as fetched when its folder holds a copy, else the entry is freed; no copy is
+// overwritten or removed by it.
+TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
+    // The cut-off fetch's state: every copy landed, the mark standing.
+    int landed = 1;
+    for (; landed < 80; ++landed) {
+        fs::remove_all(Root() / "landed");
+        UseBase("landed");
+        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        RunKilledAt(landed, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
+        if (Mark() == "@@@" && WholeIn(Data())) break;
+    }
+    ASSERT_LT(landed, 80);
+    ASSERT_TRUE(EditAndSave(Data()));
+    const fs::path state = Root() / "landed.state";
+    fs::copy(Base(), state, fs::copy_options::recursive);
+
+    struct User {
+        const char* op;
+        bool ownFolder;
+    };
+    int asked = 0;
+    for (const char* kind : {"removed", "empty", "cut", "garbled", "other start", "fifo", "folder",
+                             "too large", "no time"}) {
+        for (const User user : {User{"E2E", false}, User{"XYZ", false}, User{"BBB", true}}) {
+            for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
+                for (const int answer : {mrYes, mrNo}) {
+                    SCOPED_TRACE(std::string(kind) + ", " + user.op + " " + std::to_string(tag) +
+                                 (answer == mrYes ? " Ja" : " Nej"));
+                    fs::remove_all(Base());
+                    fs::copy(state, Base(), fs::copy_options::recursive);
+                    if (std::string(kind) == "no time") {
+                        auto peer = Entry("12345", "Hansen", "@@@");
+                        peer->OptDato = 0;
+                        WriteList(ArchiveList(), One(std::move(peer)));
+                    } else {
+                        SpoilRecord(kind, Record());
+                    }
+                    Command(user.op, tag, user.ownFolder, answer);
+                    // The first box is the question that names the copies.
+                    ASSERT_FALSE(ui.Messages.empty());
+                    EXPECT_NE(ui.Messages[0].Text.find("Skal kunden blive stående som optaget?"),
+                              std::string::npos)
+                        << ui.Messages[0].Text;
+                    // Every copy kept: the edit in E2E's folder or the archive, the archive's
+                    // version in the archive or the folder.
+                    EXPECT_TRUE(EditIn(Data()) || EditIn(Archive()));
+                    EXPECT_TRUE(WholeIn(Archive()) || EditIn(Archive()));
+                    if (answer == mrYes) {
+                        EXPECT_EQ(Mark(), "@@@");
+                        EXPECT_TRUE(EditIn(Data()));
+                        EXPECT_TRUE(WholeIn(Archive()));
+                        EXPECT_FALSE(fs::exists(Base() / "dataBBB" / Files[1]));
+                    } else if (!user.ownFolder) {
+                        // Taken over by the user whose folder holds the edit (and then freed
+                        // by that user's own release).
+                        EXPECT_TRUE(Mark() == (tag == kTagRelease ? "" : user.op) ||
+                                    EditIn(Archive()))
+                            << Mark();
+                        EXPECT_TRUE(EditIn(Data()) || EditIn(Archive()));
+                    }
+                    ++asked;
+                }
+            }
+        }
+    }
+    RecordProperty("chains", asked);
+    fs::remove_all(state);
+}
+
+// An archive cut off with every copy whole and no local file removed yet, while another program
+// has the customer open: the next command cannot remove the open file, so the customer stays
+// the archiving user's as fetched (never freed under the open file); once it is closed, ABC's
+// archive, answered Ja, moves it.
+TEST_F(SettleTest, AnArchiveFinishedBesideAnOpenFileKeepsTheClaim) {
+    int killAt = 1;
+    for (; killAt < 80; ++killAt) {
+        fs::remove_all(Root() / "open");
+        UseBase("open");
+        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        RunKilledAt(killAt, [&] { Core("ABC", kLocalList)->ArchiveCustomer("12345"); });
+        if (Mark() == "@@@" && WholeIn(Archive()) && WholeIn(Data())) break;
+    }
+    ASSERT_LT(killAt, 80);
+    OtherProgram other((Data() / "2009" / "12345.LCK").string(), "KLM");
+    ui.Messages.clear();
+    Core("XYZ", kArchiveList)->ReleaseCustomer("12345");
+    EXPECT_EQ(
+        ui.Texts(),
+        (std::vector<std::string>{"Kunden 12345 er hentet af ABC og kan derfor ikke frigives"}));
+    EXPECT_EQ(Mark(), "ABC");
+    EXPECT_TRUE(fs::exists(Data() / Files[1]));
+    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+    other.Close();
+    ui.Messages.clear();
+    ui.Script({mrYes});
+    Core("ABC", kLocalList)->ArchiveCustomer("12345");
+    EXPECT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(Mark(), "");
+    EXPECT_TRUE(WholeIn(Archive()));
+    EXPECT_FALSE(fs::exists(Data() / Files[1]));
+    EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+}
+
+// File calls that fail the chosen step (counted as KillingFileOps counts them) with an
+// input-output error, once.
+class FailingAtStep : public UnsyncedFileOps {
+  public:
+    explicit FailingAtStep(int failAt) : failAt_(failAt) {}
+    int OpenNew(const char* path, int flags, mode_t mode) override {
+        return Fail() ? -1 : UnsyncedFileOps::OpenNew(path, flags, mode);
+    }
+    ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
+        return Fail() ? -1 : UnsyncedFileOps::PWrite(fd, buf, count, offset);
+    }
+    int Fsync(int fd) override { return Fail() ? -1 : UnsyncedFileOps::Fsync(fd); }
+    int Rename(const char* from, const char* to) override {
+        return Fail() ? -1 : UnsyncedFileOps::Rename(from, to);
+    }
+    int RenameNoReplace(const char* from, const char* to) override {
+        return Fail() ? -1 : UnsyncedFileOps::RenameNoReplace(from, to);
+    }
+    int Unlink(const char* path) override { return Fail() ? -1 : UnsyncedFileOps::Unlink(path); }
+    bool Failed() const { return count_ >= failAt_; }
+
+  private:
+    bool Fail() {
+        if (++count_ != failAt_) return false;
+        errno = EIO;
+        return true;
+    }
+    int failAt_;
+    int count_ = 0;
+};
+
+// Random rounds: from a random start (the customer free in the archive; fetched by E2E and
+// edited; new and only in E2E's data folder), commands by E2E, XYZ (in E2E's folder) and BBB (a
+// folder of its own) with random answers, each at random cut off at a step or given an
+// input-output error at a step, and E2E's edits saved where E2E's folder has the customer.
+// After every command: no file torn, E2E's newest edit in E2E's folder or the archive, and while
+// the archive has an older copy the claim of the folder's users (E2E, XYZ) stands; the archive's
+// versions never lost; no archive file without its entry. At the end of a round E2E's next command
+// leaves no mark "@@@". The counts are reported.
+TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
+    std::mt19937 random(20091231);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<std::string> users = {"E2E", "XYZ", "BBB"};
+    const std::vector<int> tags = {kTagArchive, kTagFetch, kTagRelease};
+    int rounds = 0, commands = 0, kills = 0, errors = 0, edits = 0, lost = 0, handedAway = 0,
+        torn = 0, stray = 0, marksLeft = 0;
+    while (rounds < 80) {
+        ++rounds;
+        SCOPED_TRACE("round " + std::to_string(rounds));
+        fs::remove_all(Root() / "random");
+        UseBase("random");
+        std::vector<std::string> versions;  // every version of the 2009 file E2E saved
+        const int start = pick(3);
+        std::string story = "start " + std::to_string(start);
+        if (start < 2) {
+            for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        }
+        if (start == 0) WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        if (start == 1) WriteList(ArchiveList(), One(Entry("12345", "Hansen", "E2E")));
+        if (start >= 1) {
+            for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+            WriteList(LocalList(), One(Entry("12345", "Hansen", start == 1 ? "E2E" : "")));
+        }
+        if (start == 1) {
+            versions.push_back(PatternBytes(6000, 200));
+            Write(Data() / Files[1], versions.back());
+            ++edits;
+        }
+        const auto check = [&] {
+            // Every customer file anywhere is one whole version.
+            for (const fs::path& root : {Data(), Archive(), Base() / "dataBBB"}) {
+                for (const std::string& f : Files) {
+                    if (!fs::exists(root / f)) continue;
+                    const std::string bytes = Read(root / f);
+                    if (bytes != Bytes[f] &&
+                        std::find(versions.begin(), versions.end(), bytes) == versions.end())
+                        ++torn;
+                }
+            }
+            const auto in = [&](const fs::path& root, const std::string& f,
+                                const std::string& bytes) {
+                return fs::exists(root / f) && Read(root / f) == bytes;
+            };
+            if (!versions.empty()) {
+                const std::string& newest = versions.back();
+                if (!in(Data(), Files[1], newest) && !in(Archive(), Files[1], newest)) ++lost;
+                // An older copy in the archive stands under the claim of the folder's users.
+                const std::string mark = Mark();
+                if (fs::exists(Archive() / Files[1]) && !in(Archive(), Files[1], newest) &&
+                    mark != "E2E" && mark != "XYZ" && mark != "@@@") {
+                    ++handedAway;
+                    ADD_FAILURE() << "handed away: " << story;
+                }
+            }
+            for (const std::string& f : Files) {
+                if (f == Files[1] && !versions.empty()) continue;
+                if (!in(Data(), f, Bytes[f]) && !in(Archive(), f, Bytes[f])) ++lost;
+            }
+            bool anyArchived = false;
+            for (const std::string& f : Files)
+                anyArchived = anyArchived || fs::exists(Archive() / f);
+            if (anyArchived && !ReadBack(ArchiveList(), "12345")) ++stray;
+        };
+        const int steps = 3 + pick(3);
+        for (int step = 0; step < steps; ++step) {
+            std::string op = users[static_cast<std::size_t>(pick(3))];
+            const int tag = tags[static_cast<std::size_t>(pick(3))];
+            // E2E's own release gives the claim away on purpose: E2E archives instead.
+            const bool release = op == "E2E" && tag == kTagRelease;
+            const int answer = pick(2) == 0 ? mrYes : mrNo;
+            const int fault = pick(10);
+            const auto command = [&] {
+                Command(op, release ? kTagArchive : tag, op == "BBB", answer);
+            };
+            ++commands;
+            if (fault < 4) {
+                kills += RunKilledAt(1 + pick(30), command);
+            } else if (fault < 7) {
+                FailingAtStep failing(1 + pick(24));
+                {
+                    ScopedFileOps install(failing);
+                    command();
+                }
+                errors += failing.Failed();
+            } else {
+                UnsyncedFileOps unsynced;
+                ScopedFileOps install(unsynced);
+                command();
+            }
+            story += "; " + op + " " + std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej") +
+                     " fault " + std::to_string(fault) + " -> " + Mark();
+            check();
+            // E2E works on the customer while E2E's folder has it (marked, or fetched by one of
+            // the folder's users).
+            const std::string mark = Mark();
+            if ((mark == "E2E" || mark == "XYZ" || mark == "@@@") &&
+                fs::exists(Data() / Files[1]) && pick(3) == 0) {
+                story += "; edit";
+                versions.push_back(PatternBytes(6000 + static_cast<std::size_t>(versions.size()),
+                                                201 + static_cast<int>(versions.size())));
+                Write(Data() / Files[1], versions.back());
+                EXPECT_TRUE(Core("E2E", kLocalList)->UpdateCustomer(*Entry("12345", "Hansen")));
+                ++edits;
+                check();
+            }
+        }
+        // E2E's next command settles whatever mark is left.
+        {
+            UnsyncedFileOps unsynced;
+            ScopedFileOps install(unsynced);
+            Command("E2E", kTagFetch, false, mrNo);
+        }
+        check();
+        marksLeft += Mark() == "@@@";
+    }
+    std::printf(
+        "%d rounds, %d commands, %d killed, %d input-output errors, %d edits saved: "
+        "%d versions lost, %d handed away, %d torn files, %d archive files without "
+        "entry, %d marks left\n",
+        rounds, commands, kills, errors, edits, lost, handedAway, torn, stray, marksLeft);
+    RecordProperty("rounds", rounds);
+    RecordProperty("kills", kills);
+    RecordProperty("errors", errors);
+    EXPECT_GT(kills, 20);
+    EXPECT_GT(errors, 10);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(handedAway, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(marksLeft, 0);
 }
 
 TEST(ArchiveRules, YearFoldersAndTexts) {
