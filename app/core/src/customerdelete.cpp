@@ -3,8 +3,10 @@
 // archive it is a list command like the others (BeginCommand).
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 #include "app/core/customerarchive.h"
 #include "app/core/src/listcommand.h"
@@ -15,6 +17,43 @@
 #include "store/util/sysutil.h"
 
 namespace lyro::app {
+
+namespace {
+
+// The name a file of a delete has while it stands aside: hidden, beside the file.
+std::string AsideName(const std::string& path) {
+    return AddBackSlash(DirPart(path)) + "." + FileNamePart(path) + ".slettes";
+}
+
+// Files a delete moved aside and then could not remove or put back (it was cut off before its
+// list was written): while the customer is still listed they are put back where no file of the
+// name is, in root and its direct subfolders.
+void PutBackLeftAside(const std::string& root, const std::string& kundeId) {
+    namespace fs = std::filesystem;
+    const std::string prefix = "." + UpperStr(kundeId) + ".";
+    std::vector<fs::path> folders{fs::path(ResolvePath(root))};
+    std::error_code ec;
+    for (const fs::directory_entry& d : fs::directory_iterator(folders.front(), ec)) {
+        std::error_code typeEc;
+        if (d.is_directory(typeEc)) folders.push_back(d.path());
+    }
+    for (const fs::path& folder : folders) {
+        std::error_code listEc;
+        for (const fs::directory_entry& f : fs::directory_iterator(folder, listEc)) {
+            const std::string name = f.path().filename().string();
+            const std::string suffix = ".slettes";
+            if (name.size() <= prefix.size() + suffix.size() ||
+                UpperStr(name.substr(0, prefix.size())) != prefix ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const fs::path original = folder / name.substr(1, name.size() - 1 - suffix.size());
+            std::error_code existsEc;
+            if (!fs::exists(original, existsEc)) Fs().Rename(f.path().c_str(), original.c_str());
+        }
+    }
+}
+
+}  // namespace
 
 void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bool& yesToAll,
                                     int choice) {
@@ -41,6 +80,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         return;
     }
     const std::string name = stored->Navn;
+    PutBackLeftAside(archive ? args_.ArchiveDir : args_.DataDir, kundeId);
     if (archive && !stored->OptOpr.empty() && MarkOf(*stored) != OperatorId()) {
         ShowQuestion(kQCannotDelete, {kundeId, stored->OptOpr});
         return;
@@ -130,7 +170,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     }
     // A file whose customer another user has open: the box names who, and which of the
     // customer's files that user has open (the lock stands for all of them).
-    const auto ShowLockedFile = [&](const std::string& file, const std::string& lockName) {
+    const auto showLockedFile = [&](const std::string& file, const std::string& lockName) {
         const std::string held = LockedFileOf(lockName);
         ShowQuestion(kQLocked, {held.empty() ? file : AddBackSlash(DirPart(file)) + held,
                                 HolderName(LockHolderOf(lockName))});
@@ -150,7 +190,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
             continue;
         }
         lockFailed = true;
-        if (attempt.InUse) ShowLockedFile(file, lockName);
+        if (attempt.InUse) showLockedFile(file, lockName);
         if (choice != kDeleteRunNumbers) return;
     }
     const bool runOneChosen =
@@ -199,8 +239,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
             filesTried = true;
             for (const std::string& file : free) {
                 const std::string path = ResolvePath(file);
-                const std::string aside =
-                    AddBackSlash(DirPart(path)) + "." + FileNamePart(path) + ".slettes";
+                const std::string aside = AsideName(path);
                 if (Fs().Rename(path.c_str(), aside.c_str()) != 0) {
                     stays = file;
                     staysErr = errno;

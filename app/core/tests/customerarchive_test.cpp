@@ -1700,6 +1700,42 @@ TEST_F(ArchiveTest, SletKeepsEverythingWhenTheListCannotBeWritten) {
     }
 }
 
+// "Slet" killed before each of its steps (the list's temp, writes, flush and rename, each move
+// of a file aside and each removal): the customer is either still listed with every file whole
+// (the next Slet puts back what stood aside), or gone from the list with no file left in sight.
+TEST_F(CutOffTest, SletKilledAtEachStep) {
+    UnsyncedFileOps unsynced;
+    ScopedFileOps install(unsynced);
+    dialog.Choice = kDeleteAllYears;
+    int killAt = 1;
+    for (;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("slet" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        ui.Script({mrYes});
+        const bool killed = RunKilledAt(killAt, [&] {
+            bool all = false;
+            Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+        });
+        ui.Answers.clear();
+        // The next Slet, answered No, changes nothing but what a cut-off one left aside.
+        ui.Messages.clear();
+        ui.Script({mrNo});
+        bool all = false;
+        Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+        ui.Answers.clear();
+        if (ReadBack(LocalList(), "12345")) {
+            EXPECT_TRUE(WholeIn(Data())) << "listed, but a file is missing";
+        } else {
+            for (const std::string& f : Files) EXPECT_FALSE(fs::exists(Data() / f)) << f;
+        }
+        if (!killed) break;
+    }
+    RecordProperty("steps", killAt);
+    EXPECT_GT(killAt, 8);
+}
+
 // The refusal of a file whose customer another user has open names who has it (as the lock
 // file says), and which of the customer's files is open: the lock stands for every run number,
 // so 2001.9D3 open keeps 2001.9D1 from being deleted, and the box names 2001.9D3.
