@@ -229,9 +229,10 @@ bool TLockHandle::Holds(const std::string& name) const {
 void TLockHandle::NameHeldFile(const std::string& customerFile) {
     if (!Held()) return;
     // Only told to others: a failing write leaves the lock as it is.
+    // Written over the old text and then cut to its length, so a reader never finds it empty.
     const std::string holder = HolderText(FileNamePart(customerFile));
-    IgnoreFailure(::ftruncate(fd_, 0));
     IgnoreFailure(static_cast<int>(::pwrite(fd_, holder.data(), holder.size(), 0)));
+    IgnoreFailure(::ftruncate(fd_, static_cast<off_t>(holder.size())));
 }
 
 void TLockHandle::Release() {
