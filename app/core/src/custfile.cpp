@@ -64,11 +64,25 @@ bool SameFile(int fd, const std::string& path, unsigned long long& dev, unsigned
     return true;
 }
 
+// Who holds the customer, as its lock file says (not this program's own lock): " af KLM", and
+// when the holder has another of the customer's files open than id names, ", som har 2001.9D3
+// åben"; empty when the lock file names nobody.
+std::string HeldBy(const std::string& id, const std::string& lockName) {
+    if (LockHeldByThisProcess(lockName)) return {};
+    const std::string holder = LockHolderOf(lockName);
+    if (holder.empty()) return {};
+    const std::string held = LockedFileOf(lockName);
+    if (held.empty() || UpperStr(held) == UpperStr(id)) return " af " + holder;
+    return " af " + holder + ", som har " + held + " åben";
+}
+
 std::string BusyText(const std::string& id, const std::string& lockName, bool deleting,
                      bool exists) {
-    if (deleting) return "Kunde nr. " + id + " er optaget - filerne bliver ikke slettet ";
-    const std::string busy =
-        "Kunde nr. " + id + " er optaget. Vælg en anden kunde, eller vent til kunden er ledig";
+    if (deleting)
+        return "Kunde nr. " + id + " er optaget" + HeldBy(id, lockName) +
+               " - filerne bliver ikke slettet ";
+    const std::string busy = "Kunde nr. " + id + " er optaget" + HeldBy(id, lockName) +
+                             ". Vælg en anden kunde, eller vent til kunden er ledig";
     if (exists) return busy;
     const std::string base = StripExtension(FileNamePart(lockName));
     if (utf8::Length(base) > 8 && IsRemoteDrive(DirPart(lockName)))

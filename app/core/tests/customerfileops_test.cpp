@@ -723,6 +723,19 @@ TEST_F(CustomerOpsTest, ABusyGemIsRefusedWithItsCauseAndNoFaultLogEntry) {
     EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
 }
 
+// The open's lock file says which of the customer's files is open, so another user's box can
+// name it (a delete of 2001.9D1 while 2001.9D3 is open names 2001.9D3); opening another run
+// number of the same customer, under the same lock, says that one.
+TEST_F(CustomerOpsTest, TheOpenCustomersLockFileNamesTheFileOpen) {
+    MakeCustomerFile(2009, "2001.9D1", "Holm");
+    MakeCustomerFile(2009, "2001.9D3", "Holm");
+    const std::string lockName = (YearDir(2009) / "2001.LCK").string();
+    ASSERT_TRUE(Ops().OpenCustomerFile("2001.9D3", true));
+    EXPECT_EQ(LockedFileOf(lockName), "2001.9D3");
+    ASSERT_TRUE(Ops().OpenCustomerFile("2001.9D1", true));
+    EXPECT_EQ(LockedFileOf(lockName), "2001.9D1");
+}
+
 // A Gem that fails for a cause nobody foresaw (no input-output error, no damage, no other
 // user) is a program fault: the box says the customer was not saved, the file stays as it was,
 // and the fault log records it, so it can be found and mended.
