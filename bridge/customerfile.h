@@ -18,6 +18,16 @@ class TPrvdStamdataObj;
 
 // Failures of the customer file that the caller reports to the user.
 LYRO_DECLARE_EXCEPTION(ECustomerFileError, Exception);
+// A save that failed for a cause nobody foresaw (no input-output error, no damage, no other
+// user): its message names the file for the user, and Fault keeps the cause's own text (its
+// class and message) for the fault log.
+class ECustomerFileSaveFault : public ECustomerFileError {
+  public:
+    ECustomerFileSaveFault(std::string message, std::string fault)
+        : ECustomerFileError(std::move(message)), Fault(std::move(fault)) {}
+    const char* ClassName() const noexcept override { return "ECustomerFileSaveFault"; }
+    std::string Fault;
+};
 // The customer block was written by a newer edition (header Version above 680): it is neither
 // read nor overwritten.
 class ECustomerBlockTooNew : public ECustomerFileError {

@@ -45,6 +45,9 @@ class TLockHandle {
     const std::string& Path() const { return path_; }
     // Whether name is the file this handle holds (the same file on disk, whatever spelling).
     bool Holds(const std::string& name) const;
+    // Writes into the held lock file which of the customer's files its holder has open
+    // (LockedFileOf), beside who holds it.
+    void NameHeldFile(const std::string& customerFile);
     // Deletes the lock file when it is still the one this handle locked, then closes it.
     void Release();
 
@@ -71,6 +74,9 @@ bool LockHeldByThisProcess(const std::string& lockFileName);
 // Who holds a lock file, as its holder wrote it: the operator's initials, else the user's login
 // name; empty when the file says nothing (it is missing, or written by another program).
 std::string LockHolderOf(const std::string& lockFileName);
+// The name (without folder) of the customer file whose holder keeps the lock file, as that
+// holder wrote it; empty when the file does not say.
+std::string LockedFileOf(const std::string& lockFileName);
 
 // True when the customer may be used. Lock files on drive A or B are not made; any mode but 2
 // gives false; with CheckLock off or create false nothing is made. Otherwise the lock file is

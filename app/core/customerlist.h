@@ -106,6 +106,11 @@ constexpr int kErrMakeFolder = 72;
 // The text of an error code ("" for a code outside the table).
 std::string ListErrorText(int code);
 
+// Why a list file cannot be read, when the system said so (an input-output error, no access):
+// "Kundelisten <path> kan ikke læses, fordi ...". Empty for a list another user holds and for a
+// damaged one, which have texts of their own.
+std::string ListUnreadableText(const std::string& path, const std::exception& e);
+
 // The key a customer file is listed under: its name without folder, cut before the first ".",
 // in upper case ("ab12.9D1" gives "AB12"). The rebuild and the update after a save both key
 // their entries so, or one customer would be listed twice.
@@ -179,8 +184,12 @@ class TKundeValgCore {
     bool ListBusy() const { return listBusy_; }
     // The last command or rebuild met a list another user holds and said so.
     bool BusyShown() const { return busyShown_; }
-    int RowCount() const { return list_.Count(); }
+    int RowCount() const { return static_cast<int>(view_.size()); }
     const TPrvdKundeListObj& List() const { return list_; }
+    // The entry a grid row shows (nullptr outside the grid). The grid shows a sorted view of
+    // the list; the list itself keeps the order it was read in, and the commands find their
+    // customer in it by number.
+    const TPrvdKundeBlockObj* RowEntry(int row) const;
 
     // The columns; gridLineWidth is added to each width for the window width. With measure
     // (a text's width in the grid's font) a date column is widened to show its widest date
@@ -192,7 +201,7 @@ class TKundeValgCore {
     // The column dialog's names of the current layout's columns.
     std::vector<std::string> ColumnDialogNames() const;
 
-    // Sorts the entries and clears the marks.
+    // Sorts the grid's view of the entries and clears the marks.
     void FillGrid();
     // The text of a cell (column 0 is the mark).
     std::string CellText(int row, int column) const;
@@ -344,6 +353,9 @@ class TKundeValgCore {
     void ShowCustomerGone(const std::string& kundeId);
     void Scan(const std::string& folder, int year);
     void Merge(const std::string& file, int year);
+    // A customer file another program holds past the wait: named busy with its holder, and the
+    // customer keeps the entry it had (or one under its number).
+    void KeepBusyEntry(const std::string& file, int year);
     void PurgeArchive();
 
     CustomerListArgs args_;
@@ -370,7 +382,14 @@ class TKundeValgCore {
     bool busyShown_ = false;
     int result_ = kListChosen;
     std::string fileName_;
+    // Sorts the grid's view of the list in the current order.
+    void SortView();
+
     TPrvdKundeListObj list_;
+    // The local list as it was before the rebuild under way.
+    TPrvdKundeListObj rebuildPrevious_;
+    // The grid's rows: indexes into list_ in the current sort order.
+    std::vector<int> view_;
     std::vector<bool> marks_;
 };
 

@@ -340,9 +340,20 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         throw;
     } catch (const std::exception& e) {
         reportCalcError();
-        // What the user can act on; the store's own text is the caller's to log.
-        throw ECustomerFileError("Kunden kunne ikke gemmes i filen " + fileName + ", fordi " +
-                                 StoreFailureCause(e) + ".");
+        // What the user can act on; the store's own text is the caller's to log, and a cause
+        // nobody foresaw goes along for that.
+        std::string message = "Kunden kunne ikke gemmes i filen " + fileName + ", fordi " +
+                              StoreFailureCause(e) + ".";
+        const bool named = IsStoreDamage(e) || StreamIoCode(e) != 0 ||
+                           dynamic_cast<const ESDFileInUse*>(&e) != nullptr ||
+                           dynamic_cast<const ESDFileNotFound*>(&e) != nullptr;
+        if (!named) {
+            const auto* own = dynamic_cast<const Exception*>(&e);
+            throw ECustomerFileSaveFault(
+                std::move(message),
+                std::string(own ? own->ClassName() : "std::exception") + ": " + CutAtNul(e.what()));
+        }
+        throw ECustomerFileError(std::move(message));
     }
     reportCalcError();
 

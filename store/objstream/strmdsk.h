@@ -96,6 +96,10 @@ struct TStrmBlockEdit {
 struct TStrmEdit {
     std::vector<TStrmBlockEdit> Blocks;
     std::optional<std::string> UserStr;
+    // Called, when set, under the file's lock once the new file is written, read back and
+    // synced, right before it is put in place: what must change together with the file changes
+    // here. False drops the edit (nothing is written).
+    std::function<bool()> BeforeCommit;
 };
 
 // Asked on the open, locked file before anything is written, the stream in read mode at the
@@ -372,7 +376,9 @@ class TStrmDskObj {
     // From a catch block of a write into the temp file: drops the temp file and raises again,
     // an input-output error as the stream's write error.
     [[noreturn]] void DiscardAndRethrow();
-    void CommitWrite();
+    // Syncs the new file and puts it in place; beforePlace, when set, is asked between the two
+    // (false: the new file is dropped and the result is false).
+    bool CommitWrite(const std::function<bool()>& beforePlace = {});
     void ReleaseFiles() noexcept;
     // An edit of a closed file, in its steps: the old file opened and checked (its tail sound,
     // no name it edits twice), the plan (which regions are cut, which kept), the new file

@@ -132,6 +132,8 @@ class TPrvdKundeListObj : public TObjStrmBase {
     std::vector<std::unique_ptr<TPrvdKundeBlockObj>> Clear(bool freeItems);
 
     void SortBy(int column, bool descending);
+    // The order SortBy would give, as indexes into the list; the list itself stays as it is.
+    std::vector<int> SortedOrder(int column, bool descending) const;
 
     // Reads the entries the filter accepts; false (entries kept) when the header check
     // refuses the file. Waits for another user's write as WriteKunde does; the stream's errors
@@ -165,7 +167,12 @@ class TPrvdKundeListObj : public TObjStrmBase {
     // text for a list still held by another user after the wait, kKundeListRefusedText for a
     // list whose header is refused and KundeListDamagedText for one that does not read whole
     // (both left as they are), else the read/write text.
-    bool DeleteKunde(const std::string& fileName, const std::string& key);
+    // With beforeCommit, what must go together with the entry (the customer's files) goes in it,
+    // under the list's lock once the new list is ready and right before it is put in place;
+    // false from it keeps the entry (the result is false, ErrorText empty). It is not called
+    // when the entry is not there or the list cannot be written.
+    bool DeleteKunde(const std::string& fileName, const std::string& key,
+                     const std::function<bool()>& beforeCommit = {});
 
     std::string StrmLoadFile;
     std::string StrmSaveFile;

@@ -11,12 +11,15 @@ constexpr int kIoTooManyOpenFiles = 4;
 constexpr int kIoAccessDenied = 5;
 constexpr int kIoInvalidHandle = 6;
 constexpr int kIoNotEnoughMemory = 8;
+// The device could not be read (EIO on a read or an open): errno EIO is 5, the number of the
+// access code, so it gets the number of a read fault instead.
+constexpr int kIoReadFault = 30;
 constexpr int kIoSharingViolation = 32;
 constexpr int kIoReadPastEnd = 100;
 constexpr int kIoDiskWriteError = 101;
 
 // Maps an errno value to the code; `writing` tells whether the failing call was a write
-// (ENOSPC and EIO on a write are 101). Any other errno is returned as it is.
+// (ENOSPC and EIO on a write are 101, EIO otherwise 30). Any other errno is returned as it is.
 int IoCodeFromErrno(int err, bool writing = false);
 
 // Why a file could not be read or written, as a Danish subordinate clause for the user, to

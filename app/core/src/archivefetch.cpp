@@ -25,11 +25,13 @@ bool TKundeValgCore::LockCustomerFiles(ListCommand& cmd, const std::vector<std::
         TLockHandle& handle = cmd.Locks.Own(lockName);
         const LockAttempt attempt = TryLockCustomerFile(lockName, handle);
         if (attempt.Taken) continue;
-        if (attempt.InUse)
+        if (attempt.InUse) {
             ShowQuestion(question, {cmd.KundeId, HolderName(LockHolderOf(lockName))});
-        else
-            LockCustomerFile(cmd.KundeId, lockName, false, 2, true, handle);
-        return false;
+            return false;
+        }
+        // A lock file that could not be opened at the first try (an input-output error that
+        // passed) is tried once more by the lock routine, which names the cause when it fails.
+        if (!LockCustomerFile(cmd.KundeId, lockName, false, 2, true, handle)) return false;
     }
     return true;
 }

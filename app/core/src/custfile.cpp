@@ -64,11 +64,25 @@ bool SameFile(int fd, const std::string& path, unsigned long long& dev, unsigned
     return true;
 }
 
+// Who holds the customer, as its lock file says (not this program's own lock): " af KLM", and
+// when the holder has another of the customer's files open than id names, ", som har 2001.9D3
+// åben"; empty when the lock file names nobody.
+std::string HeldBy(const std::string& id, const std::string& lockName) {
+    if (LockHeldByThisProcess(lockName)) return {};
+    const std::string holder = LockHolderOf(lockName);
+    if (holder.empty()) return {};
+    const std::string held = LockedFileOf(lockName);
+    if (held.empty() || UpperStr(held) == UpperStr(id)) return " af " + holder;
+    return " af " + holder + ", som har " + held + " åben";
+}
+
 std::string BusyText(const std::string& id, const std::string& lockName, bool deleting,
                      bool exists) {
-    if (deleting) return "Kunde nr. " + id + " er optaget - filerne bliver ikke slettet ";
-    const std::string busy =
-        "Kunde nr. " + id + " er optaget. Vælg en anden kunde, eller vent til kunden er ledig";
+    if (deleting)
+        return "Kunde nr. " + id + " er optaget" + HeldBy(id, lockName) +
+               " - filerne bliver ikke slettet ";
+    const std::string busy = "Kunde nr. " + id + " er optaget" + HeldBy(id, lockName) +
+                             ". Vælg en anden kunde, eller vent til kunden er ledig";
     if (exists) return busy;
     const std::string base = StripExtension(FileNamePart(lockName));
     if (utf8::Length(base) > 8 && IsRemoteDrive(DirPart(lockName)))
@@ -109,10 +123,14 @@ std::string LockHolderLoginName() {
 }
 
 // What a lock file says of its holder: the run's operator on the first line, the user's login
-// name on the second.
-std::string HolderText() {
+// name on the second, and once known the name of the customer file the holder has open on the
+// third (the lock stands for every run number of the customer in its folder).
+std::string HolderText(const std::string& heldFile = {}) {
     const RunContext* run = InstalledPort<RunContext>();
-    return (run ? run->CurrentOperator() : std::string()) + "\n" + LockHolderLoginName() + "\n";
+    std::string text =
+        (run ? run->CurrentOperator() : std::string()) + "\n" + LockHolderLoginName() + "\n";
+    if (!heldFile.empty()) text += heldFile + "\n";
+    return text;
 }
 
 // Attempts before giving up when the lock file keeps being replaced under us.
@@ -222,6 +240,15 @@ bool TLockHandle::Holds(const std::string& name) const {
     return st.st_dev == dev_ && st.st_ino == ino_;
 }
 
+void TLockHandle::NameHeldFile(const std::string& customerFile) {
+    if (!Held()) return;
+    // Only told to others: a failing write leaves the lock as it is.
+    // Written over the old text and then cut to its length, so a reader never finds it empty.
+    const std::string holder = HolderText(FileNamePart(customerFile));
+    IgnoreFailure(static_cast<int>(::pwrite(fd_, holder.data(), holder.size(), 0)));
+    IgnoreFailure(::ftruncate(fd_, static_cast<off_t>(holder.size())));
+}
+
 void TLockHandle::Release() {
     if (!Held()) return;
     // Deleted before closing, so nobody can take the name between the two; and only while
@@ -300,6 +327,19 @@ std::string LockHolderOf(const std::string& lockFileName) {
     std::getline(in, userLine);
     const std::string initials = TrimBoth(operatorLine);
     return initials.empty() ? TrimBoth(userLine) : initials;
+}
+
+std::string LockedFileOf(const std::string& lockFileName) {
+    std::ifstream in(ResolvePath(lockFileName), std::ios::binary);
+    std::string line;
+    for (int i = 0; i < 3; ++i)
+        if (!in || !std::getline(in, line)) return {};
+    const std::string name = TrimBoth(line);
+    // A name without a folder, of this lock's customer: anything else is not taken from it.
+    if (name.empty() || name.find_first_of("\\/") != std::string::npos ||
+        LockFileNameOf(name) != FileNamePart(lockFileName))
+        return {};
+    return name;
 }
 
 bool LockCustomerFile(const std::string& customerId, const std::string& lockFileName, bool deleting,

@@ -82,8 +82,7 @@ const ArchiveQuestion kQuestions[] = {
     {kQDeleted, "%s er nu slettet!", TMsgDlgType::mtInformation, mbOK},
     {kQNoDataFile, "Datafil til %s er ikke fundet. Data er derfor ikke slettet!",
      TMsgDlgType::mtInformation, mbOK},
-    {kQLocked, "Filen %s er låst af en anden bruger og kan ikke slettes!",
-     TMsgDlgType::mtInformation, mbOK},
+    {kQLocked, "Filen %s er låst af %s og kan ikke slettes!", TMsgDlgType::mtInformation, mbOK},
     {kQDeletedYear, "%s er nu slettet i indeværende år!", TMsgDlgType::mtInformation, mbOK},
     {kQDeletedRunNumbers, "Visse løbenumre for '%s' er nu slettet i indeværende år!",
      TMsgDlgType::mtInformation, mbOK},
@@ -156,7 +155,8 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
     std::vector<std::string> keys;
     std::vector<int> rows = MarkedRows();
     if (rows.empty() && currentRow >= 0 && currentRow < RowCount()) rows.push_back(currentRow);
-    for (int r : rows) keys.push_back(list_.GetItem(r)->KundeId);
+    for (int r : rows)
+        if (const TPrvdKundeBlockObj* e = RowEntry(r)) keys.push_back(e->KundeId);
     if (keys.empty()) return;
 
     const bool several = keys.size() > 1;

@@ -1,17 +1,59 @@
 // The delete of a customer's files, for all years, the current year or chosen run numbers,
 // from the local list or the archive; the entry goes only with the files it stands for. In the
 // archive it is a list command like the others (BeginCommand).
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 #include "app/core/customerarchive.h"
 #include "app/core/src/listcommand.h"
 #include "store/util/fileops.h"
+#include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
 
 namespace lyro::app {
+
+namespace {
+
+// The name a file of a delete has while it stands aside: hidden, beside the file.
+std::string AsideName(const std::string& path) {
+    return AddBackSlash(DirPart(path)) + "." + FileNamePart(path) + ".slettes";
+}
+
+// Files a delete moved aside and then could not remove or put back (it was cut off before its
+// list was written): while the customer is still listed they are put back where no file of the
+// name is, in root and its direct subfolders.
+void PutBackLeftAside(const std::string& root, const std::string& kundeId) {
+    namespace fs = std::filesystem;
+    const std::string prefix = "." + UpperStr(kundeId) + ".";
+    std::vector<fs::path> folders{fs::path(ResolvePath(root))};
+    std::error_code ec;
+    for (const fs::directory_entry& d : fs::directory_iterator(folders.front(), ec)) {
+        std::error_code typeEc;
+        if (d.is_directory(typeEc)) folders.push_back(d.path());
+    }
+    for (const fs::path& folder : folders) {
+        std::error_code listEc;
+        for (const fs::directory_entry& f : fs::directory_iterator(folder, listEc)) {
+            const std::string name = f.path().filename().string();
+            const std::string suffix = ".slettes";
+            if (name.size() <= prefix.size() + suffix.size() ||
+                UpperStr(name.substr(0, prefix.size())) != prefix ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const fs::path original = folder / name.substr(1, name.size() - 1 - suffix.size());
+            std::error_code existsEc;
+            if (!fs::exists(original, existsEc)) Fs().Rename(f.path().c_str(), original.c_str());
+        }
+    }
+}
+
+}  // namespace
 
 void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bool& yesToAll,
                                     int choice) {
@@ -38,6 +80,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         return;
     }
     const std::string name = stored->Navn;
+    PutBackLeftAside(archive ? args_.ArchiveDir : args_.DataDir, kundeId);
     if (archive && !stored->OptOpr.empty() && MarkOf(*stored) != OperatorId()) {
         ShowQuestion(kQCannotDelete, {kundeId, stored->OptOpr});
         return;
@@ -90,10 +133,20 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         otherYears = all.size() > found.size();
     }
     if (found.empty()) {
+        // An entry whose files are all gone (a delete cut off after its files) is taken off, and
+        // the box says so.
+        if (all.empty()) {
+            if (DeleteEntry(list_, listPath, kundeId) || list_.ErrorText.empty()) {
+                ShowCommandText("Datafil til " + name +
+                                    " er ikke fundet. Kunden er derfor fjernet fra kundelisten.",
+                                TMsgDlgType::mtInformation);
+            } else {
+                ShowQuestion(kQNoDataFile, {name});
+                ShowError(kErrDeleteEntry, list_.ErrorText);
+            }
+            return;
+        }
         ShowQuestion(kQNoDataFile, {name});
-        // An entry whose files are all gone (a delete cut off after its files) is taken off.
-        if (all.empty() && !DeleteEntry(list_, listPath, kundeId) && !list_.ErrorText.empty())
-            ShowError(kErrDeleteEntry, list_.ErrorText);
         return;
     }
 
@@ -115,6 +168,13 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     } else {
         targets = found;
     }
+    // A file whose customer another user has open: the box names who, and which of the
+    // customer's files that user has open (the lock stands for all of them).
+    const auto showLockedFile = [&](const std::string& file, const std::string& lockName) {
+        const std::string held = LockedFileOf(lockName);
+        ShowQuestion(kQLocked, {held.empty() ? file : AddBackSlash(DirPart(file)) + held,
+                                HolderName(LockHolderOf(lockName))});
+    };
     // Every lock before the first file goes; for run numbers a held one is skipped.
     bool lockFailed = false;
     std::vector<std::string> free;
@@ -122,42 +182,113 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         const std::string lockName = LockFileNameOf(file);
         TLockHandle& handle = locks.Own(lockName);
         const LockAttempt attempt = TryLockCustomerFile(lockName, handle);
-        if (attempt.Taken) {
+        // A lock file that could not be opened at the first try (an input-output error that
+        // passed) is tried once more by the lock routine, which names the cause when it fails.
+        if (attempt.Taken ||
+            (!attempt.InUse && LockCustomerFile(kundeId, lockName, true, 2, true, handle))) {
             free.push_back(file);
             continue;
         }
         lockFailed = true;
-        if (attempt.InUse)
-            ShowQuestion(kQLocked, {file});
-        else
-            LockCustomerFile(kundeId, lockName, true, 2, true, handle);
+        if (attempt.InUse) showLockedFile(file, lockName);
         if (choice != kDeleteRunNumbers) return;
     }
+    const bool runOneChosen =
+        choice == kDeleteRunNumbers && std::any_of(free.begin(), free.end(), [](const auto& f) {
+            return !f.empty() && f.back() == '1';
+        });
+    // The entry goes only with the files it stands for.
+    const bool entryGoes =
+        !lockFailed && (choice == kDeleteAllYears ||
+                        (choice == kDeleteCurrentYear && (!otherYears || stored->LoebeNr != 1)) ||
+                        (choice == kDeleteRunNumbers && !otherYears && runOneChosen));
     bool eraseFailed = false;
-    bool runOneDeleted = false;
+    // Why a file stays, for error 21.
+    const auto showStays = [&](const std::string& file, int err) {
+        ShowError(kErrDeleteFile, file + " kan ikke slettes, fordi " +
+                                      IoCodeText(IoCodeFromErrno(err, true)) + ".");
+        eraseFailed = true;
+    };
     ArchiveHourglass(true);
-    for (const std::string& file : free) {
-        if (EraseFile(file)) {
-            ForgetFile(file);
-            if (choice == kDeleteRunNumbers && !file.empty() && file.back() == '1')
-                runOneDeleted = true;
+    if (!entryGoes) {
+        for (const std::string& file : free) {
+            if (EraseFile(file))
+                ForgetFile(file);
+            else
+                showStays(file, errno);
+        }
+    } else {
+        // The list is taken before the first file goes. Under its lock, once the list without
+        // the entry is written and synced, the files are moved aside (put back should any of
+        // them not move), and the list goes in place; only then are they removed. A list that
+        // cannot be written (a reader that stalls, another user's write, a disk error) keeps
+        // every file and the entry; a file that cannot be removed comes back with its entry.
+        struct Aside {
+            std::string File, Aside;
+        };
+        std::vector<Aside> asides;
+        std::string stays;
+        int staysErr = 0;
+        const auto putBack = [&] {
+            for (auto it = asides.rbegin(); it != asides.rend(); ++it)
+                Fs().Rename(it->Aside.c_str(), it->File.c_str());
+            asides.clear();
+        };
+        bool filesTried = false;
+        const auto moveAside = [&] {
+            filesTried = true;
+            for (const std::string& file : free) {
+                const std::string path = ResolvePath(file);
+                const std::string aside = AsideName(path);
+                if (Fs().Rename(path.c_str(), aside.c_str()) != 0) {
+                    stays = file;
+                    staysErr = errno;
+                    putBack();
+                    return false;
+                }
+                asides.push_back({path, aside});
+            }
+            return true;
+        };
+        bool deleted = false;
+        try {
+            deleted = list_.DeleteKunde(listPath, kundeId, moveAside);
+        } catch (const std::exception& e) {
+            list_.ErrorText = KundeListWriteFailureText(listPath, e);
+        }
+        if (!deleted) putBack();
+        if (!deleted && !filesTried && list_.ErrorText.empty()) {
+            // Another user has taken the entry off meanwhile: the files go on their own.
+            for (const std::string& file : free) {
+                if (EraseFile(file))
+                    ForgetFile(file);
+                else
+                    showStays(file, errno);
+            }
+        } else if (!deleted && !stays.empty()) {
+            showStays(stays, staysErr);
+        } else if (!deleted) {
+            ArchiveHourglass(false);
+            ShowError(kErrDeleteEntry, list_.ErrorText + "\rIngen filer er slettet.");
+            return;
         } else {
-            ShowError(kErrDeleteFile, file);
-            eraseFailed = true;
+            std::vector<std::pair<std::string, int>> kept;
+            for (const Aside& a : asides) {
+                if (Fs().Unlink(a.Aside.c_str()) == 0) {
+                    ForgetFile(a.File);
+                    continue;
+                }
+                kept.emplace_back(a.File, errno);
+                Fs().Rename(a.Aside.c_str(), a.File.c_str());
+            }
+            // A file that stays keeps its entry: it is written back.
+            if (!kept.empty() && !WriteEntry(list_, listPath, *stored))
+                ShowError(archive ? kErrArchiveWrite : kErrLocalWrite, list_.ErrorText);
+            for (const auto& [file, err] : kept) showStays(file, err);
         }
     }
     ArchiveHourglass(false);
     if (lockFailed) return;
-
-    // The entry goes only with the files it stands for.
-    const bool removeEntry =
-        !eraseFailed && (choice == kDeleteAllYears ||
-                         (choice == kDeleteCurrentYear && (!otherYears || stored->LoebeNr != 1)) ||
-                         (choice == kDeleteRunNumbers && !otherYears && runOneDeleted));
-    if (removeEntry && !DeleteEntry(list_, listPath, kundeId)) {
-        ShowError(kErrDeleteEntry, list_.ErrorText);
-        return;
-    }
     locks.Release();
     if (eraseFailed) return;
     if (!yesToAll)

@@ -135,8 +135,13 @@ bool IsNamedRefusal(const std::exception& e) {
 // errors say in Danish what is wrong; any other names the file and the cause, and the text of
 // an unforeseen one (the store's internal English) goes to the fault log rather than into the
 // box.
+void LogRefusal(const std::exception& e, const std::string& text);
+
 void ShowError(const std::exception& e, const std::string& fileName, bool writing) {
     if (dynamic_cast<const ECustomerFileError*>(&e) != nullptr) {
+        // A save that failed for a cause nobody foresaw is a program fault as well.
+        if (const auto* fault = dynamic_cast<const ECustomerFileSaveFault*>(&e))
+            LogRefusal(e, fault->Fault);
         ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);
         return;
     }
@@ -215,6 +220,7 @@ void CustomerFileOps::KeepLock(const std::string& file, TLockHandle& fresh) {
         lock_ = std::move(fresh);
     else if (!lock_.Holds(LockFileNameOf(file)))
         lock_.Release();
+    lock_.NameHeldFile(file);
     lockedFile_ = file;
 }
 

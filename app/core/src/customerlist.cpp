@@ -9,7 +9,9 @@
 #include <system_error>
 #include <utility>
 
+#include "app/core/custfile.h"
 #include "store/objstream/fields.h"
+#include "store/objstream/strmerrors.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
@@ -18,6 +20,7 @@
 #include "store/settings/sysregi.h"
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
+#include "store/util/iocode.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
 #include "store/util/worddate.h"
@@ -236,6 +239,13 @@ bool RunNumberDeleteRefused(const std::string& chosenDigits, int itemCount) {
            static_cast<int>(chosenDigits.size()) < itemCount;
 }
 
+std::string ListUnreadableText(const std::string& path, const std::exception& e) {
+    // A damaged list raises an error of the object layer, which carries no input-output code.
+    const int code = StreamIoCode(e);
+    if (code == 0 || code == kIoSharingViolation || code == kIoReadPastEnd) return {};
+    return "Kundelisten " + path + " kan ikke l\xC3\xA6ses, fordi " + IoCodeText(code) + ".";
+}
+
 std::string KundeIdOfFile(const std::string& fileName) {
     return DanishUpper(CopyBefore(FileNamePart(fileName), "."));
 }
@@ -317,18 +327,25 @@ bool TKundeValgCore::LoadList() {
         bool refused = false;
         bool damaged = false;
         bool inUse = false;
+        std::string unreadable;  // the message of a list the system cannot read
         try {
             refused = !list_.LoadFromFile(path, {});
-        } catch (const ESDFileInUse&) {
-            inUse = true;
-        } catch (const std::exception&) {
-            damaged = true;
+        } catch (const ESDFileInUse& e) {
+            if (e.IOCode == kIoAccessDenied)
+                unreadable = ListUnreadableText(path, e);
+            else
+                inUse = true;
+        } catch (const std::exception& e) {
+            unreadable = ListUnreadableText(path, e);
+            damaged = unreadable.empty();
         }
-        if (refused || damaged || inUse) {
+        if (refused || damaged || inUse || !unreadable.empty()) {
             list_.Clear(true);
-            listDamaged_ = refused || damaged;
+            listDamaged_ = refused || damaged || !unreadable.empty();
             listBusy_ = inUse;
-            if (damaged)
+            if (!unreadable.empty())
+                ShowCommandText(unreadable, TMsgDlgType::mtError);
+            else if (damaged)
                 ShowDamaged(EKundeListDamaged(path));
             else if (refused)
                 ShowError(mode_ == kArchiveList ? kErrReadArchiveList : kErrReadList, "");
@@ -339,7 +356,9 @@ bool TKundeValgCore::LoadList() {
     } else {
         list_.Clear(true);
     }
-    marks_.assign(static_cast<std::size_t>(list_.Count()), false);
+    // The grid's rows follow the list as read, in the current order.
+    SortView();
+    marks_.assign(view_.size(), false);
     hasEntries_ = list_.Count() > 0;
     return ok;
 }
@@ -384,13 +403,22 @@ std::vector<std::string> TKundeValgCore::ColumnDialogNames() const {
     return names;
 }
 
+void TKundeValgCore::SortView() {
+    view_ = list_.SortedOrder(sortKind_, sortDesc_);
+}
+
 void TKundeValgCore::FillGrid() {
-    list_.SortBy(sortKind_, sortDesc_);
-    marks_.assign(static_cast<std::size_t>(list_.Count()), false);
+    SortView();
+    marks_.assign(view_.size(), false);
+}
+
+const TPrvdKundeBlockObj* TKundeValgCore::RowEntry(int row) const {
+    if (row < 0 || row >= static_cast<int>(view_.size())) return nullptr;
+    return list_.GetItem(view_[static_cast<std::size_t>(row)]);
 }
 
 std::string TKundeValgCore::CellText(int row, int column) const {
-    const TPrvdKundeBlockObj* e = list_.GetItem(row);
+    const TPrvdKundeBlockObj* e = RowEntry(row);
     if (!e) return {};
     if (column == 0) return IsMarked(row) ? "X" : "";
     return ColumnText(*e, ColumnKind(column));
@@ -428,8 +456,8 @@ int TKundeValgCore::JumpToInitial(const std::string& typed, int currentRow) {
     if (sortKind_ == 0 || sortKind_ == 2) {
         const std::string wanted = DanishUpper(FirstChar(typed));
         const int start = typed == lastTyped_ ? currentRow + 1 : 0;
-        for (int r = std::max(start, 0); r < list_.Count() && found < 0; ++r) {
-            const std::string text = ColumnText(*list_.GetItem(r), sortKind_);
+        for (int r = std::max(start, 0); r < RowCount() && found < 0; ++r) {
+            const std::string text = ColumnText(*RowEntry(r), sortKind_);
             if (DanishUpper(FirstChar(text)) == wanted) found = r;
         }
     }
@@ -440,9 +468,8 @@ int TKundeValgCore::JumpToInitial(const std::string& typed, int currentRow) {
 int TKundeValgCore::FindText(const std::string& text, int kind, int fromRow) const {
     // Without case by the Danish rules: "ærø" finds "Ærø Invest ApS".
     const std::string wanted = DanishUpper(text);
-    for (int r = std::max(fromRow, 0); r < list_.Count(); ++r)
-        if (DanishUpper(ColumnText(*list_.GetItem(r), kind)).find(wanted) != std::string::npos)
-            return r;
+    for (int r = std::max(fromRow, 0); r < RowCount(); ++r)
+        if (DanishUpper(ColumnText(*RowEntry(r), kind)).find(wanted) != std::string::npos) return r;
     return -1;
 }
 
@@ -513,18 +540,24 @@ bool TKundeValgCore::OkClicked(int row) {
         return true;
     }
     fileName_.clear();
-    const TPrvdKundeBlockObj* e = list_.GetItem(row);
+    const TPrvdKundeBlockObj* e = RowEntry(row);
     if (!e || list_.IndexOfKey(e->KundeId) < 0) return false;
     std::unique_ptr<TPrvdKundeBlockObj> stored;
     try {
         stored = list_.ReadKunde(localListPath_, e->KundeId);
-    } catch (const ESDFileInUse&) {
+    } catch (const ESDFileInUse& ex) {
         // Another user is writing the list (an archive or a delete under way): said, not
         // passed over in silence.
-        ShowListBusy();
+        if (ex.IOCode == kIoAccessDenied)
+            ShowCommandText(ListUnreadableText(localListPath_, ex), TMsgDlgType::mtError);
+        else
+            ShowListBusy();
         return false;
     } catch (const std::exception& ex) {
-        ShowDamaged(ex);
+        if (const std::string text = ListUnreadableText(localListPath_, ex); !text.empty())
+            ShowCommandText(text, TMsgDlgType::mtError);
+        else
+            ShowDamaged(ex);
         return false;
     }
     if (!stored || !HasLocalFiles(e->KundeId)) {
@@ -609,8 +642,27 @@ void TKundeValgCore::RebuildList() {
     busyShown_ = false;
     const std::string& path = CurrentListPath();
     if (path.empty()) return;
+    // However the rebuild ends, the grid's rows stand for what the list now holds.
+    struct ViewFollows {
+        TKundeValgCore& core;
+        ~ViewFollows() {
+            core.SortView();
+            core.marks_.assign(core.view_.size(), false);
+        }
+    } viewFollows{*this};
     std::string folder;
     if (mode_ == kLocalList) {
+        // The entries as listed before: a customer whose file another program holds past the
+        // wait keeps its entry. A list that cannot be read gives none.
+        rebuildPrevious_.Clear(true);
+        std::error_code ec;
+        if (fs::exists(path, ec)) {
+            try {
+                if (!rebuildPrevious_.LoadFromFile(path, {})) rebuildPrevious_.Clear(true);
+            } catch (const std::exception&) {
+                rebuildPrevious_.Clear(true);
+            }
+        }
         list_.Clear(true);
         folder = args_.DataDir;
     } else {
@@ -623,13 +675,19 @@ void TKundeValgCore::RebuildList() {
             bool loaded = false;
             try {
                 loaded = list_.LoadFromFile(path, {});
-            } catch (const ESDFileInUse&) {
+            } catch (const ESDFileInUse& e) {
                 list_.Clear(true);
-                ShowListBusy();
+                if (e.IOCode == kIoAccessDenied)
+                    ShowCommandText(ListUnreadableText(path, e), TMsgDlgType::mtError);
+                else
+                    ShowListBusy();
                 return;
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 list_.Clear(true);
-                ShowDamaged(EKundeListDamaged(path));
+                if (const std::string text = ListUnreadableText(path, e); !text.empty())
+                    ShowCommandText(text, TMsgDlgType::mtError);
+                else
+                    ShowDamaged(EKundeListDamaged(path));
                 return;
             }
             if (!loaded) {
@@ -725,6 +783,12 @@ void TKundeValgCore::Merge(const std::string& file, int year) {
     bool readFailed = false;
     try {
         master = ReadStamdata(file);
+    } catch (const ESDFileInUse& e) {
+        if (e.IOCode != kIoAccessDenied) {
+            KeepBusyEntry(file, year);
+            return;
+        }
+        readFailed = true;
     } catch (const std::exception&) {
         readFailed = true;
     }
@@ -761,6 +825,29 @@ void TKundeValgCore::Merge(const std::string& file, int year) {
     }
     if (e.RetDato < entry->RetDato && e.OptOpr.empty()) entry->AssignTo(e);
     if (e.LoebeNr > entry->LoebeNr) e.LoebeNr = 1;
+}
+
+void TKundeValgCore::KeepBusyEntry(const std::string& file, int year) {
+    const std::string key = KundeIdOfFile(file);
+    const std::string lockName = LockFileNameOf(file);
+    const std::string holder =
+        LockHeldByThisProcess(lockName) ? std::string() : LockHolderOf(lockName);
+    ShowMessageDlgCentered("Kundefilen " + file + " er i brug af " +
+                               (holder.empty() ? std::string("en anden bruger") : holder) +
+                               " og kan ikke l\xC3\xA6ses nu.\r\nKunden beholder sin plads i "
+                               "kundelisten. Genopbyg kundelisten igen, n\xC3\xA5r filen er ledig.",
+                           TMsgDlgType::mtWarning, mbOK, owner_, 0);
+    if (list_.IndexOfKey(key) >= 0) return;
+    auto kept = std::make_unique<TPrvdKundeBlockObj>();
+    if (const int index = rebuildPrevious_.IndexOfKey(key); index >= 0) {
+        rebuildPrevious_.GetItem(index)->AssignTo(*kept);
+    } else {
+        // Not listed before either: listed under its number until its file can be read.
+        kept->KundeId = key;
+        kept->LoebeNr = 1;
+        kept->Year = static_cast<std::uint16_t>(year);
+    }
+    list_.Add(std::move(kept));
 }
 
 // --- The update after a save ---
@@ -800,8 +887,8 @@ std::vector<std::string> TKundeValgCore::PrintLines(double now) const {
                     PadRight("Oprettet af", 11) + gap + PadRight("Rettet", 10));
     lines.push_back(std::string(13, '=') + gap + std::string(32, '=') + gap + std::string(11, '=') +
                     gap + std::string(10, '='));
-    for (int r = 0; r < list_.Count(); ++r) {
-        const TPrvdKundeBlockObj& e = *list_.GetItem(r);
+    for (int r = 0; r < RowCount(); ++r) {
+        const TPrvdKundeBlockObj& e = *RowEntry(r);
         lines.push_back(PadRight(e.KundeId, 13) + gap + PadRight(e.Navn, 32) + gap +
                         PadRight(e.OprOpr, 11) + gap + PadRight(DateText(e.RetDato), 10));
     }

@@ -25,6 +25,7 @@
 #include "store/util/dateconv.h"
 #include "store/util/filecommit.h"
 #include "store/util/fileops.h"
+#include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
@@ -405,15 +406,24 @@ bool TKundeValgCore::ReadArchiveList(TPrvdKundeListObj& archive) {
     bool loaded = false;
     try {
         loaded = archive.LoadFromFile(archiveListPath_, {});
-    } catch (const ESDFileInUse&) {
+    } catch (const ESDFileInUse& e) {
         archive.Clear(true);
+        if (e.IOCode == kIoAccessDenied) {
+            // The system refuses the list to its user: nobody else's doing.
+            ShowCommandText(ListUnreadableText(archiveListPath_, e), TMsgDlgType::mtError);
+            return false;
+        }
         busyShown_ = true;
         ShowCommandText(std::string(kKundeListInUseText) + "\r" + archiveListPath_,
                         TMsgDlgType::mtError);
         return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         archive.Clear(true);
-        ShowDamaged(EKundeListDamaged(archiveListPath_));
+        // An input-output error is named as one, with its cause; anything else is damage.
+        if (const std::string text = ListUnreadableText(archiveListPath_, e); !text.empty())
+            ShowCommandText(text, TMsgDlgType::mtError);
+        else
+            ShowDamaged(EKundeListDamaged(archiveListPath_));
         return false;
     }
     if (!loaded) {

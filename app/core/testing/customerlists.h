@@ -93,18 +93,18 @@ inline app::CustomerListArgs ListArgs(const std::filesystem::path& data,
     return a;
 }
 
-// Another user holding a list file (an exclusive lock of a descriptor of its own) until the
-// waits of this process have spent holdMs. For its lifetime it is the installed sleeper and
-// clock: the waits take no real time, and the clock moves on with them. total is what they
-// spent.
+// Another user holding a list file (an exclusive lock of a descriptor of its own, or with
+// reader a shared one: a reader that stalls) until the waits of this process have spent holdMs.
+// For its lifetime it is the installed sleeper and clock: the waits take no real time, and the
+// clock moves on with them. total is what they spent.
 class ListHeldByAnotherUser : public Sleeper {
   public:
-    ListHeldByAnotherUser(const std::string& path, long holdMs)
+    ListHeldByAnotherUser(const std::string& path, long holdMs, bool reader = false)
         : holdMs_(holdMs), useClock_(&clock_), useSleeper_(this) {
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         EXPECT_GE(fd_, 0) << path;
         if (fd_ >= 0) {
-            EXPECT_EQ(::flock(fd_, LOCK_EX), 0) << path;
+            EXPECT_EQ(::flock(fd_, reader ? LOCK_SH : LOCK_EX), 0) << path;
         }
     }
     ~ListHeldByAnotherUser() override { LetGo(); }

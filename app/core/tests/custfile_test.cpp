@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "app/core/testing/fixture.h"
+#include "app/core/testing/otherprogram.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
@@ -126,6 +129,51 @@ TEST_F(LockTest, NamesDifferingInCaseCollide) {
     EXPECT_EQ(ui.Texts().at(0),
               "Kunde nr. ABC.9D1 er optaget. Vælg en anden kunde, eller vent til kunden er ledig");
     EXPECT_FALSE(fs::exists(LockName("ABC")));
+}
+
+// A customer another program holds: the box names who, as the lock file says, and which of the
+// customer's files that program has open when it is not the one asked for (the lock stands for
+// every run number). This program's own lock names nobody.
+TEST_F(LockTest, TheBusyBoxNamesTheHolderAndTheFileHeld) {
+    lyro::testing::OtherProgramLock other(LockName("2001"), "KLM");
+    struct Row {
+        const char* file;
+        bool deleting;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"2001.9D1", false,
+         "Kunde nr. 2001.9D1 er optaget af KLM, som har 2001.9D3 åben. Vælg en anden kunde, eller "
+         "vent til kunden er ledig"},
+        {"2001.9D3", false,
+         "Kunde nr. 2001.9D3 er optaget af KLM. Vælg en anden kunde, eller vent til kunden er "
+         "ledig"},
+        {"2001.9D1", true,
+         "Kunde nr. 2001.9D1 er optaget af KLM, som har 2001.9D3 åben - filerne bliver ikke "
+         "slettet "},
+    };
+    {
+        // The other program has 2001.9D3 open: its lock file says so on its third line.
+        std::ofstream lock(LockName("2001"), std::ios::binary | std::ios::app);
+        lock << "2001.9D3\n";
+    }
+    EXPECT_EQ(LockHolderOf(LockName("2001")), "KLM");
+    EXPECT_EQ(LockedFileOf(LockName("2001")), "2001.9D3");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        ui.Messages.clear();
+        TLockHandle h;
+        EXPECT_FALSE(LockCustomerFile(r.file, LockName("2001"), r.deleting, 2, true, h));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{r.text});
+    }
+    // A lock handle names the file its holder opens, and a later one of the same customer.
+    TLockHandle own;
+    ASSERT_TRUE(LockCustomerFile("12345.9D1", LockName(), false, 2, true, own));
+    own.NameHeldFile((dir_ / "12345.9D1").string());
+    EXPECT_EQ(LockedFileOf(LockName()), "12345.9D1");
+    own.NameHeldFile((dir_ / "12345.9D2").string());
+    EXPECT_EQ(LockedFileOf(LockName()), "12345.9D2");
+    EXPECT_FALSE(LockHolderOf(LockName()).empty());
 }
 
 TEST_F(LockTest, DeletingHasItsOwnMessage) {

@@ -30,6 +30,7 @@
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/otherprogram.h"
 #include "app/core/testing/recording_services.h"
+#include "app/core/useraction.h"
 #include "domain/testing/fake_runcontext.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
@@ -42,6 +43,7 @@
 #include "store/util/fileops.h"
 #include "store/util/fileshare.h"
 #include "store/util/iocode.h"
+#include "store/util/paths.h"
 
 namespace lyro::app::test {
 namespace {
@@ -424,8 +426,8 @@ TEST_F(ArchiveTest, ErrorsAndQuestionsAreExact) {
              c.DeleteCustomer("12345", false, all, kDeleteAsk);
          },
          {},
-         {"Datafil til Hansen er ikke fundet. Data er derfor ikke slettet!"},
-         // An entry with no file left of it is taken off the list.
+         {"Datafil til Hansen er ikke fundet. Kunden er derfor fjernet fra kundelisten."},
+         // An entry with no file left of it is taken off the list, and the box says so.
          [](ArchiveTest& t) { EXPECT_FALSE(ReadBack(t.LocalList(), "12345")); }},
     };
     dialog.Choice = kDeleteAllYears;
@@ -545,11 +547,12 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
     dialog.Choice = kDeleteCurrentYear;
     bool all = false;
     Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
-    EXPECT_EQ(ui.Texts(),
-              (std::vector<std::string>{
-                  "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen i LY:Zira "
-                  "2009 og LY:Duderuvavo 2009)",
-                  "Filen " + file + " er låst af en anden bruger og kan ikke slettes!"}));
+    EXPECT_EQ(
+        ui.Texts(),
+        (std::vector<std::string>{
+            "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen i LY:Zira "
+            "2009 og LY:Duderuvavo 2009)",
+            "Filen " + file + " er låst af " + LockHolderOf(lockName) + " og kan ikke slettes!"}));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(ReadBack(LocalList(), "12345"));
 
@@ -1301,16 +1304,29 @@ TEST_F(ArchiveTest, EveryCommandActsOnTheCustomerOfItsRow) {
                     const bool target = std::string(k.id) == "200";
                     const std::string name = std::string(k.id) + ".9D1";
                     SCOPED_TRACE(k.id);
+                    // The entry a list holds of the customer is the customer's own, field by
+                    // field (not another row's).
+                    const auto ownEntry = [&](const std::string& list, const std::string& mark) {
+                        auto e = ReadBack(list, k.id);
+                        ASSERT_TRUE(e) << list;
+                        EXPECT_EQ(e->Navn, k.navn);
+                        EXPECT_EQ(e->OprOpr, k.opr);
+                        EXPECT_EQ(e->OprDato, k.day);
+                        EXPECT_EQ(e->OptOpr, mark);
+                    };
                     if (c.tag == kTagArchive) {
                         EXPECT_EQ(fs::exists(Archive() / "2009" / name), target);
                         EXPECT_EQ(fs::exists(Data() / "2009" / name), !target);
                         EXPECT_EQ(ReadBack(LocalList(), k.id) == nullptr, target);
+                        EXPECT_EQ(ReadBack(ArchiveList(), k.id) != nullptr, target);
+                        if (target) ownEntry(ArchiveList(), "");
                     } else if (c.tag == kTagFetch) {
                         EXPECT_EQ(fs::exists(Data() / "2009" / name), target);
-                        EXPECT_EQ(ReadBack(ArchiveList(), k.id)->OptOpr,
-                                  target ? "ABC" : k.fetchedBy);
+                        ownEntry(ArchiveList(), target ? "ABC" : k.fetchedBy);
+                        EXPECT_EQ(ReadBack(LocalList(), k.id) != nullptr, target);
+                        if (target) ownEntry(LocalList(), "ABC");
                     } else if (c.tag == kTagRelease) {
-                        EXPECT_EQ(ReadBack(ArchiveList(), k.id)->OptOpr, target ? "" : "ABC");
+                        ownEntry(ArchiveList(), target ? "" : "ABC");
                     } else {
                         EXPECT_EQ(fs::exists(Archive() / "2009" / name), !target);
                         EXPECT_EQ(ReadBack(ArchiveList(), k.id) == nullptr, target);
@@ -1360,8 +1376,8 @@ TEST_F(CutOffTest, AFailedWriteKeepsTheEntryAndTheNextCommandSettlesIt) {
          "Kan ikke skrive til lokal kundeliste\r"},
         {"archive, archive list taken", kTagArchive, kLocalList, true, "",
          "Kan ikke skrive til arkiv kundeliste\r"},
-        {"delete, local list taken", kTagDelete, kLocalList, false, "",
-         "Fejl ved sletning af kunde fra kundeliste\r"},
+        // A delete takes the local list before its first file goes, so no other user can take
+        // it in between: SletKeepsEverythingWhenTheListCannotBeWritten.
         {"delete, a file not removed", kTagDelete, kLocalList, false, "12345.9D2",
          "Fejl ved sletning af kundefil\r"},
     };
@@ -1413,8 +1429,8 @@ TEST_F(CutOffTest, AFailedWriteKeepsTheEntryAndTheNextCommandSettlesIt) {
         } else if (!anyLocal) {
             Core("ABC", kLocalList)->miHandleKundeClick(kTagDelete, 0);
             EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
-                                      "Datafil til Hansen er ikke fundet. Data er derfor ikke "
-                                      "slettet!"}));
+                                      "Datafil til Hansen er ikke fundet. Kunden er derfor "
+                                      "fjernet fra kundelisten."}));
             EXPECT_FALSE(ReadBack(LocalList(), "12345"));
         }
         ui.Answers.clear();
@@ -1572,6 +1588,341 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
     EXPECT_TRUE(WholeIn(Data()));
     EXPECT_TRUE(WholeIn(Archive()));
     EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.MRK"));
+}
+
+// File calls that fail the way a disk or another user would, for the list writes of a
+// delete: the new list's flush, its rename into place, or the move of one customer file.
+class FailingListWrite : public FileOps {
+  public:
+    int Fsync(int fd) override {
+        if (failSync) {
+            errno = EIO;
+            return -1;
+        }
+        return FileOps::Fsync(fd);
+    }
+    int Rename(const char* from, const char* to) override {
+        const std::string f = from, t = to;
+        if ((!failRenameTo.empty() && t == failRenameTo) ||
+            (!failRenameFrom.empty() && f.find(failRenameFrom) != std::string::npos)) {
+            errno = failErrno;
+            return -1;
+        }
+        return FileOps::Rename(from, to);
+    }
+    bool failSync = false;
+    std::string failRenameTo, failRenameFrom;
+    int failErrno = EIO;
+};
+
+// "Slet" takes the list before the first file goes: beside a reader that stalls, another user
+// writing the list, or a list write that fails on the disk, every file and the entry stay and
+// one box names the cause (and that no file is deleted); the action waits once. A file that
+// cannot be moved names why, and stays with its entry.
+TEST_F(ArchiveTest, SletKeepsEverythingWhenTheListCannotBeWritten) {
+    const std::string busy = kKundeListInUseText;
+    struct Row {
+        const char* name;
+        int mode;
+        // 'r' a reader that stalls on the list, 'w' another user writing it, 's' the new list's
+        // flush fails, 'p' its rename into place fails, 'f' a customer file cannot be moved.
+        char fault;
+        std::string textStart, textEnd;
+        long waited;
+        // The boxes: the delete's question (and in the archive the permanent one), then one.
+        std::size_t boxes;
+    };
+    const std::string entryError = "Fejl ved sletning af kunde fra kundeliste\r";
+    const Row rows[] = {
+        {"local, a stalled reader", kLocalList, 'r', entryError + busy, "\rIngen filer er slettet.",
+         5000, 2},
+        // The list is read first, and that read says the list is busy: nothing is asked.
+        {"local, another user writing", kLocalList, 'w', busy, busy, 5000, 1},
+        {"archive, a stalled reader", kArchiveList, 'r', entryError + busy,
+         "\rIngen filer er slettet.", 5000, 3},
+        {"local, the list's flush fails", kLocalList, 's', entryError, "\rIngen filer er slettet.",
+         0, 2},
+        {"local, the list's rename fails", kLocalList, 'p', entryError, "", 0, 2},
+        {"archive, the list's rename fails", kArchiveList, 'p', entryError, "", 0, 3},
+        {"local, a file cannot be moved", kLocalList, 'f', "Fejl ved sletning af kundefil\r",
+         ".9D2 kan ikke slettes, fordi " + IoCodeText(kIoAccessDenied) + ".", 0, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("slet ") + r.name);
+        const bool local = r.mode == kLocalList;
+        const fs::path root = local ? Data() : Archive();
+        const std::string list = local ? LocalList() : ArchiveList();
+        const std::vector<std::string> files = {Write(root / "2008" / "12345.8D1", "otte"),
+                                                Write(root / "2009" / "12345.9D1", "en"),
+                                                Write(root / "2009" / "12345.9D2", "to")};
+        WriteList(list, One(Entry("12345", "Hansen")));
+        const std::string listBytes = Read(list);
+        auto core = Core("ABC", r.mode);
+        dialog.Choice = kDeleteAllYears;
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes});
+        long waited = 0;
+        {
+            FailingListWrite ops;
+            if (r.fault == 's') ops.failSync = true;
+            if (r.fault == 'p') ops.failRenameTo = ResolvePath(list);
+            if (r.fault == 'f') {
+                ops.failRenameFrom = "12345.9D2";
+                ops.failErrno = EACCES;
+            }
+            ScopedFileOps install(ops);
+            std::unique_ptr<lyro::testing::ListHeldByAnotherUser> other;
+            if (r.fault == 'r' || r.fault == 'w')
+                other = std::make_unique<lyro::testing::ListHeldByAnotherUser>(list, 600000,
+                                                                               r.fault == 'r');
+            RunUserAction([&] { core->miHandleKundeClick(kTagDelete, 0); });
+            if (other) waited = other->total;
+        }
+        ui.Answers.clear();
+        // One wait of the action's budget (the clock's own milliseconds may take a few of it).
+        EXPECT_LE(waited, r.waited);
+        EXPECT_GE(waited, r.waited * 9 / 10);
+        ASSERT_FALSE(ui.Messages.empty());
+        const std::string last = ui.Messages.back().Text;
+        EXPECT_EQ(last.substr(0, r.textStart.size()), r.textStart) << last;
+        EXPECT_TRUE(last.size() >= r.textEnd.size() &&
+                    last.substr(last.size() - r.textEnd.size()) == r.textEnd)
+            << last;
+        EXPECT_EQ(ui.Messages.size(), r.boxes) << last;
+        for (const std::string& f : files) EXPECT_TRUE(fs::exists(f)) << f;
+        EXPECT_EQ(Read(root / "2009" / "12345.9D1"), "en");
+        EXPECT_TRUE(ReadBack(list, "12345"));
+        EXPECT_EQ(Read(list), listBytes);
+        // Nothing moved aside is left behind.
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            EXPECT_EQ(e.path().filename().string().find(".slettes"), std::string::npos) << e.path();
+    }
+}
+
+// "Slet" killed before each of its steps (the list's temp, writes, flush and rename, each move
+// of a file aside and each removal): the customer is either still listed with every file whole
+// (the next Slet puts back what stood aside), or gone from the list with no file left in sight.
+TEST_F(CutOffTest, SletKilledAtEachStep) {
+    UnsyncedFileOps unsynced;
+    ScopedFileOps install(unsynced);
+    dialog.Choice = kDeleteAllYears;
+    int killAt = 1;
+    for (;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("slet" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        ui.Script({mrYes});
+        const bool killed = RunKilledAt(killAt, [&] {
+            bool all = false;
+            Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+        });
+        ui.Answers.clear();
+        // The next Slet, answered No, changes nothing but what a cut-off one left aside.
+        ui.Messages.clear();
+        ui.Script({mrNo});
+        bool all = false;
+        Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+        ui.Answers.clear();
+        if (ReadBack(LocalList(), "12345")) {
+            EXPECT_TRUE(WholeIn(Data())) << "listed, but a file is missing";
+        } else {
+            for (const std::string& f : Files) EXPECT_FALSE(fs::exists(Data() / f)) << f;
+        }
+        if (!killed) break;
+    }
+    RecordProperty("steps", killAt);
+    EXPECT_GT(killAt, 8);
+}
+
+// The refusal of a file whose customer another user has open names who has it (as the lock
+// file says), and which of the customer's files is open: the lock stands for every run number,
+// so 2001.9D3 open keeps 2001.9D1 from being deleted, and the box names 2001.9D3.
+TEST_F(ArchiveTest, SletNamesWhoHoldsWhichFile) {
+    const std::string one = Write(Data() / "2009" / "2001.9D1", "en");
+    const std::string three = Write(Data() / "2009" / "2001.9D3", "tre");
+    WriteList(LocalList(), One(Entry("2001", "Holm")));
+    const std::string lockName = (Data() / "2009" / "2001.LCK").string();
+    {
+        FakeRunContext run;
+        run.Operator = "KLM";
+        ScopedPort<RunContext> installRun(&run);
+        TLockHandle held;
+        ASSERT_TRUE(TryLockCustomerFile(lockName, held).Taken);
+        held.NameHeldFile(three);
+        EXPECT_EQ(LockHolderOf(lockName), "KLM");
+        EXPECT_EQ(LockedFileOf(lockName), "2001.9D3");
+        for (const int choice : {kDeleteAllYears, kDeleteCurrentYear}) {
+            ui.Messages.clear();
+            ui.Script({mrYes});
+            dialog.Choice = choice;
+            bool all = false;
+            Core("ABC", kLocalList)->DeleteCustomer("2001", false, all, kDeleteAsk);
+            ui.Answers.clear();
+            ASSERT_FALSE(ui.Messages.empty());
+            EXPECT_EQ(ui.Messages.back().Text,
+                      "Filen " + three + " er låst af KLM og kan ikke slettes!");
+            EXPECT_TRUE(fs::exists(one));
+            EXPECT_TRUE(fs::exists(three));
+            EXPECT_TRUE(ReadBack(LocalList(), "2001"));
+        }
+    }
+    // A lock file that names no file, or a file of another customer, names the file asked for.
+    Write(lockName, "KLM\nklm\n1999.9D1\n");
+    EXPECT_EQ(LockedFileOf(lockName), "");
+    Write(lockName, "KLM\nklm\n../2001.9D3\n");
+    EXPECT_EQ(LockedFileOf(lockName), "");
+}
+
+// The archive and the fetch refuse a customer none of whose files they can find, by name and
+// folder, and change nothing: no mark, no entry made, no entry lost.
+TEST_F(ArchiveTest, ArchiveAndFetchRefuseACustomerWithoutFiles) {
+    // The local entry's files are gone (another user deleted them).
+    WriteList(LocalList(), One(Entry("12345", "Hansen")));
+    WriteList(ArchiveList(), One(Entry("11111", "Jensen")));
+    const std::string archiveBytes = Read(ArchiveList());
+    Core("ABC", kLocalList)->ArchiveCustomer("12345");
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Kunde ID 12345 kan ikke arkiveres, fordi der ikke findes "
+                                        "nogen kundefil i dataområdet " +
+                                        Data().string() + ".\rIntet er ændret."}));
+    EXPECT_EQ(Read(ArchiveList()), archiveBytes);
+    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+
+    // The archive entry's files are gone: the fetch marks nothing and lists nothing locally.
+    ui.Messages.clear();
+    fs::remove(LocalList());
+    Core("ABC", kArchiveList)->FetchCustomer("11111");
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Kunde ID 11111 kan ikke hentes, fordi der ikke findes "
+                                        "nogen kundefil i arkivet " +
+                                        Archive().string() + ".\rIntet er ændret."}));
+    EXPECT_EQ(Read(ArchiveList()), archiveBytes);
+    EXPECT_EQ(ReadBack(ArchiveList(), "11111")->OptOpr, "");
+    EXPECT_FALSE(fs::exists(LocalList()));
+    EXPECT_FALSE(fs::exists(Archive() / "2009" / "11111.MRK"));
+}
+
+// A list that the system cannot read (an input-output error) is named as such, with its cause:
+// not as busy ("opdateres af en anden bruger") nor as read-only; and an input-output error at
+// the first open of a customer's lock file that passes does not end a fetch without a word.
+TEST_F(ArchiveTest, AnInputOutputErrorIsNamedAsOne) {
+    class EioAtOpen : public FileOps {
+      public:
+        int Open(const char* path, int flags, mode_t mode) override {
+            const std::string p = path;
+            if ((!failAlways.empty() && p == failAlways) ||
+                (!failOnce.empty() && p == failOnce && !failedOnce)) {
+                if (p == failOnce) failedOnce = true;
+                errno = EIO;
+                return -1;
+            }
+            return FileOps::Open(path, flags, mode);
+        }
+        std::string failAlways, failOnce;
+        bool failedOnce = false;
+    };
+    Write(Data() / "2009" / "11111.9D1", "lokal");
+    Write(Archive() / "2009" / "12345.9D1", "arkiv");
+    WriteList(LocalList(), One(Entry("11111", "Jensen")));
+    WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+    const std::string cause = "fordi " + IoCodeText(kIoReadFault) + ".";
+    struct Row {
+        const char* name;
+        int mode;
+        std::string list;
+        std::function<void(TKundeValgCore&)> act;
+    };
+    const Row rows[] = {
+        {"fetch, archive list", kArchiveList, ArchiveList(),
+         [](TKundeValgCore& c) { c.FetchCustomer("12345"); }},
+        {"archive, local list", kLocalList, LocalList(),
+         [](TKundeValgCore& c) { c.ArchiveCustomer("11111"); }},
+        {"refresh, local list", kLocalList, LocalList(), [](TKundeValgCore& c) { c.LoadList(); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto core = Core("ABC", r.mode);
+        const std::string localBytes = Read(LocalList()), archiveBytes = Read(ArchiveList());
+        ui.Messages.clear();
+        EioAtOpen ops;
+        ops.failAlways = ResolvePath(r.list);
+        {
+            ScopedFileOps install(ops);
+            RunUserAction([&] { r.act(*core); });
+        }
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        const std::string text = ui.Messages[0].Text;
+        EXPECT_NE(text.find("Kundelisten " + r.list + " kan ikke læses, " + cause),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("anden bruger"), std::string::npos) << text;
+        EXPECT_EQ(text.find("skrivebeskyttet"), std::string::npos) << text;
+        EXPECT_EQ(Read(LocalList()), localBytes);
+        EXPECT_EQ(Read(ArchiveList()), archiveBytes);
+    }
+
+    // The customer's lock file fails once and then opens: the fetch goes on.
+    ui.Messages.clear();
+    EioAtOpen ops;
+    ops.failOnce = ResolvePath((Data() / "2009" / "12345.LCK").string());
+    {
+        ScopedFileOps install(ops);
+        Core("ABC", kArchiveList)->FetchCustomer("12345");
+    }
+    EXPECT_TRUE(ops.failedOnce);
+    EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+    EXPECT_EQ(Read(Data() / "2009" / "12345.9D1"), "arkiv");
+    EXPECT_EQ(ReadBack(ArchiveList(), "12345")->OptOpr, "ABC");
+}
+
+// A fetch cut off after its mark, in a data folder of its own that the next user cannot reach
+// (unmounted, another PC's disk): that user's command refuses, naming the folder, and leaves
+// the mark and everything else for the fetcher, whose next command finishes the fetch.
+TEST_F(CutOffTest, ADeadCommandInAFolderThatCannotBeReachedIsLeftToItsUser) {
+    UnsyncedFileOps unsynced;
+    ScopedFileOps install(unsynced);
+    for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+    WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+    const fs::path abcData = Base() / "dataABC";
+    // The first step that leaves the mark standing.
+    bool marked = false;
+    for (int killAt = 1; killAt < 40 && !marked; ++killAt) {
+        UseBase("unreachable" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        RunKilledAt(killAt,
+                    [&] { Core("ABC", kArchiveList, Base() / "dataABC")->FetchCustomer("12345"); });
+        marked = Mark() == "@@@";
+    }
+    ASSERT_TRUE(marked);
+    const fs::path away = Base() / "elsewhere";
+    fs::rename(Base() / "dataABC", away);
+    const std::string archiveBytes = Read(ArchiveList());
+    for (const int tag : {kTagFetch, kTagRelease, kTagDelete}) {
+        SCOPED_TRACE(tag);
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes, mrYes});
+        Core("XYZ", kArchiveList, Base() / "dataXYZ")->miHandleKundeClick(tag, 0);
+        ui.Answers.clear();
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_NE(ui.Messages[0].Text.find((Base() / "dataABC").string() + " kan ikke nås herfra"),
+                  std::string::npos)
+            << ui.Messages[0].Text;
+        EXPECT_EQ(Mark(), "@@@");
+        EXPECT_EQ(Read(ArchiveList()), archiveBytes);
+        EXPECT_TRUE(WholeIn(Archive()));
+        EXPECT_FALSE(fs::exists(Base() / "dataXYZ" / "2009" / "12345.9D1"));
+    }
+    // Back where it was, the fetcher's folder lets the fetch be finished.
+    fs::rename(away, Base() / "dataABC");
+    ui.Messages.clear();
+    ui.Script({mrYes, mrYes});
+    Core("ABC", kArchiveList, Base() / "dataABC")->FetchCustomer("12345");
+    ui.Answers.clear();
+    EXPECT_EQ(Mark(), "ABC");
+    EXPECT_TRUE(WholeIn(Base() / "dataABC"));
 }
 
 // --- A dead command settled for the user who ran it ---

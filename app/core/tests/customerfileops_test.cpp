@@ -800,6 +800,61 @@ TEST_F(CustomerOpsTest, ABusyGemIsRefusedWithItsCauseAndNoFaultLogEntry) {
     EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
 }
 
+// The open's lock file says which of the customer's files is open, so another user's box can
+// name it (a delete of 2001.9D1 while 2001.9D3 is open names 2001.9D3); opening another run
+// number of the same customer, under the same lock, says that one.
+TEST_F(CustomerOpsTest, TheOpenCustomersLockFileNamesTheFileOpen) {
+    MakeCustomerFile(2009, "2001.9D1", "Holm");
+    MakeCustomerFile(2009, "2001.9D3", "Holm");
+    const std::string lockName = (YearDir(2009) / "2001.LCK").string();
+    ASSERT_TRUE(Ops().OpenCustomerFile("2001.9D3", true));
+    EXPECT_EQ(LockedFileOf(lockName), "2001.9D3");
+    ASSERT_TRUE(Ops().OpenCustomerFile("2001.9D1", true));
+    EXPECT_EQ(LockedFileOf(lockName), "2001.9D1");
+}
+
+// A Gem that fails for a cause nobody foresaw (no input-output error, no damage, no other
+// user) is a program fault: the box says the customer was not saved, the file stays as it was,
+// and the fault log records it, so it can be found and mended.
+TEST_F(CustomerOpsTest, AnUnexpectedGemFailureIsWrittenToTheFaultLog) {
+    class ThrowingWrite : public FileOps {
+      public:
+        // The first write of the Gem fails; the fault log's own write goes through.
+        ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
+            if (!thrown_) {
+                thrown_ = true;
+                throw std::logic_error("an unforeseen fault in the writer");
+            }
+            return FileOps::PWrite(fd, buf, count, offset);
+        }
+
+      private:
+        bool thrown_ = false;
+    };
+    const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens");
+    const std::string before = Read(path);
+    auto kunde = ReadCustomerFile(path);
+    ASSERT_NE(kunde, nullptr);
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    fs::create_directories(UserDir());
+    fs::remove(FaultLogPath());
+    ui.Messages.clear();
+    SaveResult saved;
+    {
+        ThrowingWrite ops;
+        ScopedFileOps useOps(ops);
+        saved = Ops().SaveCustomerFile(path, *kunde);
+    }
+    EXPECT_FALSE(saved.Saved);
+    ASSERT_EQ(ui.Texts().size(), 1u);
+    EXPECT_EQ(ui.Texts()[0].rfind("Kunden kunne ikke gemmes i filen " + path + ", fordi ", 0), 0u)
+        << ui.Texts()[0];
+    EXPECT_EQ(Read(path), before);
+    ASSERT_TRUE(fs::exists(FaultLogPath())) << ui.Texts()[0];
+    EXPECT_NE(Read(FaultLogPath()).find("an unforeseen fault in the writer"), std::string::npos)
+        << Read(FaultLogPath());
+}
+
 // A Gem of a customer whose file is a symbolic link (to a file in another folder) keeps the
 // link and replaces the file it leads to; no temp is left in either folder.
 TEST_F(CustomerOpsTest, AGemOverACustomerFileThatIsASymbolicLinkKeepsTheLink) {

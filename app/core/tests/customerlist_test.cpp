@@ -10,7 +10,9 @@
 
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/testing/otherprogram.h"
 #include "app/core/testing/recording_services.h"
+#include "app/core/useraction.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
@@ -697,6 +699,135 @@ TEST(RunNumberDialogRules, ItemsChoiceAndDeleteRule) {
         {"1", 3, true}, {"12", 3, true}, {"123", 3, false}, {"23", 3, false}, {"1", 1, false}};
     for (const Case& c : cases)
         EXPECT_EQ(RunNumberDeleteRefused(c.digits, c.count), c.refused) << c.digits;
+}
+
+}  // namespace
+}  // namespace lyro::app::test
+
+namespace lyro::app::test {
+namespace {
+
+// A local rebuild while another program holds a customer file past the wait: the box names the
+// file as busy with its holder (as the lock file says), the customer keeps its entry, and the
+// rebuild's reads and its write together wait once. A list another user writes is waited for
+// before it is rewritten (not given up at once), and named busy only after the wait.
+TEST_F(CustomerListTest, GenopbygKeepsTheEntryOfAFileAnotherProgramHolds) {
+    MakeMasterFile(Data() / "2009" / "1.9D1", "En");
+    const std::string two = MakeMasterFile(Data() / "2009" / "2.9D1", "To nyt");
+    MakeMasterFile(Data() / "2009" / "3.9D1", "Tre");
+    const std::string list = (Data() / "KUNDELST.LST").string();
+    WriteList(list, ListEntry("1", "En"), ListEntry("2", "To"), ListEntry("3", "Tre"));
+    {
+        lyro::testing::OtherProgramLock lock((Data() / "2009" / "2.LCK").string(), "KLM");
+        lyro::testing::ListHeldByAnotherUser other(two, 600000);
+        TKundeValgCore core(Args());
+        core.PrepareList(kLocalList, 2009, "9");
+        ui.Messages.clear();
+        RunUserAction([&] { core.RebuildList(); });
+        // One wait of the action's budget (the clock's own milliseconds may take a few of it).
+        EXPECT_LE(other.total, 5000);
+        EXPECT_GE(other.total, 4500);
+        EXPECT_EQ(ui.Texts(),
+                  (std::vector<std::string>{
+                      "Kundefilen " + two +
+                      " er i brug af KLM og kan ikke læses nu.\r\nKunden beholder sin plads i "
+                      "kundelisten. Genopbyg kundelisten igen, når filen er ledig."}));
+        core.LoadList();
+        core.FillGrid();
+        EXPECT_EQ(Column(core, 1), (std::vector<std::string>{"1", "2", "3"}));
+        EXPECT_EQ(Column(core, 2), (std::vector<std::string>{"En", "To", "Tre"}));
+    }
+
+    // Not listed before: it is listed under its number.
+    fs::remove(list);
+    {
+        lyro::testing::ListHeldByAnotherUser other(two, 600000);
+        TKundeValgCore core(Args());
+        core.PrepareList(kLocalList, 2009, "9");
+        ui.Messages.clear();
+        RunUserAction([&] { core.RebuildList(); });
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_NE(ui.Messages[0].Text.find(" er i brug af "), std::string::npos);
+        core.LoadList();
+        core.FillGrid();
+        EXPECT_EQ(Column(core, 1), (std::vector<std::string>{"1", "2", "3"}));
+    }
+
+    // The list written by another user: the rebuild waits for it, and writes once it is free.
+    for (const long holdMs : {3000L, 600000L}) {
+        SCOPED_TRACE(holdMs);
+        WriteList(list, ListEntry("1", "En"));
+        const std::string before = Read(list);
+        TKundeValgCore core(Args());
+        core.PrepareList(kLocalList, 2009, "9");
+        ui.Messages.clear();
+        long waited = 0;
+        {
+            lyro::testing::ListHeldByAnotherUser other(list, holdMs);
+            RunUserAction([&] { core.RebuildList(); });
+            waited = other.total;
+        }
+        if (holdMs < 5000) {
+            EXPECT_GE(waited, holdMs);
+            EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+            core.LoadList();
+            EXPECT_EQ(core.RowCount(), 3);
+        } else {
+            EXPECT_LE(waited, 5000);
+            EXPECT_GE(waited, 4500);
+            EXPECT_EQ(ui.Texts(), (std::vector<std::string>{kKundeListInUseText}));
+            EXPECT_EQ(Read(list), before);
+        }
+    }
+}
+
+// The whole list written anew (the rebuild's last step) waits for another user's write of an
+// entry like every list write does, rather than giving up at once.
+TEST_F(CustomerListTest, TheRebuildsWriteWaitsForAnotherUser) {
+    const std::string list = (Data() / "KUNDELST.LST").string();
+    WriteList(list, ListEntry("1", "En"));
+    TPrvdKundeListObj rebuilt;
+    rebuilt.Add(ListEntry("1", "En"));
+    rebuilt.Add(ListEntry("2", "To"));
+    {
+        lyro::testing::ListHeldByAnotherUser other(list, 3000);
+        EXPECT_NO_THROW(rebuilt.SaveAllToFile(list, true));
+        EXPECT_GE(other.total, 3000);
+    }
+    TPrvdKundeListObj read;
+    ASSERT_TRUE(read.LoadFromFile(list, {}));
+    EXPECT_EQ(read.Count(), 2);
+    {
+        lyro::testing::ListHeldByAnotherUser other(list, 600000);
+        EXPECT_THROW(rebuilt.SaveAllToFile(list, true), ESDFileInUse);
+        EXPECT_LE(other.total, kPrvdLockWaitMs);
+        EXPECT_GE(other.total, kPrvdLockWaitMs * 9 / 10);
+    }
+}
+
+// The grid shows a sorted view; the list the commands read keeps the order of the file, so a
+// row is the customer the grid shows whatever the sort, and a re-sort moves no entry.
+TEST_F(CustomerListTest, TheGridSortsAViewNotTheList) {
+    WriteList((Data() / "KUNDELST.LST").string(), ListEntry("3", "Cecilie"),
+              ListEntry("1", "Anders"), ListEntry("2", "Bente"));
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    const auto fileOrder = [&] {
+        std::vector<std::string> keys;
+        for (int i = 0; i < core.List().Count(); ++i)
+            keys.push_back(core.List().GetItem(i)->KundeId);
+        return keys;
+    };
+    EXPECT_EQ(Column(core, 1), (std::vector<std::string>{"1", "2", "3"}));
+    core.HeaderClicked(102);
+    EXPECT_EQ(Column(core, 1), (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_EQ(fileOrder(), (std::vector<std::string>{"3", "1", "2"}));
+    for (int r = 0; r < core.RowCount(); ++r)
+        EXPECT_EQ(core.RowEntry(r)->KundeId, core.CellText(r, 1));
+    EXPECT_EQ(core.RowEntry(3), nullptr);
+    core.LoadList();
+    EXPECT_EQ(Column(core, 1), (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_EQ(fileOrder(), (std::vector<std::string>{"3", "1", "2"}));
 }
 
 }  // namespace

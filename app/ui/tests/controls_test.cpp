@@ -230,6 +230,31 @@ TEST_F(DateEdTest, RefusedAndInvalidDates) {
     }
 }
 
+// A date before the floor that the program put into the field (a filled form, an earlier file)
+// was never typed, so the field is unmodified: leaving it is still refused with the floor's text,
+// and so is Enter, so the date never reaches the calculation through a field passed through.
+TEST_F(DateEdTest, ADateBeforeTheFloorPutThereByTheProgramIsRefusedOnLeaving) {
+    auto* edit = Add<TDateEd>();
+    edit->SetDate(EncodeOleDate(1899, 12, 31));
+    edit->setModified(false);
+    Show(edit);
+    testing::Leave(other);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{edit->MinDateMessage});
+    EXPECT_TRUE(edit->hasFocus());
+    ui.Messages.clear();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{edit->MinDateMessage});
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    // The first day of the floor passes unasked.
+    ui.Messages.clear();
+    edit->SetDate(EncodeOleDate(1900, 1, 1));
+    edit->setModified(false);
+    testing::Leave(other);
+    EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+}
+
 // An empty date or CPR field takes the digits typed from its first, however the focus came to it:
 // by Tab, by a click, or set by the program after a dialog closed (the caret was left at the
 // end by the filling, where the mask takes nothing, and the typed date was lost).

@@ -176,6 +176,58 @@ TEST_F(CustomerListWindowTest, EveryCommandThatReadsTheListIsOneUserAction) {
     }
 }
 
+// The list's customer commands (archive, fetch, release and delete, from the menu) are user
+// actions of their own too: every file each opens finds exactly one action open, so the reads
+// and writes of one command share one wait for other users' locks.
+TEST_F(CustomerListWindowTest, EveryCustomerCommandIsOneUserAction) {
+    class DepthAtEachOpen final : public FileOps {
+      public:
+        int Open(const char* path, int flags, mode_t mode) override {
+            depths.push_back(OpenUserActions());
+            return FileOps::Open(path, flags, mode);
+        }
+        std::vector<int> depths;
+    };
+    MakeFile(Data() / "2009" / "1.9D1", "En");
+    MakeFile(Archive() / "2009" / "2.9D1", "To");
+    WriteList(LocalList(), ListEntry("1", "En"));
+    WriteList((Archive() / "ARKIVLST.LST").string(), ListEntry("2", "To"));
+    DepthAtEachOpen ops;
+    const ScopedFileOps installed(ops);
+    struct Way {
+        const char* what;
+        int mode;
+        QAction* TfKundeValg::*item;
+        std::vector<int> answers;
+    };
+    const Way ways[] = {
+        {"Arkiver kunde", kLocalList, &TfKundeValg::miArkiver, {}},
+        {"Hent kunde til lokalt dataområde", kArchiveList, &TfKundeValg::miHentTilLokal, {}},
+        {"Frigiv uden tilbagelægning", kArchiveList, &TfKundeValg::miFrigiv, {}},
+        {"Slet kunde", kArchiveList, &TfKundeValg::miDelete, {mrNo}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        TfKundeValg w(nullptr, Args());
+        w.PrepareList(way.mode, 2009, "9", "LY:Zira 2009");
+        w.SetCurrentRow(0);
+        ops.depths.clear();
+        ui.Messages.clear();
+        ui.Answers.assign(way.answers.begin(), way.answers.end());
+        (w.*way.item)->trigger();
+        ASSERT_FALSE(ops.depths.empty()) << "no file was read";
+        EXPECT_EQ(ops.depths, std::vector<int>(ops.depths.size(), 1));
+        EXPECT_EQ(OpenUserActions(), 0);
+        ui.Answers.clear();
+    }
+    // The commands did their work on the customer of the first row: archived, fetched back,
+    // released, and kept (the delete answered No).
+    EXPECT_TRUE(fs::exists(Archive() / "2009" / "1.9D1"));
+    EXPECT_TRUE(fs::exists(Data() / "2009" / "1.9D1"));
+    EXPECT_TRUE(fs::exists(Archive() / "2009" / "2.9D1"));
+    EXPECT_FALSE(fs::exists(Data() / "2009" / "2.9D1"));
+}
+
 // The local list: its layout, sorting by header clicks with the arrows, the jump by typing,
 // marks by clicks in column 0 cleared by a refresh, and the sort written back on closing.
 TEST_F(CustomerListWindowTest, LocalListSortJumpAndMarks) {

@@ -424,12 +424,16 @@ bool TStrmDskObj::OpenFileIdentity(TFileIdentity& id) const {
     return true;
 }
 
-void TStrmDskObj::CommitWrite() {
+bool TStrmDskObj::CommitWrite(const std::function<bool()>& beforePlace) {
     committedKnown_ = false;
     try {
         file_->Sync();
     } catch (const EInOutError& e) {
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
+    }
+    if (beforePlace && !beforePlace()) {
+        DiscardWrite();
+        return false;
     }
     struct stat placed {};
     if (const int err = commit_.Place(&placed); err != 0) {
@@ -444,6 +448,7 @@ void TStrmDskObj::CommitWrite() {
     // replaced (the temp carries no sharing lock). Nobody waits for the folder sync.
     ReleaseFiles();
     commit_.SyncFolder();
+    return true;
 }
 
 void TStrmDskObj::Close() {

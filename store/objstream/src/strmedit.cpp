@@ -379,8 +379,7 @@ bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStr
         const RewritePlan plan = PlanRewrite(meth, edit);
         WriteRewrite(meth, edit, plan);
         ReadBackRewrite(meth, plan);
-        CommitWrite();
-        return true;
+        return CommitWrite(edit.BeforeCommit);
     } catch (...) {
         DiscardAndRethrow();
     }

@@ -126,20 +126,31 @@ std::vector<std::unique_ptr<TPrvdKundeBlockObj>> TPrvdKundeListObj::Clear(bool f
 }
 
 void TPrvdKundeListObj::SortBy(int column, bool descending) {
-    if (column != 0) SortBy(0, true);
-    std::vector<std::pair<std::string, std::unique_ptr<TPrvdKundeBlockObj>>> pairs;
-    pairs.reserve(entries_.size());
-    for (auto& e : entries_) {
-        // Converted once, so the comparisons work on the bytes.
-        std::string text = Utf8ToCp1252(e->GetSortText(column));
-        pairs.emplace_back(std::move(text), std::move(e));
+    const std::vector<int> order = SortedOrder(column, descending);
+    std::vector<std::unique_ptr<TPrvdKundeBlockObj>> sorted;
+    sorted.reserve(entries_.size());
+    for (int i : order) sorted.push_back(std::move(entries_[static_cast<std::size_t>(i)]));
+    entries_ = std::move(sorted);
+}
+
+std::vector<int> TPrvdKundeListObj::SortedOrder(int column, bool descending) const {
+    std::vector<int> order;
+    if (column != 0) {
+        order = SortedOrder(0, true);
+    } else {
+        order.resize(entries_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     }
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
-        return DanishCompareCp1252(a.first, b.first) < 0;
+    // Converted once, so the comparisons work on the bytes.
+    std::vector<std::string> texts;
+    texts.reserve(entries_.size());
+    for (const auto& e : entries_) texts.push_back(Utf8ToCp1252(e->GetSortText(column)));
+    std::stable_sort(order.begin(), order.end(), [&texts](int a, int b) {
+        return DanishCompareCp1252(texts[static_cast<std::size_t>(a)],
+                                   texts[static_cast<std::size_t>(b)]) < 0;
     });
-    if (descending) std::reverse(pairs.begin(), pairs.end());
-    entries_.clear();
-    for (auto& p : pairs) entries_.push_back(std::move(p.second));
+    if (descending) std::reverse(order.begin(), order.end());
+    return order;
 }
 
 std::string KundeListDamagedText(const std::string& fileName) {
@@ -292,6 +303,7 @@ bool TPrvdKundeListObj::SaveAllToFile(const std::string& fileName, bool really) 
     const std::string header = NewPrvdHeader(DescStr);
     TPrvdStrmObj s;
     s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;  // another user's write of an entry is waited for
     s.OpenWriteStrm(fileName);
     s.WriteHeaderStr(header);
     for (const auto& e : entries_) {
@@ -364,7 +376,8 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
     return e;
 }
 
-bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::string& key) {
+bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::string& key,
+                                    const std::function<bool()>& beforeCommit) {
     ErrorText.clear();
     try {
         TPrvdStrmObj s;
@@ -372,6 +385,7 @@ bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::stri
         s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for, as WriteKunde does
         TStrmEdit edit;
         edit.Blocks.push_back({key, nullptr, nullptr});
+        edit.BeforeCommit = beforeCommit;
         // No such entry: nothing to write, and the answer is false. Nothing is cut out of a
         // list whose header is refused or that does not read whole.
         bool refused = false;

@@ -24,8 +24,9 @@ int IoCodeFromErrno(int err, bool writing) {
         case ENOMEM:
             return kIoNotEnoughMemory;
         case ENOSPC:
-        case EIO:
             return writing ? kIoDiskWriteError : err;
+        case EIO:
+            return writing ? kIoDiskWriteError : kIoReadFault;
         default:
             return err;
     }
@@ -41,6 +42,8 @@ std::string IoCodeText(int code) {
         case kIoAccessDenied:
             return "der ikke er adgang til filen eller mappen (skrivebeskyttet eller uden "
                    "rettigheder)";
+        case kIoReadFault:
+            return "der opstod en ind-/uddatafejl (I/O-fejl) ved læsning af disken";
         case kIoSharingViolation:
             return "filen er i brug af en anden";
         case kIoNotEnoughMemory:

@@ -21,7 +21,7 @@ TEST(IoCode, ErrnoKeepsTheOriginalNumbering) {
         {EACCES, false, 5},  {EPERM, true, 5},          {EISDIR, false, 5},
         {EROFS, true, 5},    {EBADF, false, 6},         {ENOMEM, false, 8},
         {ENOSPC, true, 101}, {EIO, true, 101},          {ENOSPC, false, ENOSPC},
-        {EIO, false, EIO},   {ENOTDIR, false, ENOTDIR}, {EAGAIN, true, EAGAIN},
+        {EIO, false, 30},    {ENOTDIR, false, ENOTDIR}, {EAGAIN, true, EAGAIN},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IoCodeFromErrno(c.err, c.writing), c.code) << c.err << " " << c.writing;
@@ -45,6 +45,7 @@ TEST(IoCode, EveryCauseReadsAsASubordinateClauseAfterFordi) {
         {kIoNotEnoughMemory, "der ikke er hukommelse nok"},
         {kIoReadPastEnd, "filen er afkortet eller beskadiget"},
         {kIoDiskWriteError, "disken er fuld eller ikke kan skrives"},
+        {kIoReadFault, "der opstod en ind-/uddatafejl (I/O-fejl) ved læsning af disken"},
         // A part of the path that is a file is a folder that does not exist.
         {ENOTDIR, "filen eller mappen ikke findes"},
         {EDOM, "der opstod en fejl ved læsning eller skrivning (kode 33)"},
