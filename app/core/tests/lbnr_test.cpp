@@ -267,9 +267,12 @@ TEST_F(RunNumberTest, AFailedCommentWriteNamesItsCauseAndKeepsTheEntry) {
         EXPECT_EQ(core.FreeNumbers(), (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
         EXPECT_FALSE(core.AddNew(2, "over"));
         EXPECT_EQ(Read(path), before);
-        // Another try once the cause is gone writes the text.
+        // Another try once the cause is gone writes the text; a damaged file or a block of
+        // another version stays so.
         ui.Messages.clear();
-        if (std::string(r.name) == "damaged") continue;
+        if (std::string(r.name) == "damaged" ||
+            std::string(r.name) == "a comment block of another version")
+            continue;
         EXPECT_TRUE(core.EditComment("ny kommentar"));
         EXPECT_FALSE(core.EditToRetry());
         EXPECT_EQ(ReadLbnrKommentar(path)->GetKommentar(), "ny kommentar");
