@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "store/objstream/bookmarks.h"
+#include "store/objstream/buffdsk.h"
 #include "store/objstream/strmdsk.h"
 #include "store/prvd/privdata.h"
 #include "store/prvd/prvdheader.h"
