@@ -202,8 +202,8 @@ BENCHMARK(BM_TableReportBuildAndPaginate)
 // The child's argument: the rows of the document; the child prints it three times.
 constexpr std::string_view kFreshProcessFlag = "--print-in-fresh-process=";
 
-// The child: prints the document three times to PDF-fil and writes the seconds of each print
-// on a line of its own.
+// The child: prints the document three times to PDF-fil and writes the microseconds of each
+// print on a line of its own (a whole number: the locale gives no decimal point to disagree on).
 int PrintInFreshProcess(int rows) {
     // The program shows its main window before anything is printed: the window's own font is
     // in use already.
@@ -218,8 +218,9 @@ int PrintInFreshProcess(int rows) {
         for (int i = 0; i < 3; ++i) {
             const auto start = std::chrono::steady_clock::now();
             report.print.Print();
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            std::printf("%.6f\n", took.count());
+            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - start);
+            std::printf("%lld\n", static_cast<long long>(took.count()));
             for (const QString& f : QDir(folder.path()).entryList({"*.pdf"}, QDir::Files))
                 QFile::remove(QDir(folder.path()).filePath(f));
         }
@@ -241,13 +242,14 @@ void BM_FirstPrintToPdf(benchmark::State& state) {
     double first = 0, repeated = 0;
     for (auto _ : state) {
         FILE* child = ::popen(command.c_str(), "r");
-        double t[3] = {0, 0, 0};
-        const int read = child ? std::fscanf(child, "%lf %lf %lf", &t[0], &t[1], &t[2]) : 0;
+        long long us[3] = {0, 0, 0};
+        const int read = child ? std::fscanf(child, "%lld %lld %lld", &us[0], &us[1], &us[2]) : 0;
         if (child) ::pclose(child);
         if (read != 3) {
             state.SkipWithError("the child process printed nothing");
             return;
         }
+        const double t[3] = {us[0] / 1e6, us[1] / 1e6, us[2] / 1e6};
         state.SetIterationTime(t[0]);
         first += t[0];
         repeated += (t[1] + t[2]) / 2;

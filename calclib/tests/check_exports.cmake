@@ -2,7 +2,8 @@
 # names of ro2009.h, and every name listed in the files exports_*.txt of REQUIRED_DIR (the exports built so
 # far) is present.
 # Usage: cmake -DLIB=<lib> -DHEADER=<ro2009.h> -DREQUIRED_DIR=<dir> -P check_exports.cmake
-execute_process(COMMAND nm -D --defined-only ${LIB}
+# nm runs in the C locale, whose words are the ones read here.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C nm -D --defined-only ${LIB}
                 OUTPUT_VARIABLE nm_out RESULT_VARIABLE nm_rc)
 if(NOT nm_rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")

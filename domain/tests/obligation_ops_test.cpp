@@ -9,6 +9,7 @@
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"
 #include "domain/testing/recording_calc.h"
+#include "store/testing/numbers.h"
 
 namespace lyro {
 namespace {
@@ -156,9 +157,9 @@ TEST(Obligation, TradeInterestThroughTheCalculationService) {
     calc.Handelsrente = 12.25;
     o.OpdaterHandelsrenter();
     auto line = [&](double valoer, double nominel) {
-        return "BeregnObligationBevHandelsrente(3," + std::to_string(4.5) + "," +
-               std::to_string(o.Terminsdato) + "," + std::to_string(valoer) + "," +
-               std::to_string(nominel) + ")";
+        return "BeregnObligationBevHandelsrente(3," + FixedPointText(4.5) + "," +
+               FixedPointText(o.Terminsdato) + "," + FixedPointText(valoer) + "," +
+               FixedPointText(nominel) + ")";
     };
     EXPECT_EQ(calc.Calls, Calls({line(Day(2009, 1, 7), 1000), line(Day(2009, 3, 7), -200)}));
     EXPECT_EQ(o.GetBevagelse(0)->Handelsrente, 12.25);

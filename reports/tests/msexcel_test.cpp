@@ -27,6 +27,7 @@
 #include "reports/tests/xlsx_reader.h"
 #include "store/testing/countingops.h"
 #include "store/testing/locale.h"
+#include "store/testing/numbers.h"
 #include "store/testing/settings_fixture.h"
 #include "store/testing/tempdir.h"
 #include "store/util/clock.h"
@@ -180,7 +181,7 @@ TEST(MSExcel, TextKeepsItsCharactersAndNumbersKeepTheCellsFormat) {
         const testing::XlsxCell& c = cells.at(e.ref);
         EXPECT_EQ(c.IsText, e.text);
         if (std::string(e.ref) == "B3")
-            EXPECT_NEAR(std::stod(c.Value), 39877.6041666, 1e-6);
+            EXPECT_NEAR(lyro::testing::NumberFromText(c.Value), 39877.6041666, 1e-6);
         else
             EXPECT_EQ(c.Value, e.value);
         EXPECT_EQ(c.Format, e.format);

@@ -56,8 +56,12 @@ class TransferMainWindow : public TransferWindow,
 
 // The customer list's switch in ly.ini.
 std::string CustomerListIni(bool customerList) {
-    return std::string("[Kundeliste]\r\nBrugKundeliste=") + (customerList ? "1" : "0") +
-           "\r\nVaelgBrugKundeliste=0\r\n";
+    // Appended to one named string: GCC 12 at -O2 takes a chained operator+ on temporaries for
+    // a write past a short string's buffer (-Warray-bounds), which it is not.
+    std::string ini = "[Kundeliste]\r\nBrugKundeliste=";
+    ini += customerList ? '1' : '0';
+    ini += "\r\nVaelgBrugKundeliste=0\r\n";
+    return ini;
 }
 
 class TransferTest : public CustomerFilesTest {

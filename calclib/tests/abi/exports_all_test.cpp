@@ -35,7 +35,8 @@ TEST(Eksporter, Alle54FindesVedNavn) {
 TEST(Eksporter, DynamiskSymboltabelHarPraecisDe54) {
     const std::string sti = BibliotekSti();
     ASSERT_FALSE(sti.empty());
-    const std::string kommando = "nm -D --defined-only '" + sti + "' 2>/dev/null";
+    // nm's own words follow the locale; the C locale's are read.
+    const std::string kommando = "LC_ALL=C nm -D --defined-only '" + sti + "' 2>/dev/null";
     FILE* nm = popen(kommando.c_str(), "r");
     if (nm == nullptr) GTEST_SKIP() << "nm kan ikke startes";
     std::set<std::string> fundet;

@@ -4,6 +4,7 @@
 
 #include "domain/aktie.h"
 #include "domain/obligation.h"
+#include "store/testing/numbers.h"
 
 namespace lyro::testing {
 namespace {
@@ -83,9 +84,10 @@ void RecordingCalcService::BeregnAvanceObligation(TKunde& kunde, bool salgsLinie
 double RecordingCalcService::BeregnObligationBevHandelsrente(std::uint8_t tilskrivning,
                                                              double rentesats, double terminsdato,
                                                              double valoerdato, double nominel) {
+    // The figures as std::to_string wrote them in the C locale, under every locale.
     Record("BeregnObligationBevHandelsrente(" + std::to_string(tilskrivning) + "," +
-           std::to_string(rentesats) + "," + std::to_string(terminsdato) + "," +
-           std::to_string(valoerdato) + "," + std::to_string(nominel) + ")");
+           FixedPointText(rentesats) + "," + FixedPointText(terminsdato) + "," +
+           FixedPointText(valoerdato) + "," + FixedPointText(nominel) + ")");
     return Handelsrente;
 }
 

@@ -30,6 +30,7 @@
 #include "holdings/ui/ksobl.h"
 #include "holdings/ui/msgdlg.h"
 #include "holdings/ui/paperdlg.h"
+#include "store/testing/numbers.h"
 #include "store/util/amount.h"
 #include "window/testing/recordingprompts.h"
 #include "window/testing/tabchain.h"
@@ -833,7 +834,7 @@ TEST_F(BondMovements, AccruedInterestManualOrComputed) {
     Tab(dlg);
     ASSERT_FALSE(calc.Calls.empty());
     const double valoer = Day(2009, 3, 12) + (10 * 60 + 30) / 1440.0;
-    EXPECT_NE(calc.Calls.back().find("," + std::to_string(valoer) + ",1000.000000)"),
+    EXPECT_NE(calc.Calls.back().find("," + lyro::testing::FixedPointText(valoer) + ",1000.000000)"),
               std::string::npos)
         << calc.Calls.back();
     EXPECT_EQ(dlg.pbHandelsrente->Value(), 321.5);

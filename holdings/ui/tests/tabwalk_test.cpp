@@ -24,6 +24,7 @@
 #include "holdings/ui/sharesplitdlg.h"
 #include "holdings/ui/simuladlg.h"
 #include "holdings/ui/subgroupdlg.h"
+#include "holdings/ui/tableex.h"
 #include "window/testing/modal.h"
 #include "window/testing/tabchain.h"
 #include "window/testing/windowchecks.h"

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,8 @@
 #include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
+#include "store/testing/locale.h"
+#include "store/testing/numbers.h"
 
 namespace lyro {
 namespace {
@@ -96,6 +100,47 @@ TEST(PdfReaders, PageSizesAndPageTextsAreTheToolsOwn) {
                                         "595 x 420"}));
     EXPECT_TRUE(testing::PdfPageSizes(QDir(folder.path()).filePath("ingen.pdf")).empty());
     EXPECT_EQ(testing::PdfPageCount(QDir(folder.path()).filePath("ingen.pdf")), 0);
+}
+
+// What the readers take from a file and from the tools, written the same under every locale.
+std::vector<std::string> ReadBack(const QString& file) {
+    using testing::GeneralText;
+    std::vector<std::string> out;
+    for (const std::vector<testing::PdfWord>& page : testing::PdfWords(file))
+        for (const testing::PdfWord& w : page)
+            out.push_back("word " + w.text + " " + GeneralText(w.xMin, 17) + " " +
+                          GeneralText(w.yMin, 17) + " " + GeneralText(w.xMax, 17) + " " +
+                          GeneralText(w.yMax, 17));
+    for (const testing::PdfPageSize& size : testing::PdfInfoPageSizes(file))
+        out.push_back("pdfinfo " + GeneralText(size.width, 17) + " " +
+                      GeneralText(size.height, 17));
+    for (const std::string& stream : testing::PdfStreams(file))
+        for (const std::string& mark : testing::PdfMarks(stream)) out.push_back(mark);
+    return out;
+}
+
+// The program sets the user's locale for the whole process, and a Danish one reads and writes
+// numbers with a decimal comma: the readers take the tools' and the file's decimal points the
+// same under it as under C.
+TEST(PdfReaders, NumbersReadTheSameUnderTheDanishLocale) {
+    testing::OutputFolder folder;
+    testing::PdfFilPrinter printer(folder.path());
+    const QString printed = PrintedDocument(printer);
+    ASSERT_FALSE(printed.isEmpty());
+    std::vector<std::string> inC;
+    {
+        testing::ScopedProcessLocale c("C");
+        inC = ReadBack(printed);
+    }
+    // Positions with fractions, which a reader that follows the locale would cut.
+    const auto words = testing::PdfWords(printed);
+    ASSERT_FALSE(words.empty());
+    EXPECT_TRUE(std::any_of(words[0].begin(), words[0].end(), [](const testing::PdfWord& w) {
+        return w.xMin != std::floor(w.xMin);
+    }));
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    EXPECT_EQ(ReadBack(printed), inC);
 }
 
 TEST(PdfReaders, APageTheReaderWouldGuessAtIsRefusedAloud) {

@@ -269,7 +269,12 @@ std::string DumpReport(const THiPrintNT& hiPrint) {
 }
 
 std::string Golden(const std::string& name, const std::string& actual) {
-    const std::string path = std::string(LYRO_SOURCE_DIR) + "/reports/tests/golden/" + name;
+    // Appended to one named string: GCC 12 at -O2 takes a chained operator+ on temporaries for
+    // a write past a short string's buffer (-Warray-bounds), depending on the source folder's
+    // length, which it is not.
+    std::string path = LYRO_SOURCE_DIR;
+    path += "/reports/tests/golden/";
+    path += name;
     if (std::getenv("LYRO_UPDATE_GOLDEN") != nullptr) {
         std::ofstream(path, std::ios::binary) << actual;
         return actual;

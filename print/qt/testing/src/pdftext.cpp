@@ -3,18 +3,25 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 
+#include "store/testing/numbers.h"
+
 namespace lyro::testing {
 
 QString RunTool(const QString& program, const QStringList& args) {
+    // The tools write numbers and their own words by the locale: the readers here expect the
+    // C locale's decimal point, whatever the user's locale is.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.start(program, args);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -123,7 +130,7 @@ std::size_t AddPages(const PdfObjects& objects, unsigned long node, int depth,
             dict, box,
             std::regex("/MediaBox\\s*\\[" + number + number + number + number + "\\s*\\]")))
         objects.Fail("a page without its own media box");
-    const auto at = [&](int i) { return std::stod(box[i].str()); };
+    const auto at = [&](int i) { return NumberFromText(box[i].str()); };
     pages.push_back({at(3) - at(1), at(4) - at(2)});
     return 1;
 }
@@ -146,7 +153,7 @@ std::vector<PdfPageSize> PdfInfoPageSizes(const QString& file) {
     const std::regex size("Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts");
     for (auto it = std::sregex_iterator(info.begin(), info.end(), size);
          it != std::sregex_iterator(); ++it)
-        pages.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+        pages.push_back({NumberFromText((*it)[1].str()), NumberFromText((*it)[2].str())});
     return pages;
 }
 
@@ -199,8 +206,8 @@ std::vector<std::vector<PdfWord>> PdfWords(const QString& file) {
         if (m[0].str() == "<page ") {
             pages.emplace_back();
         } else if (!pages.empty()) {
-            pages.back().push_back(
-                {m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+            pages.back().push_back({m[5], NumberFromText(m[1].str()), NumberFromText(m[2].str()),
+                                    NumberFromText(m[3].str()), NumberFromText(m[4].str())});
         }
     }
     return pages;
@@ -267,11 +274,10 @@ std::vector<std::string> PdfMarks(const std::string& stream) {
             textMatrix = token == "Tm" ? joined() : "";
             x = y = 0;
         } else if (token == "Td" && operands.size() == 2) {
-            x += std::strtod(operands[0].c_str(), nullptr);
-            y += std::strtod(operands[1].c_str(), nullptr);
+            x += NumberFromText(operands[0]);
+            y += NumberFromText(operands[1]);
         } else if (token == "Tj" && !operands.empty()) {
-            char at[80];
-            std::snprintf(at, sizeof at, "%.17g %.17g", x, y);
+            const std::string at = GeneralText(x, 17) + " " + GeneralText(y, 17);
             marks.push_back("glyph " + font + " " + operands.back() + " at " + at + " in " +
                             states.back().colour + " under " + states.back().transforms + " text " +
                             textMatrix);
