@@ -6,7 +6,6 @@
 // time of each (the first, and the repeated ones beside it). Run it pinned to one core
 // (taskset -c N); the child keeps the pinning.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,16 +14,15 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QTemporaryDir>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "bench/heapcount/heapcount.h"
 #include "print/engine/components/progprint.h"
 #include "print/engine/components/tableprint.h"
 #include "print/engine/kvprint.h"
@@ -33,46 +31,6 @@
 #include "print/engine/sections/hiprintnt.h"
 #include "print/engine/testing/sectionjob.h"
 #include "print/qt/qtprinter.h"
-
-// Counts the heap the program holds through operator new, and its peak, so a benchmark can
-// report the bytes a document holds per row.
-std::atomic<long long> heapNow{0};
-std::atomic<long long> heapPeak{0};
-
-void* CountedAlloc(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p) throw std::bad_alloc();
-    const long long now = heapNow += static_cast<long long>(malloc_usable_size(p));
-    long long peak = heapPeak.load();
-    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
-    }
-    return p;
-}
-
-void CountedFree(void* p) noexcept {
-    if (!p) return;
-    heapNow -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p) noexcept {
-    CountedFree(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    CountedFree(p);
-}
 
 namespace {
 
@@ -179,12 +137,12 @@ void BM_TableReportBuildAndPaginate(benchmark::State& state) {
     int pages = 0;
     long long heldPerRow = 0;
     for (auto _ : state) {
-        const long long before = heapNow.load();
-        heapPeak = before;
+        const long long before = lyro::bench::heapNow.load();
+        lyro::bench::heapPeak = before;
         report.print.BuildForPreview();
         pages = report.print.PageCount();
         state.PauseTiming();
-        heldPerRow = (heapPeak.load() - before) / state.range(0);
+        heldPerRow = (lyro::bench::heapPeak.load() - before) / state.range(0);
         report.print.Preview();  // no viewer: the built document goes
         state.ResumeTiming();
     }

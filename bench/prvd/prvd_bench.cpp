@@ -1,7 +1,6 @@
 // Customer list of 20,000 entries and a customer data file of 200 blocks: reading and writing;
 // a writer of a list beside readers. The list load reports its peak heap and page faults.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,63 +10,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/heapcount/heapcount.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/privdata.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
-
-// Counts the heap the program holds through operator new, and its peak, so the list load can
-// report the most it holds at once; and the highest program break, so it can report how far
-// the heap grows (the pages each load takes from the system anew, as the break is trimmed
-// again when the load's memory is freed).
-std::atomic<long long> heapNow{0};
-std::atomic<long long> heapPeak{0};
-std::atomic<std::uintptr_t> breakPeak{0};
-
-void* CountedAlloc(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p) throw std::bad_alloc();
-    const long long now = heapNow += static_cast<long long>(malloc_usable_size(p));
-    long long peak = heapPeak.load();
-    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
-    }
-    // sbrk(0) answers from the C library's own record: no system call.
-    const auto brk = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    std::uintptr_t top = breakPeak.load();
-    while (brk > top && !breakPeak.compare_exchange_weak(top, brk)) {
-    }
-    return p;
-}
-
-void CountedFree(void* p) noexcept {
-    if (!p) return;
-    heapNow -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p) noexcept {
-    CountedFree(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    CountedFree(p);
-}
 
 namespace {
 
@@ -139,18 +90,18 @@ void BM_KundeListLoad20000(benchmark::State& state) {
     long long growth = 0;
     const long faultsBefore = MinorFaults();
     for (auto _ : state) {
-        const long long before = heapNow.load();
-        heapPeak = before;
+        const long long before = lyro::bench::heapNow.load();
+        lyro::bench::heapPeak = before;
         const auto breakBefore = reinterpret_cast<std::uintptr_t>(sbrk(0));
-        breakPeak = breakBefore;
+        lyro::bench::breakPeak = breakBefore;
         {
             TPrvdKundeListObj list;
             list.LoadFromFile(f, [](const TPrvdKundeBlockObj&) { return true; });
             if (list.Count() != kEntries) state.SkipWithError("wrong count");
-            held = heapNow.load() - before;
+            held = lyro::bench::heapNow.load() - before;
         }
-        peak = std::max(peak, heapPeak.load() - before);
-        growth = static_cast<long long>(breakPeak.load() - breakBefore);
+        peak = std::max(peak, lyro::bench::heapPeak.load() - before);
+        growth = static_cast<long long>(lyro::bench::breakPeak.load() - breakBefore);
     }
     const long faults = MinorFaults() - faultsBefore;
     state.SetItemsProcessed(state.iterations() * kEntries);
