@@ -100,8 +100,10 @@ const std::vector<std::pair<std::string, std::string>> kBenchFolders = {
     {"bench/holdings/", "holdings/ui/"},
     {"bench/print/", "print/qt/"},
     {"bench/reports/", "reports/ui/"},
+    {"bench/heapcount/", "store/"},
 };
-const char* const kBenchSupport = "bench/calclib_support/";
+// The benchmarks' shared support: the calculation library's customers and the heap counter.
+const std::vector<std::string> kBenchSupport = {"bench/calclib_support/", "bench/heapcount/"};
 
 // The folder a benchmark file measures ("app/ui/" for "bench/app_start/start_bench.cpp"); ""
 // for any other file.
@@ -162,7 +164,7 @@ std::string ForbiddenInclude(const std::string& file, const std::string& target,
     if (const std::size_t tests = target.find("/tests/"); tests != std::string::npos)
         if (file.rfind(target.substr(0, tests + 7), 0) != 0) return "another folder's tests";
     const std::string support = TestSupportOf(file);
-    if (!measured.empty() && target.rfind(kBenchSupport, 0) == 0) return "";
+    if (!measured.empty() && StartsWithAny(target, kBenchSupport)) return "";
     if (!StartsWithAny(target, layer->allowed) &&
         (support.empty() || target.rfind(support, 0) != 0))
         return "an arrow " + layer->folder + " may not draw";
@@ -207,6 +209,7 @@ TEST(Layering, RulesTellAllowedFromForbidden) {
         {"bench/app_calc/calc_bench.cpp", "app/ui/treemain.h", false, true},
         {"bench/calclib_nq/nq_bench.cpp", "bench/calclib_support/kunder.h", false, false},
         {"bench/calclib_nq/nq_bench.cpp", "store/util/codec.h", false, true},
+        {"bench/print/print_bench.cpp", "bench/heapcount/heapcount.h", false, false},
         {"bench/reports/selection_bench.cpp", "holdings/core/ports.h", false, true},
         {"bench/unnamed/x_bench.cpp", "store/util/codec.h", false, true},
         {"domain/src/kunde.cpp", "bench/calclib_support/kunder.h", false, true},

@@ -1745,7 +1745,7 @@ TEST_F(ArchiveTest, SletNamesWhoHoldsWhichFile) {
     WriteList(LocalList(), One(Entry("2001", "Holm")));
     const std::string lockName = (Data() / "2009" / "2001.LCK").string();
     {
-        FakeRunContext run;
+        lyro::testing::FakeRunContext run;
         run.Operator = "KLM";
         ScopedPort<RunContext> installRun(&run);
         TLockHandle held;
