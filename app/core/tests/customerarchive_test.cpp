@@ -831,6 +831,20 @@ class CutOffTest : public ArchiveTest {
             ++seed;
         }
     }
+    // Every file of the customer laid under root with its bytes.
+    void LayFiles(const fs::path& root) {
+        for (const std::string& f : Files) Write(root / f, Bytes[f]);
+    }
+    // The customer laid in the data folder, listed there (free).
+    void LayLocal() {
+        LayFiles(Data());
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+    }
+    // The customer laid in the archive, listed there (free).
+    void LayInArchive() {
+        LayFiles(Archive());
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+    }
     // Whether every file lies under root with its bytes.
     bool WholeIn(const fs::path& root) const {
         for (const std::string& f : Files)
@@ -905,8 +919,7 @@ TEST_F(CutOffTest, ArchiveKilledAtEachStep) {
     for (;; ++killAt) {
         SCOPED_TRACE("killed before step " + std::to_string(killAt));
         UseBase("archive" + std::to_string(killAt));
-        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
-        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        LayLocal();
         const bool killed =
             RunKilledAt(killAt, [&] { Core("ABC", kLocalList)->ArchiveCustomer("12345"); });
         ASSERT_TRUE(WholeIn(Data()) || WholeIn(Archive())) << Mark();
@@ -954,7 +967,7 @@ TEST_F(CutOffTest, FetchKilledAtEachStep) {
     for (;; ++killAt) {
         SCOPED_TRACE("killed before step " + std::to_string(killAt));
         UseBase("fetch" + std::to_string(killAt));
-        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        LayFiles(Archive());
         Write(Data() / Files[1], "gammel lokal");
         WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
         ui.Script({mrYes});
@@ -1110,7 +1123,7 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
 
     // The command still runs elsewhere (its lock is held): each command refuses, naming who.
     UseBase("mark held");
-    for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+    LayFiles(Archive());
     WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
     OtherProgram other((Archive() / "2009" / "12345.LCK").string(), "KLM");
     WriteList(LocalList(), One(Entry("12345", "Hansen")));
@@ -1134,7 +1147,7 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
 // naming who has it open: the local file unchanged and the archive entry free. Once the other
 // program has closed it, the fetch goes through.
 TEST_F(CutOffTest, FetchRefusesACustomerOpenElsewhere) {
-    for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+    LayFiles(Archive());
     Write(Data() / Files[1], "åben hos KLM");
     WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
     WriteList(LocalList(), One(Entry("12345", "Hansen")));
@@ -1385,8 +1398,7 @@ TEST_F(CutOffTest, AFailedWriteKeepsTheEntryAndTheNextCommandSettlesIt) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         UseBase(std::string("failed ") + r.name);
-        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
-        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        LayLocal();
         WriteList(ArchiveList(), One(Entry("11111", "Andersen")));
         ui.Messages.clear();
         ui.Script({mrYes, mrYes});
@@ -1526,8 +1538,7 @@ TEST_F(CutOffTest, AMarkLeftInOneLocaleIsFinishedInAnother) {
     for (int killAt = 1; killAt < 60 && !seen; ++killAt) {
         SCOPED_TRACE("killed before step " + std::to_string(killAt));
         UseBase("locale" + std::to_string(killAt));
-        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
-        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        LayInArchive();
         {
             lyro::testing::ScopedProcessLocale danish;
             if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup)";
@@ -1553,8 +1564,7 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
     const auto cutOffFetch = [&](int killAt) {
         fs::remove_all(Root() / ("older" + std::to_string(killAt)));
         UseBase("older" + std::to_string(killAt));
-        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
-        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        LayInArchive();
         RunKilledAt(killAt, [&] { Core("ABC", kArchiveList)->FetchCustomer("12345"); });
     };
     int marked = 1;
@@ -1568,7 +1578,7 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
     ASSERT_TRUE(fs::exists(Archive() / "2009" / "12345.MRK"));
     // The other edition's fetch for ABC, cut off after its copies: every file whole in both
     // places, its mark without a time.
-    for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+    LayFiles(Data());
     auto peer = Entry("12345", "Hansen", "@@@");
     peer->OptDato = 0;
     WriteList(ArchiveList(), One(std::move(peer)));
@@ -1711,8 +1721,7 @@ TEST_F(CutOffTest, SletKilledAtEachStep) {
     for (;; ++killAt) {
         SCOPED_TRACE("killed before step " + std::to_string(killAt));
         UseBase("slet" + std::to_string(killAt));
-        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
-        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        LayLocal();
         ui.Script({mrYes});
         const bool killed = RunKilledAt(killAt, [&] {
             bool all = false;
@@ -1883,15 +1892,13 @@ TEST_F(ArchiveTest, AnInputOutputErrorIsNamedAsOne) {
 TEST_F(CutOffTest, ADeadCommandInAFolderThatCannotBeReachedIsLeftToItsUser) {
     UnsyncedFileOps unsynced;
     ScopedFileOps install(unsynced);
-    for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
-    WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+    LayInArchive();
     const fs::path abcData = Base() / "dataABC";
     // The first step that leaves the mark standing.
     bool marked = false;
     for (int killAt = 1; killAt < 40 && !marked; ++killAt) {
         UseBase("unreachable" + std::to_string(killAt));
-        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
-        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        LayInArchive();
         RunKilledAt(killAt,
                     [&] { Core("ABC", kArchiveList, Base() / "dataABC")->FetchCustomer("12345"); });
         marked = Mark() == "@@@";
@@ -2050,7 +2057,7 @@ TEST_F(SettleTest, FetchCutOffThenEditedAndSavedStaysTheFetchers) {
             SCOPED_TRACE(std::string(over ? "over a local copy, " : "") + "killed before step " +
                          std::to_string(killAt));
             UseBase(std::string(over ? "over" : "new") + std::to_string(killAt));
-            for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+            LayFiles(Archive());
             if (over) Write(Data() / Files[1], "gammel lokal");
             WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
             ui.Script({mrYes});
@@ -2110,8 +2117,7 @@ TEST_F(SettleTest, ArchiveOfANewCustomerCutOffThenEditedAndSaved) {
     for (;; ++killAt) {
         SCOPED_TRACE("killed before step " + std::to_string(killAt));
         UseBase("new" + std::to_string(killAt));
-        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
-        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        LayLocal();
         const bool killed =
             RunKilledAt(killAt, [&] { Core("E2E", kLocalList)->ArchiveCustomer("12345"); });
         edited = EditAndSave(Data());
@@ -2140,7 +2146,7 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
         for (int killAt = 1; killAt < 80; ++killAt) {
             SCOPED_TRACE(std::string(kind.name) + " killed before step " + std::to_string(killAt));
             UseBase(std::string(kind.name) + std::to_string(killAt));
-            for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+            LayFiles(Archive());
             bool killed = false;
             if (kind.fetch) {
                 WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
@@ -2148,7 +2154,7 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                     RunKilledAt(killAt, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
                 EditAndSave(Data());
             } else {
-                for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+                LayFiles(Data());
                 EditAndSave(Data());
                 WriteList(ArchiveList(), One(Entry("12345", "Hansen", "E2E")));
                 WriteList(LocalList(), One(Entry("12345", "Hansen", "E2E")));
@@ -2235,8 +2241,7 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
     for (; landed < 80; ++landed) {
         fs::remove_all(Root() / "landed");
         UseBase("landed");
-        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
-        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        LayInArchive();
         RunKilledAt(landed, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
         if (Mark() == "@@@" && WholeIn(Data())) break;
     }
@@ -2307,8 +2312,7 @@ TEST_F(SettleTest, AnArchiveFinishedBesideAnOpenFileKeepsTheClaim) {
     for (; killAt < 80; ++killAt) {
         fs::remove_all(Root() / "open");
         UseBase("open");
-        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
-        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        LayLocal();
         RunKilledAt(killAt, [&] { Core("ABC", kLocalList)->ArchiveCustomer("12345"); });
         if (Mark() == "@@@" && WholeIn(Archive()) && WholeIn(Data())) break;
     }
@@ -2388,12 +2392,12 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
         const int start = pick(3);
         std::string story = "start " + std::to_string(start);
         if (start < 2) {
-            for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+            LayFiles(Archive());
         }
         if (start == 0) WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
         if (start == 1) WriteList(ArchiveList(), One(Entry("12345", "Hansen", "E2E")));
         if (start >= 1) {
-            for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+            LayFiles(Data());
             WriteList(LocalList(), One(Entry("12345", "Hansen", start == 1 ? "E2E" : "")));
         }
         if (start == 1) {
