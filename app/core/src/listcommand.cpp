@@ -208,6 +208,18 @@ bool IsFolderId(const std::string& id) {
            });
 }
 
+// Writes text whole into the commit's temp file; false when a write fails.
+bool WriteWhole(const FileCommit& commit, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = Fs().PWrite(commit.Fd(), text.data() + done, text.size() - done,
+                                      static_cast<off_t>(done));
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 std::string NewFolderId() {
     std::random_device random;
     std::string id;
@@ -248,13 +260,7 @@ std::string EnsureDataFolderId(const std::string& dataDir) {
     const std::string text = kFolderIdHead + NewFolderId() + "\n";
     FileCommit commit;
     if (commit.Start(path, -1, true) != 0) return {};
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = Fs().PWrite(commit.Fd(), text.data() + done, text.size() - done,
-                                      static_cast<off_t>(done));
-        if (n <= 0) return {};
-        done += static_cast<std::size_t>(n);
-    }
+    if (!WriteWhole(commit, text)) return {};
     if (commit.Sync() != 0) return {};
     const int placed = commit.Place();
     if (placed != 0 && placed != EEXIST) return {};
@@ -353,13 +359,7 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
 bool WriteListCommandRecord(const std::string& path, const std::string& text) {
     FileCommit commit;
     if (commit.Start(path) != 0) return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = Fs().PWrite(commit.Fd(), text.data() + done, text.size() - done,
-                                      static_cast<off_t>(done));
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
+    if (!WriteWhole(commit, text)) return false;
     if (commit.Sync() != 0 || commit.Place() != 0) return false;
     commit.SyncFolder();
     return true;
