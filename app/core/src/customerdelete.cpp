@@ -209,14 +209,18 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
                                       IoCodeText(IoCodeFromErrno(err, true)) + ".");
         eraseFailed = true;
     };
-    ArchiveHourglass(true);
-    if (!entryGoes) {
+    // The files go one by one, each told when it stays.
+    const auto eraseFree = [&] {
         for (const std::string& file : free) {
             if (EraseFile(file))
                 ForgetFile(file);
             else
                 showStays(file, errno);
         }
+    };
+    ArchiveHourglass(true);
+    if (!entryGoes) {
+        eraseFree();
     } else {
         // The list is taken before the first file goes. Under its lock, once the list without
         // the entry is written and synced, the files are moved aside (put back should any of
@@ -259,12 +263,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         if (!deleted) putBack();
         if (!deleted && !filesTried && list_.ErrorText.empty()) {
             // Another user has taken the entry off meanwhile: the files go on their own.
-            for (const std::string& file : free) {
-                if (EraseFile(file))
-                    ForgetFile(file);
-                else
-                    showStays(file, errno);
-            }
+            eraseFree();
         } else if (!deleted && !stays.empty()) {
             showStays(stays, staysErr);
         } else if (!deleted) {
