@@ -174,7 +174,8 @@ class TKundeValgCore {
     // Reads the current list file (a missing file gives an empty list); false after error 2
     // (the list's header is refused), after the busy text (another user holds the list past the
     // wait; not shown by a window made for an entry update, whose update answers with it), or
-    // after the message that the file is damaged (any other failure to read it).
+    // after the message that the file is damaged (any other failure to read it). The grid's rows
+    // then show the list in the current order, unmarked (as after FillGrid).
     bool LoadList();
     bool HasEntries() const { return hasEntries_; }
     // The last load met a list file it cannot read, damaged or with its header refused (its
@@ -249,7 +250,7 @@ class TKundeValgCore {
 
     // Rebuilds the current list from the customer files and writes the whole file; a list
     // another user holds past the wait, or a write that fails, is named in a message and the
-    // file left as it was. The grid is not refilled (LoadList and FillGrid do that).
+    // file left as it was. However it ends, the grid's rows show the list as it then is.
     void RebuildList();
     // Writes one entry into the local list; false with entry.ErrorText on failure. After a load
     // that found the list busy, false with the busy text at once.

@@ -196,7 +196,6 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
     ArchiveHourglass(false);
     if (busyShown_ || listBusy_) return;
     LoadList();
-    FillGrid();
 }
 
 }  // namespace lyro::app

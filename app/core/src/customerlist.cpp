@@ -298,7 +298,6 @@ void TKundeValgCore::PrepareList(int mode, int year, const std::string& yearDigi
     for (int kind = 2; kind <= 8 && pos < columnCount_; ++kind)
         if ((columnMask_ & (1u << kind)) != 0) columnKinds_[static_cast<std::size_t>(pos++)] = kind;
     LoadList();
-    FillGrid();
 }
 
 const std::string& TKundeValgCore::CurrentListPath() const {
@@ -618,7 +617,6 @@ void TKundeValgCore::ShowCustomerGone(const std::string& kundeId) {
     const bool archived = !archiveListPath_.empty() && ArchiveListHolds(args_.ArchiveDir, kundeId);
     const std::string text = CustomerGoneText(kundeId, archived);
     LoadList();
-    FillGrid();
     listReloaded_ = true;
     ShowMessageDlgCentered(text, TMsgDlgType::mtInformation, mbOK, owner_, 0);
 }
