@@ -753,59 +753,57 @@ TEST_F(ArchiveTest, CheckedCopy) {
 
 // --- Commands cut off, and customers open in another process ---
 
-// File calls that count the steps which change the disk (creating a temp, each write, each
-// flush, each rename, each removal) and kill the process just before the chosen one. A flush
-// is a step but does not wait for the disk: a killed process leaves its written bytes in the
-// system's cache all the same, and the kills stay fast.
-class KillingFileOps : public FileOps {
-  public:
-    explicit KillingFileOps(int killAt) : killAt_(killAt) {}
-    int OpenNew(const char* path, int flags, mode_t mode) override {
-        Step();
-        return FileOps::OpenNew(path, flags, mode);
-    }
-    ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
-        Step();
-        return FileOps::PWrite(fd, buf, count, offset);
-    }
-    int Fsync(int) override {
-        Step();
-        return 0;
-    }
-    int Rename(const char* from, const char* to) override {
-        Step();
-        return FileOps::Rename(from, to);
-    }
-    int RenameNoReplace(const char* from, const char* to) override {
-        Step();
-        return FileOps::RenameNoReplace(from, to);
-    }
-    int Unlink(const char* path) override {
-        Step();
-        return FileOps::Unlink(path);
-    }
-
-  private:
-    void Step() {
-        if (++count_ == killAt_) ::raise(SIGKILL);
-    }
-    int killAt_;
-    int count_ = 0;
-};
-
-// Runs the command in a child process that is killed before its step killAt; true when it was
-// killed, false when it ran to its end.
 // File calls whose flushes do not wait for the disk, for the commands that follow a kill.
 class UnsyncedFileOps : public FileOps {
   public:
     int Fsync(int) override { return 0; }
 };
 
+// File calls that count the steps which change the disk (creating a temp, each write, each
+// flush, each rename, each removal) and, at the chosen one, kill the process just before it or
+// fail it once with an input-output error. A flush is a step but does not wait for the disk: a
+// killed process leaves its written bytes in the system's cache all the same, and the kills
+// stay fast.
+class StepFileOps : public UnsyncedFileOps {
+  public:
+    enum class At { Kill, Fail };
+    StepFileOps(int step, At at) : step_(step), at_(at) {}
+    int OpenNew(const char* path, int flags, mode_t mode) override {
+        return Hit() ? -1 : UnsyncedFileOps::OpenNew(path, flags, mode);
+    }
+    ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
+        return Hit() ? -1 : UnsyncedFileOps::PWrite(fd, buf, count, offset);
+    }
+    int Fsync(int fd) override { return Hit() ? -1 : UnsyncedFileOps::Fsync(fd); }
+    int Rename(const char* from, const char* to) override {
+        return Hit() ? -1 : UnsyncedFileOps::Rename(from, to);
+    }
+    int RenameNoReplace(const char* from, const char* to) override {
+        return Hit() ? -1 : UnsyncedFileOps::RenameNoReplace(from, to);
+    }
+    int Unlink(const char* path) override { return Hit() ? -1 : UnsyncedFileOps::Unlink(path); }
+    // The chosen step was reached.
+    bool Failed() const { return count_ >= step_; }
+
+  private:
+    bool Hit() {
+        if (++count_ != step_) return false;
+        if (at_ == At::Kill) ::raise(SIGKILL);
+        errno = EIO;
+        return true;
+    }
+    int step_;
+    At at_;
+    int count_ = 0;
+};
+
+// Runs the command in a child process that is killed before its step killAt; true when it was
+// killed, false when it ran to its end.
 bool RunKilledAt(int killAt, const std::function<void()>& command) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        KillingFileOps ops(killAt);
+        StepFileOps ops(killAt, StepFileOps::At::Kill);
         ScopedFileOps install(ops);
         command();
         ::_exit(0);
@@ -2337,37 +2335,6 @@ TEST_F(SettleTest, AnArchiveFinishedBesideAnOpenFileKeepsTheClaim) {
     EXPECT_FALSE(ReadBack(LocalList(), "12345"));
 }
 
-// File calls that fail the chosen step (counted as KillingFileOps counts them) with an
-// input-output error, once.
-class FailingAtStep : public UnsyncedFileOps {
-  public:
-    explicit FailingAtStep(int failAt) : failAt_(failAt) {}
-    int OpenNew(const char* path, int flags, mode_t mode) override {
-        return Fail() ? -1 : UnsyncedFileOps::OpenNew(path, flags, mode);
-    }
-    ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
-        return Fail() ? -1 : UnsyncedFileOps::PWrite(fd, buf, count, offset);
-    }
-    int Fsync(int fd) override { return Fail() ? -1 : UnsyncedFileOps::Fsync(fd); }
-    int Rename(const char* from, const char* to) override {
-        return Fail() ? -1 : UnsyncedFileOps::Rename(from, to);
-    }
-    int RenameNoReplace(const char* from, const char* to) override {
-        return Fail() ? -1 : UnsyncedFileOps::RenameNoReplace(from, to);
-    }
-    int Unlink(const char* path) override { return Fail() ? -1 : UnsyncedFileOps::Unlink(path); }
-    bool Failed() const { return count_ >= failAt_; }
-
-  private:
-    bool Fail() {
-        if (++count_ != failAt_) return false;
-        errno = EIO;
-        return true;
-    }
-    int failAt_;
-    int count_ = 0;
-};
-
 // Random rounds: from a random start (the customer free in the archive; fetched by E2E and
 // edited; new and only in E2E's data folder), commands by E2E, XYZ (in E2E's folder) and BBB (a
 // folder of its own) with random answers, each at random cut off at a step or given an
@@ -2455,7 +2422,7 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             if (fault < 4) {
                 kills += RunKilledAt(1 + pick(30), command);
             } else if (fault < 7) {
-                FailingAtStep failing(1 + pick(24));
+                StepFileOps failing(1 + pick(24), StepFileOps::At::Fail);
                 {
                     ScopedFileOps install(failing);
                     command();
