@@ -199,6 +199,9 @@ class TBlockEndProofs {
         TFileIdentity Id;
         Proofs Ends;
     };
+    // The file of that identity, made the latest (a new one in place of the oldest when there
+    // are as many as are kept); mutex_ held.
+    File& Latest(const TFileIdentity& id);
     mutable std::mutex mutex_;  // reads and writes may run on more than one thread
     std::vector<File> files_;   // the last few files, the latest last
 };

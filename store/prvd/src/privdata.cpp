@@ -436,20 +436,30 @@ TBlockEndProofs::Proofs TBlockEndProofs::Of(const TStrmDskObj& strm) const {
     return {};
 }
 
+TBlockEndProofs::File& TBlockEndProofs::Latest(const TFileIdentity& id) {
+    const auto it =
+        std::find_if(files_.begin(), files_.end(), [&id](const File& f) { return f.Id == id; });
+    if (it != files_.end()) {
+        std::rotate(it, it + 1, files_.end());
+    } else {
+        if (files_.size() >= kProvenFiles) files_.erase(files_.begin());
+        files_.push_back({id, {}});
+    }
+    return files_.back();
+}
+
 void TBlockEndProofs::Note(const TStrmDskObj& strm, Proof proof) {
     TFileIdentity id;
     if (!strm.OpenFileIdentity(id)) return;
-    Proofs ends = Of(strm);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Proofs& ends = Latest(id).Ends;
     std::erase_if(ends, [&proof](const Proof& p) { return p.Name == proof.Name; });
     ends.push_back(std::move(proof));
-    Set(id, std::move(ends));
 }
 
 void TBlockEndProofs::Set(const TFileIdentity& id, Proofs proofs) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    std::erase_if(files_, [&id](const File& f) { return f.Id == id; });
-    if (files_.size() >= kProvenFiles) files_.erase(files_.begin());
-    files_.push_back({id, std::move(proofs)});
+    Latest(id).Ends = std::move(proofs);
 }
 
 std::string TBlockEndProofs::LastBytes(TStrmDskObj& strm, std::int64_t from, std::int64_t end) {
