@@ -132,18 +132,20 @@ class CustomerListWindowTest : public ::testing::Test {
     ScopedMessageService messages_;
 };
 
+// Records, at each file opened, how many user actions are open.
+class DepthAtEachOpen final : public FileOps {
+  public:
+    int Open(const char* path, int flags, mode_t mode) override {
+        depths.push_back(OpenUserActions());
+        return FileOps::Open(path, flags, mode);
+    }
+    std::vector<int> depths;
+};
+
 // Every command of the window that reads the lists or a customer's files runs as one user
 // action, and only one: each file it opens finds exactly one action open (its reads share one
 // wait for other users' locks).
 TEST_F(CustomerListWindowTest, EveryCommandThatReadsTheListIsOneUserAction) {
-    class DepthAtEachOpen final : public FileOps {
-      public:
-        int Open(const char* path, int flags, mode_t mode) override {
-            depths.push_back(OpenUserActions());
-            return FileOps::Open(path, flags, mode);
-        }
-        std::vector<int> depths;
-    };
     FourCustomers();
     TfKundeValg w(nullptr, Args());
     w.PrepareList(kLocalList, 2009, "9", "LY:Zira 2009");
@@ -180,14 +182,6 @@ TEST_F(CustomerListWindowTest, EveryCommandThatReadsTheListIsOneUserAction) {
 // actions of their own too: every file each opens finds exactly one action open, so the reads
 // and writes of one command share one wait for other users' locks.
 TEST_F(CustomerListWindowTest, EveryCustomerCommandIsOneUserAction) {
-    class DepthAtEachOpen final : public FileOps {
-      public:
-        int Open(const char* path, int flags, mode_t mode) override {
-            depths.push_back(OpenUserActions());
-            return FileOps::Open(path, flags, mode);
-        }
-        std::vector<int> depths;
-    };
     MakeFile(Data() / "2009" / "1.9D1", "En");
     MakeFile(Archive() / "2009" / "2.9D1", "To");
     WriteList(LocalList(), ListEntry("1", "En"));

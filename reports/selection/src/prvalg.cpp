@@ -84,17 +84,6 @@ void AddTab(const TPrintValgState& s, const TPrintTabState& t, TReportPapers pap
     }
 }
 
-// The edits of every ticked box give dates. The gain years too: an emptied year would title
-// the report with 1899 while the library computes a year of its own.
-bool TabDatesValid(const TPrintTabState& t) {
-    for (const TSelectionBox& row : SelectionBoxes()) {
-        if (row.Text == nullptr) continue;
-        const TSelectionBox& box = *SelectionRow(row.Box, Role::Box);
-        if (t.*box.Tick && !EditTextValid(box.Rule, row.Role, t.*row.Text)) return false;
-    }
-    return true;
-}
-
 // Whether the list holds a kind of the papers whose row needs the year-end prices.
 bool HoldsYearPriceKind(const TPrValgListObj& list, TReportPapers papers) {
     for (const TReportKindInfo& row : ReportKinds())
@@ -130,8 +119,10 @@ std::span<const TReportBox> PrintOrder(TReportPapers papers) {
     return kBothOrder;
 }
 
+// The edits of every ticked box give dates. The gain years too: an emptied year would title
+// the report with 1899 while the library computes a year of its own.
 bool DatesValid(const TPrintValgState& s) {
-    return TabDatesValid(s.A) && TabDatesValid(s.O);
+    return !FirstRefusedDateField(s, 0, 0, false);
 }
 
 bool DatesCalculable(const TPrValgListObj& list) {
@@ -214,10 +205,8 @@ bool PrintValider(const TPrintValgState& s, TKunde& kunde, TPrValgListObj& list,
         message = {kIngenUdskrifter, mtInformation, {}};
         return false;
     }
-    if (!DatesValid(s)) {
-        message = {kAarstalMangler, mtError, {}};
-        if (auto field = FirstRefusedDateField(s, kunde.StartDato, kunde.SlutDato, false))
-            message.Control = field->Control;
+    if (auto field = FirstRefusedDateField(s, kunde.StartDato, kunde.SlutDato, false)) {
+        message = {kAarstalMangler, mtError, field->Control};
         return false;
     }
     if (!DatesCalculable(list)) {

@@ -156,6 +156,20 @@ class PrintDialogTest : public ::testing::Test {
     testing::PdfFilPrinter printer{folder.path()};
 };
 
+// A print dialog, shown and active, whose runner only records the kinds of the reports run.
+struct RecordedPrint {
+    explicit RecordedPrint(TKunde& kunde) : dlg(kunde) {
+        dlg.Runner = &recording;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+    }
+    std::vector<int> ran;
+    const TReportRunner recording = [this](const TReportKindInfo& r, TReportRun&) {
+        ran.push_back(r.Kind);
+    };
+    TfPrint dlg;
+};
+
 TEST_F(PrintDialogTest, WithoutRememberingUntickingClearsAndRetickingFillsDefaults) {
     TfPrint dlg(*kunde);
     dlg.show();
@@ -763,14 +777,8 @@ TEST_F(PrintDialogTest, ARefusedYearAtPrintIsFocusedAndNamed) {
     for (const bool missing : {false, true}) {
         SCOPED_TRACE(missing ? "a missing date" : "a year before 1900");
         messages.Messages.clear();
-        TfPrint dlg(*kunde);
-        std::vector<int> ran;
-        const TReportRunner recording = [&ran](const TReportKindInfo& r, TReportRun&) {
-            ran.push_back(r.Kind);
-        };
-        dlg.Runner = &recording;
-        dlg.show();
-        QApplication::setActiveWindow(&dlg);
+        RecordedPrint print(*kunde);
+        TfPrint& dlg = print.dlg;
         QLineEdit* field = nullptr;
         if (!missing) {
             dlg.Notebook->setCurrentIndex(1);
@@ -789,7 +797,7 @@ TEST_F(PrintDialogTest, ARefusedYearAtPrintIsFocusedAndNamed) {
         testing::Settle();
         EXPECT_EQ(messages.Texts(),
                   std::vector<std::string>{missing ? "Årstal mangler drdeh." : before1900});
-        EXPECT_TRUE(ran.empty());
+        EXPECT_TRUE(print.ran.empty());
         EXPECT_EQ(dlg.Notebook->currentIndex(), missing ? 0 : 1);
         EXPECT_EQ(QApplication::focusWidget(), field);
         if (!missing) {
@@ -816,14 +824,8 @@ TEST_F(PrintDialogTest, APeriodDateBefore1900IsRefusedWhereItIsTyped) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         messages.Messages.clear();
-        TfPrint dlg(*kunde);
-        std::vector<int> ran;
-        const TReportRunner recording = [&ran](const TReportKindInfo& r, TReportRun&) {
-            ran.push_back(r.Kind);
-        };
-        dlg.Runner = &recording;
-        dlg.show();
-        QApplication::setActiveWindow(&dlg);
+        RecordedPrint print(*kunde);
+        TfPrint& dlg = print.dlg;
         dlg.Notebook->setCurrentIndex(row.tab);
         TfPrint::TabControls& t = row.tab == 0 ? dlg.A : dlg.O;
         ClickIndicator(t.DetailChk);
@@ -834,7 +836,7 @@ TEST_F(PrintDialogTest, APeriodDateBefore1900IsRefusedWhereItIsTyped) {
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Dato kan tidligst være 01-01-1900."});
         EXPECT_EQ(QApplication::focusWidget(), date);
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_TRUE(ran.empty());
+        EXPECT_TRUE(print.ran.empty());
         messages.Messages.clear();
         testing::Type(date, QStringLiteral("01011900"));
         QTest::keyClick(date, Qt::Key_Tab);
