@@ -344,10 +344,7 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         // nobody foresaw goes along for that.
         std::string message = "Kunden kunne ikke gemmes i filen " + fileName + ", fordi " +
                               StoreFailureCause(e) + ".";
-        const bool named = IsStoreDamage(e) || StreamIoCode(e) != 0 ||
-                           dynamic_cast<const ESDFileInUse*>(&e) != nullptr ||
-                           dynamic_cast<const ESDFileNotFound*>(&e) != nullptr;
-        if (!named) {
+        if (!IsNamedStoreFailure(e)) {
             const auto* own = dynamic_cast<const Exception*>(&e);
             throw ECustomerFileSaveFault(
                 std::move(message),

@@ -454,6 +454,8 @@ TEST_F(WriterRules, AWriterRefusesABlockKindOfAnotherVersionAndSaysSo) {
                 said = StoreFailureCause(e);
             } catch (const ECustomerFileError& e) {
                 said = e.Message();
+                // A refusal the message names is no program fault for the fault log.
+                EXPECT_EQ(dynamic_cast<const ECustomerFileSaveFault*>(&e), nullptr);
             }
             EXPECT_FALSE(wrote) << "reported as written";
             EXPECT_EQ(readFile(Path()), file) << "the file changed";

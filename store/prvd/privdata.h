@@ -157,6 +157,10 @@ bool IsStoreDamage(const std::exception& e);
 // damage (IsStoreDamage), the refused version of a block (EPrvdVersionRefused), else the
 // input-output cause (StreamWriteFailureCause).
 std::string StoreFailureCause(const std::exception& e);
+// Whether a store operation failed for a cause its message names (in use, missing, an
+// input-output error such as no access or a full disk, damage, a block of another version),
+// so it is no program fault.
+bool IsNamedStoreFailure(const std::exception& e);
 // Raises ESDLoadError (TStrmTail's id; ESDBlockDamaged where a block is to blame) unless the
 // store open in strm can be trusted as the strict readers trust it: a sound stream header whose
 // text a store header can hold, a sound tail, each name once in it, every bookmark on a block of

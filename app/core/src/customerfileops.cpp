@@ -123,14 +123,6 @@ class Hourglass {
     bool on_ = true;
 };
 
-// A refusal whose cause the message names (in use, missing, no access, a full disk, damage, a
-// block of another version) is no program fault.
-bool IsNamedRefusal(const std::exception& e) {
-    return dynamic_cast<const ESDFileInUse*>(&e) != nullptr ||
-           dynamic_cast<const ESDFileNotFound*>(&e) != nullptr || StreamIoCode(e) != 0 ||
-           IsStoreDamage(e) || dynamic_cast<const EPrvdVersionRefused*>(&e) != nullptr;
-}
-
 // A customer file that could not be read (writing false) or written. The customer file's own
 // errors say in Danish what is wrong; any other names the file and the cause, and the text of
 // an unforeseen one (the store's internal English) goes to the fault log rather than into the
@@ -145,7 +137,7 @@ void ShowError(const std::exception& e, const std::string& fileName, bool writin
         ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);
         return;
     }
-    if (!IsNamedRefusal(e)) WriteFaultLogEntry(FaultTextOf(e));
+    if (!IsNamedStoreFailure(e)) WriteFaultLogEntry(FaultTextOf(e));
     const std::string text =
         writing ? "Kunden kunne ikke gemmes i filen " + fileName + ", fordi " +
                       StoreFailureCause(e) + "."

@@ -406,6 +406,12 @@ bool IsStoreDamage(const std::exception& e) {
     return false;
 }
 
+bool IsNamedStoreFailure(const std::exception& e) {
+    return dynamic_cast<const ESDFileInUse*>(&e) != nullptr ||
+           dynamic_cast<const ESDFileNotFound*>(&e) != nullptr || StreamIoCode(e) != 0 ||
+           IsStoreDamage(e) || dynamic_cast<const EPrvdVersionRefused*>(&e) != nullptr;
+}
+
 std::string StoreFailureCause(const std::exception& e) {
     if (const auto* refused = dynamic_cast<const EPrvdVersionRefused*>(&e)) return refused->Cause();
     return IsStoreDamage(e) ? "filen er beskadiget" : StreamWriteFailureCause(e);
