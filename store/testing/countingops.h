@@ -1,7 +1,7 @@
 #pragma once
-// A stand-in for the file-system calls that put a new file in place: it counts them (the
-// syncs of files and of folders apart) and fails the one a test names, as a full or broken
-// disk, or a file its user may not write, would.
+// A stand-in for the file-system calls that read a stored file and put a new file in place: it
+// counts them (the syncs of files and of folders apart) and fails the one a test names, as a
+// full or broken disk, or a file its user may not write, would.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -27,6 +27,12 @@ class CountingOps : public FileOps {
         if (failCreate) return Fail(createErrno);
         return FileOps::OpenNew(path, flags, mode);
     }
+    ssize_t PRead(int fd, void* buf, size_t count, off_t offset) override {
+        if (failReadAt >= 0 && failReadAt >= offset &&
+            failReadAt < offset + static_cast<off_t>(count) && IsFile(fd, failReadOf))
+            return Fail(EIO);
+        return FileOps::PRead(fd, buf, count, offset);
+    }
     ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
         if (++writes == failWrite) return Fail(writeErrno);
         return FileOps::PWrite(fd, buf, count, offset);
@@ -48,9 +54,20 @@ class CountingOps : public FileOps {
         if (failRename) return Fail(EACCES);
         return FileOps::Rename(from, to);
     }
+    int MakeDir(const char* path, mode_t mode) override {
+        if (makeDirErrno != 0) return Fail(makeDirErrno);
+        return FileOps::MakeDir(path, mode);
+    }
     static int Fail(int err) {
         errno = err;
         return -1;
+    }
+    // Whether fd is open on the file of that name.
+    static bool IsFile(int fd, const std::string& path) {
+        struct stat held {
+        }, named{};
+        return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+               held.st_ino == named.st_ino && held.st_dev == named.st_dev;
     }
     int creates = 0, writes = 0, fileSyncs = 0, folderSyncs = 0, renames = 0;
     bool failCreate = false, failSync = false, failRename = false;
@@ -60,6 +77,13 @@ class CountingOps : public FileOps {
     std::string failOpenOf;
     bool failReadOpen = false;
     int openErrno = EACCES;
+    // A read of this file that takes in the byte at failReadAt fails with an input-output error,
+    // as a bad sector of a broken disk would, however often it is read.
+    std::string failReadOf;
+    off_t failReadAt = -1;
+    // What every folder to be made answers (EACCES: a folder its user may not write in); 0:
+    // the folders are made.
+    int makeDirErrno = 0;
     // What a failing create and a failing write answer.
     int createErrno = ENOSPC, writeErrno = EIO;
     std::function<void()> onFolderSync;

@@ -1,10 +1,12 @@
 #pragma once
-// The few file-system calls with which a new file is put in place (opening the file it
-// replaces, creating its temp sibling, writing, syncing, renaming, and removing the file a move
-// leaves). They go through one replaceable object so tests can count them or make one of them fail,
-// as a read-only file or a full disk would even for a test run by root; the default makes the plain
-// system calls.
+// The few file-system calls with which a stored file is read and a new file is put in place
+// (opening the file it replaces, reading it, creating its temp sibling, writing, syncing,
+// renaming, removing the file a move leaves, and making a folder). They go through one replaceable
+// object so tests can count them or make one of them fail, as a read-only file, a broken disk or a
+// full disk would even for a test run by root; the default makes the plain system calls.
 #include <sys/types.h>
+
+#include <string>
 
 namespace lyro {
 
@@ -16,6 +18,8 @@ class FileOps {
     virtual int Open(const char* path, int flags, mode_t mode);
     // As open(2), for creating a temp sibling.
     virtual int OpenNew(const char* path, int flags, mode_t mode);
+    // As pread(2), for the reads of stored files (the stream file's).
+    virtual ssize_t PRead(int fd, void* buf, size_t count, off_t offset);
     // As pwrite(2).
     virtual ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset);
     // As fsync(2), for files and folders.
@@ -28,7 +32,13 @@ class FileOps {
     virtual int RenameNoReplace(const char* from, const char* to);
     // As unlink(2), for removing a file the program replaced or moved (EraseFile).
     virtual int Unlink(const char* path);
+    // As mkdir(2), for making the folders of the settings (MakeFolders).
+    virtual int MakeDir(const char* path, mode_t mode);
 };
+
+// Makes the folder and every missing folder above it through the installed calls: 0, or the
+// errno of the level that could not be made (ENOTDIR when a part of the path is a file).
+int MakeFolders(const std::string& folder);
 
 // The installed calls (the plain system calls unless a test installed others).
 FileOps& Fs();

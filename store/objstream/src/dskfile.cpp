@@ -97,7 +97,7 @@ std::size_t TDskFile::Read(void* dest, std::size_t count) {
     auto* p = static_cast<unsigned char*>(dest);
     std::size_t got = 0;
     while (got < count) {
-        ssize_t n = ::pread(fd_, p + got, count - got, pos_ + static_cast<std::int64_t>(got));
+        ssize_t n = Fs().PRead(fd_, p + got, count - got, pos_ + static_cast<std::int64_t>(got));
         if (n < 0) {
             if (errno == EINTR) continue;
             RaiseIo("Read", errno, false);

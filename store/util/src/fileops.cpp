@@ -2,10 +2,12 @@
 #include "store/util/fileops.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace lyro {
 namespace {
@@ -21,6 +23,10 @@ int FileOps::Open(const char* path, int flags, mode_t mode) {
 
 int FileOps::OpenNew(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
+}
+
+ssize_t FileOps::PRead(int fd, void* buf, size_t count, off_t offset) {
+    return ::pread(fd, buf, count, offset);
 }
 
 ssize_t FileOps::PWrite(int fd, const void* buf, size_t count, off_t offset) {
@@ -46,6 +52,25 @@ int FileOps::RenameNoReplace(const char* from, const char* to) {
 
 int FileOps::Unlink(const char* path) {
     return ::unlink(path);
+}
+
+int FileOps::MakeDir(const char* path, mode_t mode) {
+    return ::mkdir(path, mode);
+}
+
+int MakeFolders(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0)
+        if (const int err = MakeFolders(path.substr(0, slash)); err != 0) return err;
+    if (Fs().MakeDir(path.c_str(), 0777) == 0) return 0;
+    const int err = errno;
+    // Made meanwhile by another process, or a file of the name.
+    if (err == EEXIST) return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    return err;
 }
 
 FileOps& Fs() {
