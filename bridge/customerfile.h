@@ -68,7 +68,7 @@ std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegData(const std::string& fileName)
 // the tail does not mark is damage, as is a bookmark inside the stream header). A newer block
 // raises ECustomerBlockTooNew (nothing of it loaded); a damaged file (no tail to trust, a block
 // that cannot be read) ECustomerBlockDamaged; store errors opening the file (not found, in use)
-// pass unchanged.
+// and input-output errors reading it (a read fault, no access) pass unchanged.
 std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName);
 
 // The Version of the customer block's bookmark header, without reading the block; nullopt

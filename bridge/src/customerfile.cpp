@@ -181,6 +181,9 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
         }
         throw;
     } catch (const Exception& e) {
+        // A read the disk failed (an input-output error) says nothing of what the file holds:
+        // it passes with its code, and only what the file holds is told as damage.
+        if (StreamIoCode(e) != 0 && !IsStoreDamage(e)) throw;
         RaiseDamaged(fileName, e);
     }
     if (!header) {

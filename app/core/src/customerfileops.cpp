@@ -156,38 +156,38 @@ void LogRefusal(const std::exception& e, const std::string& text) {
         WriteFaultLogEntry(ComposeFaultText(text, NowOleDate(), nullptr, 0));
 }
 
-// An open that cannot read the customer file: the box says in Danish which file and, for a
-// damaged one, where (block is the block being read, "blokken STAMDATA"); the internal text
-// goes to the fault log.
+// An open that cannot read the customer file: the box says in Danish which file and why. A
+// damaged one says where (block is the block being read, "blokken STAMDATA"), and what the store
+// met goes to the fault log; a file the disk or the system would not read (an input-output
+// error, no access) says so with its cause, as a file in use or missing does, with no fault-log
+// entry; a cause nobody foresaw is a program fault, told as such and logged.
 void ShowRefusedOpen(const std::string& path, const std::string& block, const std::exception& e) {
-    std::string shown;
-    // The file the box names, kept on one line.
-    std::vector<std::string> named{path};
-    std::string internal = CutAtNul(e.what());
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        internal = std::string(own->ClassName()) + ": " + internal;
     if (const auto* damaged = dynamic_cast<const ECustomerBlockDamaged*>(&e)) {
-        shown = damaged->Message();
-        named = {damaged->File};
-        internal = damaged->Detail;
+        LogRefusal(e, damaged->Detail);
+        ShowMessageDlgCentered(damaged->Message(), {damaged->File}, mtError, mbOK);
     } else if (dynamic_cast<const ECustomerBlockTooNew*>(&e) != nullptr) {
-        shown = CutAtNul(e.what());
-        named.clear();     // the text names no file
-        internal.clear();  // nothing is wrong with the file
-    } else if (const auto* inUse = dynamic_cast<const ESDFileInUse*>(&e)) {
-        // A file the system refuses to its user is no other user's.
-        shown = inUse->IOCode == kIoAccessDenied
-                    ? "Kundefilen " + path + " kan ikke læses, fordi " +
-                          IoCodeText(kIoAccessDenied) + "."
-                    : "Kundefilen " + path + " er optaget af en anden bruger og kan ikke åbnes nu.";
+        // Nothing is wrong with the file, and the text names no file.
+        ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);
+    } else if (const auto* inUse = dynamic_cast<const ESDFileInUse*>(&e);
+               inUse != nullptr && inUse->IOCode != kIoAccessDenied) {
+        ShowMessageDlgCentered(
+            "Kundefilen " + path + " er optaget af en anden bruger og kan ikke åbnes nu.", {path},
+            mtError, mbOK);
     } else if (dynamic_cast<const ESDFileNotFound*>(&e) != nullptr) {
-        shown = "Kundefilen " + path + " findes ikke.";
+        ShowMessageDlgCentered("Kundefilen " + path + " findes ikke.", {path}, mtError, mbOK);
+    } else if (IsStoreDamage(e)) {
+        std::string internal = CutAtNul(e.what());
+        if (const auto* own = dynamic_cast<const Exception*>(&e))
+            internal = std::string(own->ClassName()) + ": " + internal;
+        LogRefusal(e, internal);
+        ShowMessageDlgCentered("Kundefilen " + path + " er beskadiget og kan ikke åbnes (" + block +
+                                   " kan ikke læses).",
+                               {path}, mtError, mbOK);
     } else {
-        shown = "Kundefilen " + path + " er beskadiget og kan ikke åbnes (" + block +
-                " kan ikke læses).";
+        // A file the system refuses to its user (no access) is no other user's, and a read the
+        // disk failed is no damage: "kan ikke læses, fordi" and the cause.
+        ShowError(e, path, false);
     }
-    if (!internal.empty()) LogRefusal(e, internal);
-    ShowMessageDlgCentered(shown, named, mtError, mbOK);
 }
 
 }  // namespace

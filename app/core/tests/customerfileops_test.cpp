@@ -42,6 +42,9 @@
 #include "store/testing/listbytes.h"
 #include "store/testing/locale.h"
 #include "store/util/clock.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
+#include "store/util/paths.h"
 #include "store/util/worddate.h"
 
 namespace lyro::app::test {
@@ -449,6 +452,138 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
         EXPECT_EQ(setup->GetCustomerFileName(), good);
         EXPECT_EQ(Ops().LockedFile(), good);
     }
+}
+
+// A read the disk fails (an input-output error, as from a bad sector) says nothing of what the
+// file holds: at every point of the open, the file's own open, its trailer and tail, the first
+// read of its blocks, a later read deep in a large customer block and the master data, the box
+// names the file and the read fault, never damage nor "ikke adgang". Nothing is written, the
+// customer open before stays open and locked, and the fault log gets no entry.
+TEST_F(CustomerOpsTest, AReadTheDiskFailsIsNamedAsAReadFaultAtEveryPointOfTheOpen) {
+    const std::string good = MakeCustomerFile(2009, "11111.9D1", "Forrige");
+    ASSERT_TRUE(Ops().OpenCustomerFile("11111.9D1", true));
+    const std::string small = MakeCustomerFile(2009, "22222.9D1", "Lille");
+    // A customer whose block takes several of the store's reads.
+    const std::string large = MakeCustomerFile(2009, "33333.9D1", "Stor", 400);
+    // Where a bad sector lies: a byte of the file's bytes.
+    using Where = std::function<off_t(const std::string& bytes)>;
+    auto region = [](const std::string& bytes, const std::string& name) {
+        std::int32_t tp = 0;
+        const auto marks = lyro::testing::BookMarks(bytes, &tp);
+        std::int32_t from = -1, to = tp;
+        for (const auto& m : marks)
+            if (m.first == name) from = m.second;
+        for (const auto& m : marks)
+            if (m.second > from) to = std::min(to, m.second);
+        EXPECT_GE(from, 0) << name;
+        return std::pair<off_t, off_t>(from, to);
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        Where badByte;  // nullptr: the file's open fails
+    };
+    const Case cases[] = {
+        {"the file's open", small, nullptr},
+        {"the trailer", small, [](const std::string& b) { return off_t(b.size() - 1); }},
+        {"the tail", small,
+         [](const std::string& b) {
+             std::int32_t tp = 0;
+             lyro::testing::BookMarks(b, &tp);
+             return off_t(tp + 1);
+         }},
+        {"the first read of the blocks", small,
+         [&](const std::string& b) { return region(b, "ANLAEG").first + 1; }},
+        {"a later read of a large customer block", large,
+         [&](const std::string& b) {
+             const auto [from, to] = region(b, "ANLAEG");
+             EXPECT_GT(to - from, 4 * 65536) << "the customer block fits in one read";
+             return to - 10;
+         }},
+        {"the master data", large,
+         [&](const std::string& b) { return region(b, "STAMDATA").first + 1; }},
+    };
+    fs::create_directories(UserDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = Read(c.path);
+        lyro::testing::CountingOps ops;
+        if (c.badByte) {
+            ops.failReadOf = c.path;
+            ops.failReadAt = c.badByte(bytes);
+        } else {
+            ops.failOpenOf = c.path;
+            ops.failReadOpen = true;
+            ops.openErrno = EIO;
+        }
+        ui.Messages.clear();
+        fs::remove(FaultLogPath());
+        OpenResult refused;
+        {
+            ScopedFileOps useOps(ops);
+            refused = Ops().OpenCustomerFile(FileNamePart(c.path), true);
+        }
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.Then, OpenFollowUp::None);
+        ASSERT_EQ(ui.Messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(ui.Messages[0].Type, mtError);
+        EXPECT_EQ(ui.Messages[0].Text, "Kundefilen " + c.path + " kan ikke læses, fordi " +
+                                           IoCodeText(kIoReadFault) + ".");
+        EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
+        EXPECT_EQ(Read(c.path), bytes);
+        EXPECT_EQ(Ops().LockedFile(), good);
+        EXPECT_EQ(setup->GetCustomerFileName(), good);
+    }
+    // The same files open once the disk reads them.
+    ui.Messages.clear();
+    EXPECT_TRUE(Ops().OpenCustomerFile("33333.9D1", true));
+    EXPECT_TRUE(ui.Messages.empty()) << ::testing::PrintToString(ui.Texts());
+}
+
+// An open that fails for a cause nobody foresaw (no input-output error, no damage, no other
+// user) is a program fault: the box says the file cannot be read and why, never that it is
+// damaged; the file stays as it was, the customer open before stays open, and the fault log
+// records the fault, so it can be found and mended.
+TEST_F(CustomerOpsTest, AnUnexpectedOpenFailureIsWrittenToTheFaultLog) {
+    class ThrowingRead : public FileOps {
+      public:
+        explicit ThrowingRead(std::string path) : path_(std::move(path)) {}
+        // The first read of the customer file's blocks fails; every other read goes through.
+        ssize_t PRead(int fd, void* buf, size_t count, off_t offset) override {
+            if (!thrown_ && offset == 0 && lyro::testing::CountingOps::IsFile(fd, path_)) {
+                thrown_ = true;
+                throw std::logic_error("an unforeseen fault in the reader");
+            }
+            return FileOps::PRead(fd, buf, count, offset);
+        }
+        bool thrown_ = false;
+
+      private:
+        std::string path_;
+    };
+    const std::string good = MakeCustomerFile(2009, "11111.9D1", "Forrige");
+    ASSERT_TRUE(Ops().OpenCustomerFile("11111.9D1", true));
+    const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens");
+    const std::string before = Read(path);
+    fs::create_directories(UserDir());
+    fs::remove(FaultLogPath());
+    ui.Messages.clear();
+    ThrowingRead ops(path);
+    OpenResult opened;
+    {
+        ScopedFileOps useOps(ops);
+        opened = Ops().OpenCustomerFile("12345.9D1", true);
+    }
+    ASSERT_TRUE(ops.thrown_);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(ui.Texts().size(), 1u);
+    EXPECT_EQ(ui.Texts()[0],
+              "Kundefilen " + path + " kan ikke læses, fordi der opstod en uventet fejl.");
+    EXPECT_EQ(Read(path), before);
+    EXPECT_EQ(Ops().LockedFile(), good);
+    ASSERT_TRUE(fs::exists(FaultLogPath())) << ui.Texts()[0];
+    EXPECT_NE(Read(FaultLogPath()).find("an unforeseen fault in the reader"), std::string::npos)
+        << Read(FaultLogPath());
 }
 
 // A settings store that refuses the load's settings (its disk full, a file where its folder

@@ -803,7 +803,16 @@ void TStrmDskObj::InLoadFrame(std::int64_t pos, std::int16_t id, Load&& load) {
         ~Depth() { --d; }
     } depth(loadDepth_);
     LoadingId loading(loadingId_, id);
-    load();
+    const int ioErrorBefore = readIOError_;
+    try {
+        load();
+    } catch (const ESDLoadError&) {
+        // A load that stopped because one of its reads failed (an object inside it answered
+        // none for an input-output error) stopped for the read, not for what the file holds:
+        // the read's error goes on, and each load around it stops for it as well.
+        if (readIOError_ != ioErrorBefore && readIOError_ != kIoReadPastEnd) RaiseReadIOError();
+        throw;
+    }
 }
 
 std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int16_t id,
