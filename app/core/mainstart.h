@@ -3,6 +3,7 @@
 // operator's initials "/O=", "/test", "/noautomem" and the call log's "/xml" and "/txtlog"),
 // the user folder it needs, the fault log it trims, and what the run sets before its main
 // window is made.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ struct MainSwitches {
 // one to three characters after it gives the initials, anything else with an "O" is skipped.
 // Every other parameter is compared whole and case-sensitively.
 MainSwitches ReadMainSwitches(const std::vector<std::string>& params);
+
+// Runs one step of the start before the main window; true when it ran. A write the settings
+// store refuses (its folder cannot be made or written: a file in its place, no access, a full
+// disk) ends the start instead of the program: one error box names the settings folder and why,
+// "Programmets indstillinger kan ikke gemmes i mappen <folder>, fordi <cause>. Programmet
+// afbrydes.", the setup object when given writes no run mode at its end, and the result is false.
+// Any other exception passes.
+bool RunStartStep(const std::function<void()>& step, TAnSetupObj* setup = nullptr);
 
 // Makes the user folder when missing; false after "Kan ikke oprette bibliotek: <folder>".
 bool EnsureUserFolder();

@@ -80,7 +80,9 @@ class TAnSetupObj : public TObjBase, public RunContext {
     static std::unique_ptr<TAnSetupObj> Create(const std::vector<std::string>& params,
                                                SetupHooks hooks = {});
     // Writes the run mode (IsStandAlone, section Generel) and frees what it created; a
-    // failing write is reported as an error notice.
+    // failing write is reported as an error notice. A start that ended before the run mode was
+    // decided (Create did not finish), or because the settings cannot be written
+    // (SettingsRefused), writes none.
     ~TAnSetupObj() override;
     TAnSetupObj(const TAnSetupObj&) = delete;
     TAnSetupObj& operator=(const TAnSetupObj&) = delete;
@@ -91,6 +93,8 @@ class TAnSetupObj : public TObjBase, public RunContext {
     bool RunStandAlone = true;
     bool StartedWithFile = false;
     bool StopRequested = false;
+    // The start ended because the settings store refuses its writes (RunStartStep).
+    bool SettingsRefused = false;
     bool IntegratedRun() const { return !RunStandAlone; }
     // True in a stand-alone run; in an integrated run, whether this module's version lies in
     // the caller's range (else the version message and false).
@@ -173,6 +177,7 @@ class TAnSetupObj : public TObjBase, public RunContext {
     std::string startDirectory_;
     std::unique_ptr<TPrvdStamdataObj> stamdata_;
     RunContext* previousContext_ = nullptr;
+    bool created_ = false;  // Create finished: the run mode is decided
 };
 
 }  // namespace lyro::app

@@ -29,7 +29,7 @@ LoadSettingFailures& Failures() {
 // Why the settings store refused a write, as a clause after "fordi".
 std::string SettingFailureCause(const std::exception& e) {
     if (const auto* w = dynamic_cast<const ERegistryWriteError*>(&e))
-        return IoCodeText(w->ErrorCode());
+        return RegistryWriteFailureCause(w->ErrorCode());
     return FileFailureCause(e);
 }
 

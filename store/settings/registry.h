@@ -52,6 +52,11 @@ std::string RegValueAsBinary(const RegValue& value, const std::string& name);
 
 // The store's folder: $XDG_CONFIG_HOME/tavlund/registry (default ~/.config/tavlund/registry).
 std::string RegistryFolder();
+// Why the store refused a write (the input-output code of an ERegistryWriteError), as a Danish
+// clause to follow "fordi": a file where the store's folder or a folder above it should be is
+// named as that file ("/home/jens/.config er en fil og ikke en mappe"), any other cause as
+// IoCodeText tells it.
+std::string RegistryWriteFailureCause(int code);
 
 // One registry object: a hive and at most one open key. Key arguments beginning with "\"
 // are absolute; others are taken below the open key, or below the hive when none is open.

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <system_error>
 
 #include "app/core/custnumber.h"
@@ -15,6 +17,7 @@
 #include "domain/edition.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/regini.h"
+#include "store/settings/registry.h"
 #include "store/settings/sysregi.h"
 #include "store/util/edition.h"
 #include "store/util/paths.h"
@@ -42,6 +45,21 @@ MainSwitches ReadMainSwitches(const std::vector<std::string>& params) {
             s.LogSwitches.push_back(p);
     }
     return s;
+}
+
+bool RunStartStep(const std::function<void()>& step, TAnSetupObj* setup) {
+    try {
+        step();
+        return true;
+    } catch (const ERegistryWriteError& e) {
+        if (setup != nullptr) setup->SettingsRefused = true;
+        const std::string folder = RegistryFolder();
+        ShowMessageDlgCentered("Programmets indstillinger kan ikke gemmes i mappen " + folder +
+                                   ", fordi " + RegistryWriteFailureCause(e.ErrorCode()) +
+                                   ". Programmet afbrydes.",
+                               {folder}, mtError, mbOK);
+        return false;
+    }
 }
 
 bool EnsureUserFolder() {

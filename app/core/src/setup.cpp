@@ -15,6 +15,7 @@
 #include "store/prvd/stamdatarec.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/regini.h"
+#include "store/settings/registry.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/cpr.h"
@@ -164,14 +165,22 @@ std::unique_ptr<TAnSetupObj> TAnSetupObj::Create(const std::vector<std::string>&
 
     s->previousContext_ = InstalledPort<RunContext>();
     InstallPort<RunContext>(s.get());
+    s->created_ = true;
     return s;
 }
 
 TAnSetupObj::~TAnSetupObj() {
-    try {
-        WriteBoolToRegDB(0, RegDBAppKey("Generel"), "IsStandAlone", RunStandAlone);
-    } catch (const std::exception& e) {
-        Notify(NoticeKind::Error, e.what());
+    if (created_ && !SettingsRefused) {
+        try {
+            WriteBoolToRegDB(0, RegDBAppKey("Generel"), "IsStandAlone", RunStandAlone);
+        } catch (const ERegistryWriteError& e) {
+            NotifyFiles(NoticeKind::Error,
+                        "Indstillingen IsStandAlone kunne ikke gemmes i " + RegistryFolder() +
+                            ", fordi " + RegistryWriteFailureCause(e.ErrorCode()) + ".",
+                        {RegistryFolder()});
+        } catch (const std::exception& e) {
+            Notify(NoticeKind::Error, e.what());
+        }
     }
     if (InstalledPort<RunContext>() == this) InstallPort<RunContext>(previousContext_);
     if (hooks_.FreeLoaders) hooks_.FreeLoaders();

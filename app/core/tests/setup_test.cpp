@@ -7,15 +7,20 @@
 #include "app/core/cmdline.h"
 #include "app/core/custfile.h"
 #include "app/core/customerfileops.h"
+#include "app/core/mainstart.h"
 #include "app/core/testing/fixture.h"
 #include "store/prvd/kommune.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
 #include "store/settings/regini.h"
+#include "store/settings/registry.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
+#include "store/testing/countingops.h"
 #include "store/util/clock.h"
 #include "store/util/cpr.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
 
 namespace lyro::app::test {
 namespace {
@@ -42,6 +47,68 @@ class SetupTest : public CoreTest {
     int terminations = 0;
     std::string log;
 };
+
+// A settings folder that cannot be made (a file in its place or in the place of a folder above
+// it, no access, a full disk) ends the start instead of the program: one error box names the
+// folder and the cause as it is, and the setup object, made or not, writes nothing at its end.
+TEST_F(SetupTest, ASettingsFolderThatCannotBeMadeEndsTheStartWithABox) {
+    const fs::path config = Root() / "config";
+    const std::string folder = RegistryFolder();
+    auto box = [&](const std::string& cause) {
+        return "Programmets indstillinger kan ikke gemmes i mappen " + folder + ", fordi " + cause +
+               ". Programmet afbrydes.";
+    };
+    struct Case {
+        const char* what;
+        fs::path file;     // a file laid here; empty: none
+        int makeDirErrno;  // what making a folder answers; 0: the folders are made
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a file in place of the folders", config, 0,
+         config.string() + " er en fil og ikke en mappe"},
+        {"a file in place of a folder above it", config / "tavlund", 0,
+         (config / "tavlund").string() + " er en fil og ikke en mappe"},
+        {"no access", {}, EACCES, IoCodeText(kIoAccessDenied)},
+        {"a full disk", {}, ENOSPC, IoCodeText(kIoDiskWriteError)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config);
+        if (!c.file.empty()) Write(c.file, "not a folder");
+        ui.Messages.clear();
+        log.clear();
+        lyro::testing::CountingOps ops;
+        ops.makeDirErrno = c.makeDirErrno;
+        std::unique_ptr<TAnSetupObj> setup;
+        bool started = true;
+        {
+            ScopedFileOps useOps(ops);
+            started = RunStartStep([&] { setup = Make({}); });
+        }
+        EXPECT_FALSE(started);
+        EXPECT_EQ(setup, nullptr);
+        ASSERT_EQ(ui.Messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(ui.Messages[0].Type, mtError);
+        EXPECT_EQ(ui.Messages[0].Text, box(c.cause));
+        // What the setup object made is freed.
+        EXPECT_EQ(log, "popup;loaders;~loaders;~popup;");
+    }
+
+    // The store took the setup's writes and refuses the run's: the box, and no second one when
+    // the setup object goes.
+    fs::remove_all(config);
+    ui.Messages.clear();
+    std::unique_ptr<TAnSetupObj> setup;
+    ASSERT_TRUE(RunStartStep([&] { setup = Make({}); }));
+    ASSERT_NE(setup, nullptr);
+    fs::remove_all(config);
+    Write(config, "not a folder");
+    EXPECT_FALSE(RunStartStep([&] { PrepareMainRun(*setup, {}, nullptr); }, setup.get()));
+    setup.reset();
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{box(config.string() + " er en fil og ikke en mappe")});
+}
 
 // /W=4 with /K= naming an existing file: integrated; the income year's data folder is the
 // file's folder; the version range of /M= and /X= decides the start check.

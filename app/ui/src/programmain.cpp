@@ -233,7 +233,10 @@ int RunProgram(const std::vector<std::string>& params, const ProgramOptions& opt
     RaiseServer raiseServer;
 
     bool terminate = false;
-    std::unique_ptr<TAnSetupObj> setup = TAnSetupObj::Create(params, MakeSetupHooks(terminate));
+    // A settings folder that cannot be made or written ends the start with a box naming it.
+    std::unique_ptr<TAnSetupObj> setup;
+    if (!RunStartStep([&] { setup = TAnSetupObj::Create(params, MakeSetupHooks(terminate)); }))
+        return 1;
     if (setup->StopRequested || terminate) return 0;
     if (!setup->StartCheck()) return 0;
     CopyHelpFiles();
@@ -261,7 +264,8 @@ int RunProgram(const std::vector<std::string>& params, const ProgramOptions& opt
     if (options.AddHooks) options.AddHooks(wiring.Hooks());
     if (options.AddCommands) options.AddCommands(wiring.Commands());
     const MainSwitches switches = ReadMainSwitches(params);
-    PrepareMainRun(*setup, switches, &services.XmlLog());
+    if (!RunStartStep([&] { PrepareMainRun(*setup, switches, &services.XmlLog()); }, setup.get()))
+        return 1;
     int code = 0;
     {
         TfTreeMain main(*setup, switches, &services.XmlLog());

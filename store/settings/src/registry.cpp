@@ -1,17 +1,21 @@
 #include "store/settings/registry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 #include "store/settings/src/fold.h"
 #include "store/settings/src/locked_file.h"
 #include "store/settings/src/regtree.h"
 #include "store/util/danish.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
 #include "store/util/paths.h"
 
 namespace lyro {
@@ -58,9 +62,10 @@ std::shared_ptr<const RegNode> LoadHive(const std::string& folder, RegHive hive)
 template <typename Change>
 bool UpdateHive(const std::string& folder, RegHive hive, bool createMissing, Change change) {
     if (createMissing) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (ec) throw EInOutError("Cannot create " + folder + ": " + ec.message(), ec.value());
+        // Its input-output code, so the user is told why (a file in its way stays ENOTDIR).
+        if (const int err = MakeFolders(folder); err != 0)
+            throw EInOutError("Cannot create " + folder + ": " + std::strerror(err),
+                              IoCodeFromErrno(err, true));
     }
     const std::string file = HiveFile(folder, hive);
     return settings_detail::UpdateFileLocked(
@@ -341,6 +346,27 @@ void TRegistry::WriteDate(const std::string& name, double value) {
 
 void TRegistry::WriteBinaryData(const std::string& name, const std::string& bytes) {
     WriteValue(name, RegValue{TRegDataType::rdBinary, bytes, 0});
+}
+
+}  // namespace lyro
+
+namespace lyro {
+
+std::string RegistryWriteFailureCause(int code) {
+    if (code == ENOTDIR) {
+        // The part of the folder's path that is a file, from the top.
+        const std::filesystem::path folder(RegistryFolder());
+        std::filesystem::path part;
+        for (const std::filesystem::path& level : folder) {
+            part /= level;
+            std::error_code ec;
+            const auto status = std::filesystem::status(part, ec);
+            if (ec || !std::filesystem::exists(status)) break;
+            if (!std::filesystem::is_directory(status))
+                return part.string() + " er en fil og ikke en mappe";
+        }
+    }
+    return IoCodeText(code);
 }
 
 }  // namespace lyro
