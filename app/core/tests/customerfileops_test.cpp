@@ -605,8 +605,10 @@ TEST_F(CustomerOpsTest, AnOpenWhoseSettingsCannotBeWrittenOpensTheCustomer) {
     };
     const Case cases[] = {
         {"a full disk", false, 680, "disken er fuld eller ikke kan skrives"},
-        {"a file in place of the folder", true, 680, ""},
-        {"a file in place of the folder, an old file", true, 459, ""},
+        {"a file in place of the folder", true, 680,
+         registry.string() + " er en fil og ikke en mappe"},
+        {"a file in place of the folder, an old file", true, 459,
+         registry.string() + " er en fil og ikke en mappe"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -648,9 +650,7 @@ TEST_F(CustomerOpsTest, AnOpenWhoseSettingsCannotBeWrittenOpensTheCustomer) {
         EXPECT_EQ(ui.Messages[0].Type, mtWarning);
         EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
         EXPECT_TRUE(text.ends_with(suffix)) << text;
-        if (!c.cause.empty()) {
-            EXPECT_EQ(text, prefix + c.cause + suffix);
-        }
+        EXPECT_EQ(text, prefix + c.cause + suffix);
         EXPECT_EQ(text.find("beskadiget"), std::string::npos) << text;
         fs::remove_all(registry);
     }
@@ -1063,6 +1063,67 @@ TEST_F(CustomerOpsTest, AGemRefusedForANamedCauseWritesNoFaultLogEntry) {
                   0u)
             << ui.Texts()[0];
         EXPECT_EQ(Read(path), c.bytes);
+        EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
+    }
+}
+
+// A Gem that cannot read the old file it carries over (an input-output error at its open, its
+// tail, the master data or deep in a large customer block) names the read fault, never damage:
+// the file stays as it was and the fault log gets no entry.
+TEST_F(CustomerOpsTest, AGemThatCannotReadTheOldFileNamesTheReadFault) {
+    const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens", 400);
+    const std::string bytes = Read(path);
+    auto kunde = ReadCustomerFile(path);
+    ASSERT_NE(kunde, nullptr);
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    std::int32_t tp = 0;
+    const auto marks = lyro::testing::BookMarks(bytes, &tp);
+    auto at = [&](const std::string& name) {
+        for (const auto& m : marks)
+            if (m.first == name) return off_t(m.second);
+        ADD_FAILURE() << name;
+        return off_t(0);
+    };
+    auto end = [&](const std::string& name) {
+        std::int32_t to = tp;
+        for (const auto& m : marks)
+            if (m.second > at(name)) to = std::min(to, m.second);
+        return off_t(to);
+    };
+    struct Case {
+        const char* what;
+        off_t badByte;  // -1: the file's open fails
+    };
+    const Case cases[] = {
+        {"the file's open", -1},
+        {"the tail", off_t(tp) + 1},
+        {"the master data", at("STAMDATA") + 1},
+        {"deep in the customer block", end("ANLAEG") - 10},
+    };
+    fs::create_directories(UserDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(FaultLogPath());
+        ui.Messages.clear();
+        lyro::testing::CountingOps ops;
+        if (c.badByte < 0) {
+            ops.failOpenOf = path;
+            ops.failReadOpen = true;
+            ops.openErrno = EIO;
+        } else {
+            ops.failReadOf = path;
+            ops.failReadAt = c.badByte;
+        }
+        SaveResult saved;
+        {
+            ScopedFileOps useOps(ops);
+            saved = Ops().SaveCustomerFile(path, *kunde);
+        }
+        EXPECT_FALSE(saved.Saved);
+        EXPECT_EQ(ui.Texts(),
+                  std::vector<std::string>{"Kunden kunne ikke gemmes i filen " + path + ", fordi " +
+                                           IoCodeText(kIoReadFault) + "."});
+        EXPECT_EQ(Read(path), bytes);
         EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
     }
 }
