@@ -54,6 +54,7 @@
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/stamdata.h"
 #include "store/settings/regini.h"
+#include "store/settings/registry.h"
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
@@ -1191,6 +1192,29 @@ TEST_F(ProgramStartTest, AnIncompleteInstallationEndsWithOne) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].find("pbk2007.xml"), std::string::npos) << boxes[0];
     EXPECT_EQ(boxes[1], "Programinstallationen er ikke komplet. Programmet afbrydes.");
+}
+
+// A settings folder that cannot be made ends the start with its one box and the code 1, never
+// with an abort.
+TEST_F(ProgramStartTest, ASettingsFolderThatCannotBeMadeEndsWithOne) {
+    const fs::path config = Root() / "config";
+    const std::string folder = RegistryFolder();
+    fs::remove_all(config);
+    Write(config, "not a folder");
+    bool mainWindow = false;
+    ProgramOptions options;
+    options.SplashMs = 0;
+    options.OnMainWindow = [&](TfTreeMain&) { mainWindow = true; };
+    AnswerBoxes({QMessageBox::Ok});
+    EXPECT_EQ(Run({}, options), 1);
+    EXPECT_FALSE(mainWindow);
+    // The box lays its text out in lines, each path whole on one.
+    for (std::string& b : boxes) std::replace(b.begin(), b.end(), '\n', ' ');
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"Programmets indstillinger kan ikke gemmes i mappen " +
+                                       folder + ", fordi " + config.string() +
+                                       " er en fil og ikke en mappe. Programmet afbrydes."});
+    fs::remove(config);
 }
 
 TEST_F(ProgramStartTest, ReturningToTheTaxProgramEndsWithZero) {
