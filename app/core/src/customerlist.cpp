@@ -12,6 +12,7 @@
 #include "app/core/custfile.h"
 #include "store/objstream/fields.h"
 #include "store/objstream/strmerrors.h"
+#include "store/prvd/privdata.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
@@ -517,16 +518,15 @@ std::vector<std::string> TKundeValgCore::RunNumberList(const std::string& kundeI
     std::vector<std::string> items;
     for (const std::string& name : names) {
         if (name.empty() || name.back() < '1' || name.back() > '9') continue;
-        std::string comment;
-        bool has = false;
+        std::string comment = "Ingen kommentar";
         try {
-            if (auto block = ReadLbnrKommentar(AddBackSlash(folder) + name)) {
+            if (auto block = ReadLbnrKommentar(AddBackSlash(folder) + name))
                 comment = block->GetKommentar();
-                has = true;
-            }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // A comment that cannot be read is not told as none.
+            comment = "Kommentaren kan ikke læses, fordi " + StoreFailureCause(e);
         }
-        items.push_back(std::string(1, name.back()) + "#" + (has ? comment : "Ingen kommentar"));
+        items.push_back(std::string(1, name.back()) + "#" + comment);
     }
     if (items.size() > 1) std::sort(items.begin(), items.end());
     return items;

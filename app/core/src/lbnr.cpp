@@ -36,9 +36,9 @@ void ShowFileFailure(const std::string& text, const std::string& path) {
     ShowMessageDlgCentered(text, {path}, TMsgDlgType::mtError, mbOK);
 }
 
-// Why a comment could not be written: the store's cause, and for a file another program holds,
-// who has the customer open when its lock file says so (not when it is this program's own).
-std::string WriteFailureCause(const std::string& path, const std::exception& e) {
+// Why a comment could not be read or written: the store's cause, and for a file another program
+// holds, who has the customer open when its lock file says so (not when it is this program's own).
+std::string CommentFailureCause(const std::string& path, const std::exception& e) {
     if (StreamIoCode(e) == kIoSharingViolation) {
         const std::string lockName = LockFileNameOf(path);
         const std::string holder =
@@ -82,7 +82,14 @@ void TLbNrDlg::ReadComment(TLbNrEntry& entry) {
     std::unique_ptr<TPrvdLbnrKommentarObj> block;
     try {
         block = ReadLbnrKommentar(path);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A comment that cannot be read (a read fault, damage) is no comment the file lacks: the
+        // number stays, and the user is told, so the empty text shown is not taken for it.
+        ShowFileFailure("Kommentaren til løbenummer " + std::to_string(entry.Number) + " i filen " +
+                            path + " kan ikke læses, fordi " + CommentFailureCause(path, e) + ".",
+                        path);
+        entry.Comment.clear();
+        return;
     }
     entry.Comment = block ? block->GetKommentar() : DefaultComment(path);
 }
@@ -110,7 +117,7 @@ void TLbNrDlg::WriteComment(TLbNrEntry& entry) {
         entry.Comment.clear();
         return;
     } catch (const std::exception& e) {
-        cause = WriteFailureCause(path, e);
+        cause = CommentFailureCause(path, e);
     }
     ShowFileFailure("Kommentaren til løbenummer " + std::to_string(entry.Number) +
                         " kunne ikke gemmes i filen " + path + ", fordi " + cause + ".",

@@ -167,6 +167,39 @@ TEST_F(RunNumberTest, FileWork) {
     EXPECT_EQ(dlg.FileName, "12345.9D2");
 }
 
+// A comment the disk cannot read (an input-output error where its block lies) is no missing
+// comment: the run-number dialog keeps the number and names the file and the read fault in a box,
+// and the customer list's run-number choice says it cannot be read instead of "Ingen kommentar".
+TEST_F(RunNumberTest, ACommentThatCannotBeReadIsNamedAsSuch) {
+    Make({1, 2});
+    const std::string path = dlg.FullName(2);
+    const std::string bytes = Read(path);
+    off_t at = -1;
+    for (const auto& m : lyro::testing::BookMarks(bytes))
+        if (m.first == "LBNRKOMMENTAR") at = m.second + 1;
+    ASSERT_GE(at, 0);
+    lyro::testing::CountingOps ops;
+    ops.failReadOf = path;
+    ops.failReadAt = at;
+    ScopedFileOps useOps(ops);
+    ui.Messages.clear();
+    TLbNrValgCore core(dlg.Operations());
+    core.SetFileName("12345.9D1");
+    EXPECT_EQ(Listed(core), (std::vector<int>{1, 2}));
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{"Kommentaren til løbenummer 2 i filen " + path +
+                                       " kan ikke læses, fordi " + IoCodeText(kIoReadFault) + "."});
+    CustomerListArgs args;
+    args.DataDir = (Root() / "data").string();
+    args.DataYearDir = Year().string();
+    TKundeValgCore list(args);
+    list.PrepareList(kLocalList, 2009, "9");
+    EXPECT_EQ(list.RunNumberList("12345"),
+              (std::vector<std::string>{"1#kommentar 1", "2#Kommentaren kan ikke læses, fordi " +
+                                                             IoCodeText(kIoReadFault)}));
+    EXPECT_EQ(Read(path), bytes);
+}
+
 // A run number whose comment block follows the customer block, its bookmark moved 35 bytes back
 // into the customer block's end (the open refuses the file): editing its comment would cut those
 // bytes off the customer. Nothing is written; the entry stays, marked failed, and the cause is
