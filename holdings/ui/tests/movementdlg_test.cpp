@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
@@ -386,6 +387,31 @@ TEST_F(Movements, EditingKeepsItsOwnMomentAndFlipsTheCorrectedCount) {
     EXPECT_EQ(sale->AntalStyk, 10);
     EXPECT_EQ(sale->Antal, 12);
     EXPECT_EQ(sale->PostType, ptKob);
+}
+
+// The unit size shown is the share's at the trade date the operator finished: "250309" left
+// by Tab is completed to 25-03-2009, after the unit size became 50; "100309" to 10-03-2009,
+// before it.
+TEST_F(Movements, TheUnitSizeFollowsTheTradeDateTheOperatorFinished) {
+    TAktie& share = testing::ShareOf(*customer, kMoveIsinA)
+                        .Navn("Danske Bank")
+                        .Bev(0, Day(2009, 3, 1, 10, 0), 10)
+                        .Kurs(100)
+                        .Stykstoerrelse(100)
+                        .Bev(0, Day(2009, 3, 20, 10, 0), 40)
+                        .Kurs(60)
+                        .Stykstoerrelse(50);
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(&share);
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement);
+    for (const auto& [typed, shown, unit] :
+         {std::tuple{"250309", "25-03-2009", 50.0}, std::tuple{"100309", "10-03-2009", 100.0}}) {
+        SCOPED_TRACE(typed);
+        Type(dlg.dePDato, QString::fromLatin1(typed));
+        Tab(dlg);
+        EXPECT_EQ(dlg.dePDato->displayText(), QString::fromLatin1(shown));
+        EXPECT_EQ(dlg.exStykStr->Value(), unit);
+    }
 }
 
 TEST_F(Movements, SplitEmptiesTheAmounts) {
