@@ -296,6 +296,12 @@ class TfTreePnl : public TfBusinessAnc {
     // A key pressed in the main window's tree while the panel is shown, for the panel's own key
     // handler; true when the panel took it (the tree then ignores it). The base takes none.
     virtual bool TreeKeyDown(QKeyEvent& e);
+    // Docked in a window, a panel is no dialog that Escape closes: Escape that no control of
+    // the panel took (a grid passes it on) leaves the panel shown with what it holds, as the
+    // main window itself does. A panel shown as a window of its own closes as a dialog does.
+    void reject() override {
+        if (isWindow()) TfBusinessAnc::reject();
+    }
 };
 
 // An ordered list of business forms; with OwnsItems it frees them when it goes.

@@ -24,6 +24,11 @@ class TCustomDateCprEdit : public QLineEdit, public TLeaveWork {
     std::function<void(QObject* sender)> AfterEnter;
     // May switch the exit check off (DoValidate false).
     std::function<void(QObject* sender, bool& doValidate)> BeforeExit;
+    // Fired when the field was left, or finished where it stands (FinishEdit: OK, Enter handed
+    // on to the form), and took what it holds: after its completion and check, so it sees the
+    // value the operator finished, never a text passed through while typing or one refused.
+    // Typed: the operator changed the text since the program last put it there.
+    std::function<void(QObject* sender, bool typed)> AfterAccept;
     bool AllowEmpty = false;
     // The text the mask shows, blanks where nothing was typed.
     std::string MaskedText() const { return displayText().toStdString(); }
@@ -101,6 +106,7 @@ class TDateEd : public TCustomDateCprEdit {
     // Whether the text as it stands is a whole date the field takes (valid, not rejected, not
     // before MinDate); nothing is completed or shown.
     bool TakesText() const;
+    // Completes a two-digit year; a text the operator typed counts as typed when completed.
     void CompleteDate();
     // The date shown (0 when none or not valid); setting 0 empties the field.
     double Date() const;

@@ -1,9 +1,9 @@
 #pragma once
 // TfKSObl, the bond movement dialog: one purchase ("Køb") or sale or drawing ("Salg/udtrækning")
 // of a bond, on the movement base. The amounts are nominal amounts with an index, the
-// settlement amount includes the index, a value date is stored (following the trade date until
-// it is set), and the accrued interest is computed by the calculation library unless it is
-// entered by hand.
+// settlement amount includes the index, a value date is stored (an empty one gets the trade
+// date the operator finished typing), and the accrued interest is computed by the calculation
+// library unless it is entered by hand.
 #include "holdings/ui/papermovementdlg.h"
 
 class QCheckBox;
@@ -50,6 +50,8 @@ class TfKSObl : public TfPaperMovementDlg<TBondKind> {
     bool IsSale() const;
     double SignedNominal() const;
     void RecalcAccruedInterest();
+    // The trade date typed and finished goes into an empty value date (one that is no date
+    // counts as empty) when its field takes it.
     void deHandelsDatoChange();
 };
 

@@ -1,11 +1,12 @@
 #pragma once
 // The self-built message box: TMsgDlg builds a small form in code (icon, word-wrapped text and
-// a row from the fixed set of eleven buttons, laid out by holdings/core's LayOutMsgDlg) and
-// answers the button's number + 1, or 0 for the close box; TDontTellMsgDlg adds the check box
-// "Vis ikke meddelelse igen", whose ticked answer is kept per message name and given from then
-// on without showing anything. ShowTegningsretterFondsaktierNotice is the share movement
-// dialog's notice on subscription rights and bonus shares, which the main window's
-// "Hjælp til aktietyper" shows again after forgetting the kept answer.
+// a row from the fixed set of eleven buttons, laid out by holdings/core's LayOutMsgDlg; Ctrl+C
+// copies its text as every box does) and answers the button's number + 1, or 0 for the close
+// box; TDontTellMsgDlg adds the check box "Vis ikke meddelelse igen", whose ticked answer is
+// kept per message name and given from then on without showing anything.
+// ShowTegningsretterFondsaktierNotice is the share movement dialog's notice on subscription
+// rights and bonus shares, which the main window's "Hjælp til aktietyper" shows again after
+// forgetting the kept answer.
 #include <QDialog>
 #include <cstdint>
 #include <memory>

@@ -74,8 +74,8 @@ class TfPaperDlg : public app::TfZazDlg {
     // Fills the subgroup list, then every bound control.
     void ObjToControls(TBusinessObj& obj) override;
     void InputFieldEnter(QWidget* control) override;
-    // Leaving the ISIN (and the bond's rate and currency) checks the ISIN; leaving "Fra" runs
-    // its own exit; every bound control then counts a change.
+    // Leaving the ISIN (and the bond's rate and currency) checks the ISIN; "Fra" runs its own
+    // exit (deFraExit) once the field took its date; every bound control then counts a change.
     void InputFieldExit(QWidget* control) override;
     // The page of the failing field's control, then the control.
     void FocusField(int fieldId) override;

@@ -53,8 +53,14 @@ void TCustomDateCprEdit::ExitCheck() {
 bool TCustomDateCprEdit::FinishEdit(bool silent) {
     bool doValidate = true;
     if (BeforeExit) BeforeExit(this, doValidate);
-    if (NeedsCheck() && doValidate && !(IsEmptyText() && AllowEmpty)) return RunCheck(silent);
-    SkippedCheck();
+    // Taken before the check: a completion puts its text there as the program does.
+    const bool typed = isModified();
+    if (NeedsCheck() && doValidate && !(IsEmptyText() && AllowEmpty)) {
+        if (!RunCheck(silent)) return false;
+    } else {
+        SkippedCheck();
+    }
+    if (AfterAccept) AfterAccept(this, typed);
     return true;
 }
 
@@ -140,7 +146,11 @@ bool TDateEd::IsEmptyText() const {
 void TDateEd::CompleteDate() {
     const std::string shown = displayText().toStdString();
     const std::string done = lyro::app::CompleteDate(shown, WhenModify, TodayDate());
-    if (done != shown) setText(QString::fromStdString(done));
+    if (done == shown) return;
+    // The completed date is still the one the operator typed.
+    const bool typed = isModified();
+    setText(QString::fromStdString(done));
+    setModified(typed);
 }
 
 bool TDateEd::CheckDate(bool silent) {

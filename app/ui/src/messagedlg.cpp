@@ -2,12 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -27,6 +24,7 @@
 #include "app/core/startup.h"
 #include "bridge/calcerror.h"
 #include "window/build.h"
+#include "window/textcopy.h"
 
 namespace lyro::app {
 namespace {
@@ -167,37 +165,15 @@ class PlacedMessageBox : public QMessageBox {
     QStringList Files;            // the files the text names, each kept on one line
     QString Given;                // the text as given, before the label broke its lines
 
-    // Ctrl+C where the text shows (label or list) copies the whole text too when none of it is
-    // selected; a part selected with the mouse is copied as it is.
+    // Ctrl+C anywhere in the box copies the whole text as given (every path in it byte for
+    // byte); where the text shows (label or list) a part selected with the mouse is copied as it
+    // is.
     void WatchCopyIn(QWidget* text) {
-        if (text != nullptr) text->installEventFilter(this);
+        if (copy_ == nullptr) copy_ = CopyTextOnCtrlC(*this, [this] { return Given; });
+        copy_->Watch(text);
     }
 
   protected:
-    // Ctrl+C copies the whole text as given (every path in it byte for byte), wherever the focus
-    // is in the box, as operators expect of a message box.
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->matches(QKeySequence::Copy)) {
-            CopyText();
-            e->accept();
-            return;
-        }
-        QMessageBox::keyPressEvent(e);
-    }
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
-            const auto* label = qobject_cast<QLabel*>(watched);
-            const auto* lines = qobject_cast<QPlainTextEdit*>(watched);
-            const bool selected = (label != nullptr && label->hasSelectedText()) ||
-                                  (lines != nullptr && lines->textCursor().hasSelection());
-            if (!selected) {
-                CopyText();
-                return true;
-            }
-        }
-        return QMessageBox::eventFilter(watched, e);
-    }
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         FitToScreen();
@@ -214,8 +190,6 @@ class PlacedMessageBox : public QMessageBox {
     }
 
   private:
-    void CopyText() const { QGuiApplication::clipboard()->setText(Given); }
-
     void FitToScreen() {
         const QScreen* s = screen();
         if (s == nullptr) return;
@@ -308,6 +282,7 @@ class PlacedMessageBox : public QMessageBox {
     }
 
     QPlainTextEdit* lines_ = nullptr;
+    TBoxTextCopy* copy_ = nullptr;
 };
 
 QWidget* AsWidget(MessageOwner owner) {

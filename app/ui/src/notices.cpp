@@ -15,6 +15,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "window/build.h"
+#include "window/textcopy.h"
 
 namespace lyro::app {
 namespace {
@@ -78,6 +79,7 @@ TfSkatBem::TfSkatBem(QWidget* parent) : TfModalAnc(parent) {
     layout->addWidget(lblIntro);
     layout->addWidget(reNotice, 1);
     layout->addWidget(chkVisIkke);
+    CopyShownTextOnCtrlC(*this, {lblIntro, reNotice});
     resize(ScaleByDpi(410), ScaleByDpi(383));
     CentreOverMainForm(this);
 }
@@ -131,6 +133,7 @@ TfIndVrdi::TfIndVrdi(QWidget* parent) : TfModalAnc(parent) {
         if (EntryPricesCommand* command = InstalledPort<EntryPricesCommand>()) command->Run();
     });
 
+    CopyShownTextOnCtrlC(*this, {lblHeading, reText});
     auto* layout = new QVBoxLayout(pnlClient);
     layout->addWidget(lblHeading);
     layout->addWidget(reText, 1);

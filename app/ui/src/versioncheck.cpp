@@ -20,6 +20,7 @@
 #include "store/util/port.h"
 #include "store/util/strutil.h"
 #include "window/build.h"
+#include "window/textcopy.h"
 
 namespace lyro::app {
 namespace {
@@ -97,6 +98,7 @@ TVisVersionsInfo::TVisVersionsInfo(QWidget* parent) : TfGABaseDialog(parent, bsD
     connect(btnLuk, &QPushButton::clicked, this, [this] { done(mrOk); });
     auto* layout = new QVBoxLayout(this);
     for (QLabel* l : {labVersion, lblVersionPaaNet, lKontakt}) layout->addWidget(l);
+    CopyShownTextOnCtrlC(*this, {labVersion, lblVersionPaaNet, lKontakt});
     layout->addStretch(1);
     layout->addLayout(ButtonRow({btnLuk}));
     resize(ScaleByDpi(420), ScaleByDpi(180));
@@ -134,6 +136,7 @@ TVisFejlInfo::TVisFejlInfo(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     layout->addWidget(lblFejl);
     layout->addWidget(lblReason);
     layout->addStretch(1);
+    CopyShownTextOnCtrlC(*this, {lblFast, lblFejl, lblReason});
     layout->addLayout(ButtonRow({btnLuk}));
 }
 

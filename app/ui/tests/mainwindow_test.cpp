@@ -412,6 +412,30 @@ TEST_F(WiredMainWindowTest, TheCustomerNodeShowsTheCustomerPage) {
     EXPECT_TRUE(main->Core().IsCustomerModified());
 }
 
+// Escape in a field of the customer page leaves the page shown with what was typed in it: the
+// page docked in the window is no dialog that Escape closes.
+TEST_F(WiredMainWindowTest, EscapeLeavesTheCustomerPageShown) {
+    Start({"/O=ABC"});
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->Action("mmiNew")->trigger();
+    auto* page = qobject_cast<TfKunde*>(main->CustomerPanel);
+    ASSERT_NE(page, nullptr);
+    page->pbPerson1Navn->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(page->pbPerson1Navn, "Jens Hansen");
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{page->pbPerson1Navn, page->cbBeskatning, main->TreeView}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->CurrentPanel, page);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(page->pbPerson1Navn->text(), QStringLiteral("Jens Hansen"));
+    }
+}
+
 // Where the keys go shows in the tree: its current item is drawn in the platform's highlight
 // while the tree has the focus, and plainly otherwise (yet still marked) while a page's field has
 // it. After a new customer the customer node is current and the page's first field has the

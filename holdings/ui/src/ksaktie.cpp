@@ -112,8 +112,9 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfPaperMovementDlg(parent, kShareCaption
 
     dePDato->BeforeExit = [this](QObject*, bool& doValidate) {
         EmptyBadDateOnCancel(dePDato, doValidate);
-        UpdateUnitSize();
     };
+    // The unit size at the trade date the field took, completed and checked.
+    dePDato->AfterAccept = [this](QObject*, bool) { UpdateUnitSize(); };
     connect(cbBevType, qOverload<int>(&QComboBox::activated), this, [this] { cbBevTypeChange(); });
     connect(cbAktietype, qOverload<int>(&QComboBox::activated), this,
             [this] { cbAktietypeChange(); });

@@ -108,7 +108,11 @@ TfKSObl::TfKSObl(QWidget* parent) : TfPaperMovementDlg(parent, kBondCaption) {
         date->BeforeExit = [this, date](QObject*, bool& doValidate) {
             EmptyBadDateOnCancel(date, doValidate);
         };
-    connect(deHandelsDato, &QLineEdit::textChanged, this, [this] { deHandelsDatoChange(); });
+    // The trade date finished by the operator, never a text it passes through while typed over
+    // (01-04-2899 on the way from 31-12-1899 to 01-04-2009).
+    deHandelsDato->AfterAccept = [this](QObject*, bool typed) {
+        if (typed) deHandelsDatoChange();
+    };
     connect(cbBevType, qOverload<int>(&QComboBox::activated), this, [this] { cbBevTypeChange(); });
     connect(cbHandelsrente, &QCheckBox::clicked, this, [this] { cbHandelsrenteClick(); });
     connect(bNomBelob, &QPushButton::clicked, this, [this] { SaleInfo(true); });
@@ -140,7 +144,6 @@ void TfKSObl::ObjToControls(TBusinessObj& obj) {
     app::SetNumEditDigits(pbKurs, 8, 4);
     app::SetNumEditDigits(pbOmkostninger, 12, 2);
     app::SetNumEditDigits(pbSubtotal, 12, 2);
-    // After the trade date: filling it may copy it into the empty value date.
     TfMovementDlg::ObjToControls(m);
     // The type follows the amount's sign, whatever the stored type byte says.
     app::SelectComboText(QString::fromUtf8(m.NominelBelob >= 0 ? kPostKob : kPostSalgUdtraekning),
@@ -225,8 +228,6 @@ void TfKSObl::cbHandelsrenteClick() {
 }
 
 void TfKSObl::deHandelsDatoChange() {
-    // Only a trade date its field takes is copied: a refused one would stay in the value date
-    // after the trade date is corrected.
     if (deValoerDato->Date() == 0 && deHandelsDato->TakesText())
         deValoerDato->setText(deHandelsDato->displayText());
 }

@@ -14,6 +14,7 @@
 
 #include "app/ui/messagedlg.h"
 #include "window/basedlg.h"
+#include "window/textcopy.h"
 
 namespace lyro::holdings {
 
@@ -120,6 +121,8 @@ void TMsgDlg::Build(int checkBoxHeight) {
 
     label_ = new QLabel(text, form.get());
     label_->setObjectName(QStringLiteral("Label"));
+    // Ctrl+C copies the text shown, as every box of the program does.
+    CopyTextOnCtrlC(*form, [text] { return text; }, {label_});
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_->setGeometry(layout_.LabelLeft, layout_.LabelTop, layout_.LabelWidth,

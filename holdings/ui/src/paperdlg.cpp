@@ -176,6 +176,9 @@ void TfPaperDlg::BuildPrinciplePage() {
     deTil = new app::TDateEd(modi);
     deTil->setObjectName(QStringLiteral("deTil"));
     deTil->AllowEmpty = true;
+    // "Til" follows the start the operator finished (completed and checked), never a text
+    // passed through or refused.
+    deFra->AfterAccept = [this](QObject*, bool) { deFraExit(); };
     bKurser = new QPushButton(QStringLiteral("Kurser"), modi);
     bKurser->setObjectName(QStringLiteral("bKurser"));
     row->addWidget(new QLabel(QStringLiteral("Fra"), modi));
@@ -230,9 +233,7 @@ void TfPaperDlg::InputFieldEnter(QWidget* control) {
 void TfPaperDlg::InputFieldExit(QWidget* control) {
     if (std::find(isinExits_.begin(), isinExits_.end(), control) != isinExits_.end())
         pbIsinkodeExit(control);
-    else if (control == deFra)
-        deFraExit();
-    else
+    else if (control != deFra)  // deFra's exit runs once the field took its date
         TfZazDlg::InputFieldExit(control);
 }
 

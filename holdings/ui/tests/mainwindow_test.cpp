@@ -447,6 +447,76 @@ TEST_F(DockedPanels, AltTDeletesTheMovementAfterItsQuestion) {
     }
 }
 
+// Escape pressed in the main window, wherever the operator is (the tree, a panel's table or a
+// button), leaves the panel shown with its lines: a panel docked in the window is no dialog
+// that Escape closes (the customer page's fields: app/ui's tests). One row per node and
+// control, each coming from another node.
+TEST_F(DockedPanels, EscapeLeavesThePanelShownWithItsLines) {
+    testing::ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->Action("mmiNew")->trigger();
+    TKunde& kunde = *main->Core().Kunde();
+    lyro::testing::ShareOf(kunde, kIsin)
+        .Noteret(nsNoteret)
+        .Bev(0, Day(2009, 3, 1), 10)
+        .Kurs(150)
+        .AarligUltimo(2008);
+    lyro::testing::BondOf(kunde, "DK0009923138")
+        .Terminsdato(Day(1900, 10, 1))
+        .Bev(0, Day(2009, 2, 2), 25000)
+        .Kurs(99.5)
+        .AarligUltimo(2008);
+    const struct Case {
+        QTreeWidgetItem* node;
+        const char* focus;  // the control the operator is in; "TreeView": the tree
+    } cases[] = {
+        {main->SharesTradesNode, "TreeView"}, {main->BondsTradesNode, "TreeView"},
+        {main->SharesTradesNode, "OvcTable"}, {main->BondsTradesNode, "OvcTable"},
+        {main->SharesTradesNode, "bnInsert"}, {main->SharesAnnualNode, "Grid"},
+        {main->SharesNode, "TreeView"},       {main->BondsAnnualNode, "TreeView"},
+        {main->CustomerNode, "TreeView"},
+    };
+    // The lines of the panel shown (the customer panel has none: -1).
+    const auto lines = [this] {
+        if (auto* trades = dynamic_cast<TfTabKS*>(main->CurrentPanel))
+            return trades->Manager().LineCount();
+        if (auto* annual = dynamic_cast<TfTabEAO*>(main->CurrentPanel))
+            return annual->Manager().LineCount();
+        return -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.node->parent() ? c.node->parent()->text(0).toStdString() + " / " : "") +
+                     c.node->text(0).toStdString() + ", " + c.focus);
+        main->TreeView->setCurrentItem(c.node);
+        lyro::testing::Settle();
+        ASSERT_EQ(main->CurrentNode(), c.node) << ::testing::PrintToString(messages.Texts());
+        app::TfTreePnl* panel = main->CurrentPanel;
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->isVisible());
+        const int before = lines();
+        const std::string named = c.focus;
+        QWidget* focus = named == "TreeView" ? main->TreeView
+                         : named == "a field"
+                             ? panel->findChild<QLineEdit*>()
+                             : panel->findChild<QWidget*>(QString::fromLatin1(c.focus));
+        ASSERT_NE(focus, nullptr) << panel->objectName().toStdString();
+        focus->setFocus(Qt::TabFocusReason);
+        lyro::testing::Settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        lyro::testing::Settle();
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->CurrentNode(), c.node);
+        EXPECT_EQ(main->CurrentPanel, panel);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(lines(), before);
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+        if (c.node == main->SharesTradesNode && std::string(c.focus) == "OvcTable")
+            SaveShot(main.get(), "fTreeMain_after_escape");
+    }
+}
+
 TEST_F(DockedPanels, TheAnnualNodesShowTheAnnualPanelWithTheirLines) {
     auto* panel = dynamic_cast<TfTabEAO*>(main->AnnualPanel.Get());
     ASSERT_NE(panel, nullptr);

@@ -19,10 +19,12 @@
 
 #include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
+#include "app/ui/dateedits.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/testing/fillers.h"
 #include "app/ui/testing/uitest.h"
 #include "bridge/pricedb.h"
+#include "domain/edition.h"
 #include "domain/enums.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/fake_runcontext.h"
@@ -188,6 +190,38 @@ TEST_F(PaperDialogs, SectionNineteenDatesAndPrices) {
 }
 
 // --- ISIN ---
+
+// "Til" follows the §19 start the operator finished, by keys: "010709" left by Tab is
+// completed to 01-07-2009 and gives 30-06-2010; 31-12-1899 is refused where it is typed and
+// gives nothing; corrected by typing over it from Home, the date left gives its "Til".
+TEST_F(PaperDialogs, TheSectionNineteenEndFollowsTheStartTheOperatorFinished) {
+    A().BeregningsPrincipP1 = kModified;
+    TfAktie dlg;
+    Open(dlg, A(), customer->AktieList.get());
+    dlg.pcPages->setCurrentIndex(1);
+    ASSERT_TRUE(dlg.deFra->isEnabled());
+    lyro::testing::Type(dlg.deFra, QStringLiteral("010709"));
+    QTest::keyClick(dlg.deFra, Qt::Key_Tab);
+    lyro::testing::Settle();
+    EXPECT_EQ(dlg.deFra->displayText(), QStringLiteral("01-07-2009"));
+    EXPECT_EQ(dlg.deTil->Date(), Day(2010, 6, 30)) << dlg.deTil->displayText().toStdString();
+
+    dlg.deFra->SetDate(0);
+    dlg.deTil->SetDate(0);
+    messages.Messages.clear();
+    lyro::testing::Type(dlg.deFra, QStringLiteral("31121899"));
+    QTest::keyClick(dlg.deFra, Qt::Key_Tab);
+    lyro::testing::Settle();
+    EXPECT_EQ(Texts(), std::vector<std::string>{kDateBeforeCalculationText});
+    EXPECT_TRUE(dlg.deFra->hasFocus());
+    EXPECT_EQ(dlg.deTil->Date(), 0) << dlg.deTil->displayText().toStdString();
+    QTest::keyClick(dlg.deFra, Qt::Key_Home);
+    QTest::keyClicks(dlg.deFra, QStringLiteral("01072009"));
+    QTest::keyClick(dlg.deFra, Qt::Key_Tab);
+    lyro::testing::Settle();
+    EXPECT_EQ(dlg.deTil->Date(), Day(2010, 6, 30)) << dlg.deTil->displayText().toStdString();
+    EXPECT_EQ(Texts().size(), 1u);
+}
 
 TEST_F(PaperDialogs, AnotherSharesIsinIsRefusedANewOneStored) {
     auto copy = customer->NewAktie();

@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
@@ -385,6 +387,31 @@ TEST_F(Movements, EditingKeepsItsOwnMomentAndFlipsTheCorrectedCount) {
     EXPECT_EQ(sale->AntalStyk, 10);
     EXPECT_EQ(sale->Antal, 12);
     EXPECT_EQ(sale->PostType, ptKob);
+}
+
+// The unit size shown is the share's at the trade date the operator finished: "250309" left
+// by Tab is completed to 25-03-2009, after the unit size became 50; "100309" to 10-03-2009,
+// before it.
+TEST_F(Movements, TheUnitSizeFollowsTheTradeDateTheOperatorFinished) {
+    TAktie& share = testing::ShareOf(*customer, kMoveIsinA)
+                        .Navn("Danske Bank")
+                        .Bev(0, Day(2009, 3, 1, 10, 0), 10)
+                        .Kurs(100)
+                        .Stykstoerrelse(100)
+                        .Bev(0, Day(2009, 3, 20, 10, 0), 40)
+                        .Kurs(60)
+                        .Stykstoerrelse(50);
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(&share);
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement);
+    for (const auto& [typed, shown, unit] :
+         {std::tuple{"250309", "25-03-2009", 50.0}, std::tuple{"100309", "10-03-2009", 100.0}}) {
+        SCOPED_TRACE(typed);
+        Type(dlg.dePDato, QString::fromLatin1(typed));
+        Tab(dlg);
+        EXPECT_EQ(dlg.dePDato->displayText(), QString::fromLatin1(shown));
+        EXPECT_EQ(dlg.exStykStr->Value(), unit);
+    }
 }
 
 TEST_F(Movements, SplitEmptiesTheAmounts) {
@@ -907,6 +934,7 @@ TEST_F(BondMovements, ARefusedTradeDateIsNotCopiedIntoTheValueDate) {
     EXPECT_EQ(Focused(), "deHandelsDato");
     EXPECT_EQ(dlg.deValoerDato->Date(), 0);
     Type(dlg.deHandelsDato, QStringLiteral("10032009"));
+    Tab(dlg);
     EXPECT_EQ(dlg.deValoerDato->displayText(), QStringLiteral("10-03-2009"));
     Type(dlg.pbNominel, QStringLiteral("5000"));
     Type(dlg.pbKurs, QStringLiteral("99"));
@@ -915,6 +943,78 @@ TEST_F(BondMovements, ARefusedTradeDateIsNotCopiedIntoTheValueDate) {
     Settle(dlg);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(movement->Valoerdato, Day(2009, 3, 10));
+}
+
+// The operator's keys: 31121899 typed into the trade date and Tab, refused; Home and 01042009
+// typed over it. On the way the field holds 01-04-2899, a valid date, which is no date the
+// operator typed: the value date gets the trade date only when the field is left with it
+// finished, 01-04-2009, and so does the stored movement, without the warning of a value date
+// far after the trade date.
+TEST_F(BondMovements, ATradeDateTypedOverByKeysGivesTheValueDateOnlyWhenFinished) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    const int count = bond.BevagelseCount(2);
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *movement);
+    messages.Messages.clear();
+    dlg.pbBilagsnr->setFocus(Qt::TabFocusReason);
+    Tab(dlg);
+    ASSERT_EQ(Focused(), "deHandelsDato");
+    QTest::keyClicks(dlg.deHandelsDato, QStringLiteral("31121899"));
+    Tab(dlg);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Dato kan tidligst være 01-01-1900."});
+    ASSERT_EQ(Focused(), "deHandelsDato");
+    EXPECT_TRUE(dlg.deValoerDato->IsEmptyText()) << dlg.deValoerDato->displayText().toStdString();
+
+    // Typed over from the start; each text the field passes through leaves the value date empty.
+    QTest::keyClick(dlg.deHandelsDato, Qt::Key_Home);
+    std::vector<QString> passed;
+    for (const QChar digit : QStringLiteral("01042009")) {
+        QTest::keyClicks(dlg.deHandelsDato, QString(digit));
+        passed.push_back(dlg.deHandelsDato->displayText());
+        EXPECT_EQ(dlg.deValoerDato->Date(), 0)
+            << dlg.deHandelsDato->displayText().toStdString() << " gave "
+            << dlg.deValoerDato->displayText().toStdString();
+    }
+    // The date passed through on the way.
+    EXPECT_NE(std::find(passed.begin(), passed.end(), QStringLiteral("01-04-2899")), passed.end());
+    EXPECT_EQ(dlg.deHandelsDato->displayText(), QStringLiteral("01-04-2009"));
+    Tab(dlg);
+    EXPECT_EQ(Focused(), "pbTime");
+    EXPECT_EQ(dlg.deValoerDato->displayText(), QStringLiteral("01-04-2009"));
+    Type(dlg.pbNominel, QStringLiteral("5000"));
+    Type(dlg.pbKurs, QStringLiteral("99"));
+    Tab(dlg);
+    SaveShot(&dlg, QStringLiteral("fKSObl_dates_typed_over"));
+    messages.Messages.clear();
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    Settle(dlg);
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(std::floor(movement->Dato), Day(2009, 4, 1));
+    EXPECT_EQ(movement->Valoerdato, Day(2009, 4, 1));
+    EXPECT_EQ(bond.BevagelseCount(2), count);  // the host adds it
+}
+
+// Enter in the trade date finishes it as leaving does: the value date gets the date typed,
+// completed ("010409" is 01-04-2009).
+TEST_F(BondMovements, EnterInTheTradeDateGivesTheValueDate) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *movement);
+    Type(dlg.pbNominel, QStringLiteral("5000"));
+    Type(dlg.pbKurs, QStringLiteral("99"));
+    Type(dlg.deHandelsDato, QStringLiteral("010409"));
+    EXPECT_EQ(dlg.deValoerDato->Date(), 0);
+    messages.Messages.clear();
+    QTest::keyClick(dlg.deHandelsDato, Qt::Key_Return);
+    Settle(dlg);
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(std::floor(movement->Dato), Day(2009, 4, 1));
+    EXPECT_EQ(movement->Valoerdato, Day(2009, 4, 1));
 }
 
 TEST_F(BondMovements, SignValueDateAndSettlement) {
@@ -928,11 +1028,15 @@ TEST_F(BondMovements, SignValueDateAndSettlement) {
     EXPECT_EQ(dlg.pbNominel->Value(), 5000);
     EXPECT_TRUE(dlg.bNomBelob->isEnabled());
 
-    // The value date follows the trade date while it is empty, not once it is set.
+    // The value date gets the trade date typed while it is empty, once the trade date is left,
+    // not once it is set.
     Type(dlg.deHandelsDato, QStringLiteral("10032009"));
+    EXPECT_EQ(dlg.deValoerDato->Date(), 0);
+    Tab(dlg);
     EXPECT_EQ(dlg.deValoerDato->displayText(), QStringLiteral("10-03-2009"));
     Type(dlg.deValoerDato, QStringLiteral("13032009"));
     Type(dlg.deHandelsDato, QStringLiteral("11032009"));
+    Tab(dlg);
     EXPECT_EQ(dlg.deValoerDato->displayText(), QStringLiteral("13-03-2009"));
 
     // 100.000 at 101,5, index 100, rate 100, costs 25.
