@@ -105,7 +105,10 @@ class TPrivDataObj : public TObjStrmBase {
     // a failure leaves the file as it was and no mix of old and new blocks. Every block not
     // named stays byte for byte as it was. A file the strict readers refuse is refused (raises,
     // nothing written), and so is one where a named block's region holds more than its block or
-    // a kept block behind a bookmark header, read whole, runs into the region of a named one.
+    // a kept block behind a bookmark header, read whole, runs into the region of a named one. A
+    // named block behind a bookmark header is cut only where it provably ends (TBlockEndProofs, or
+    // read whole to its region's end): one of a newer layout than the one written raises
+    // EPrvdVersionRefused, one that cannot be read to its region's end ESDBlockDamaged.
     // beforeWrite, when given, runs once the checks have decided (Written set) and before any
     // block is stored: it may still fill the blocks.
     void WriteBlocks(const std::string& fileName, bool newFile,

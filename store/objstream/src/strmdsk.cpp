@@ -391,6 +391,7 @@ void TStrmDskObj::ReleaseFiles() noexcept {
     original_.reset();
     targetLock_.reset();
     commit_.Discard();
+    openIdentityKnown_ = false;
     mode_ = kClosed;
 }
 

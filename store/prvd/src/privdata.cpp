@@ -5,8 +5,13 @@
 #include <limits>
 #include <optional>
 
-#define XXH_INLINE_ALL
+// The fingerprints of blocks: the system's xxHash, whose x86 build picks the widest vector unit
+// the processor has at run time.
+#define XXH_STATIC_LINKING_ONLY  // an XXH3 state on the stack
 #include <xxhash.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <xxh_x86dispatch.h>
+#endif
 
 #include "store/objstream/blockmap.h"
 #include "store/objstream/bookmarks.h"
