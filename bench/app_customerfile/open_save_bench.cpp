@@ -120,6 +120,14 @@ void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
 
 BENCHMARK(BM_OpenAndSaveThroughSetup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A line of the process's status in MB (VmRSS: resident now, VmHWM: the most resident).
+double StatusMb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024;
+    return 0;
+}
+
 // What changed the open customer's file before its Gem.
 enum class Change { kNone, kComment, kTouch };
 
@@ -154,6 +162,8 @@ void GemAfter(benchmark::State& state, Change change) {
     long long peak = 0;
     long long held = 0;
     int run = 0;
+    const double rssBefore = StatusMb("VmRSS");
+    const double hwmBefore = StatusMb("VmHWM");
     for (auto _ : state) {
         state.PauseTiming();
         if (change == Change::kComment) {
@@ -180,6 +190,10 @@ void GemAfter(benchmark::State& state, Change change) {
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
     state.counters["held_MB"] = static_cast<double>(held) / (1024.0 * 1024.0);
     state.counters["file_kB"] = static_cast<double>(fs::file_size(path)) / 1024;
+    // What the process keeps resident after the Gems, the customer still open, and how far its
+    // most resident grew in them (run one benchmark alone per process for these).
+    state.counters["rss_kept_MB"] = StatusMb("VmRSS") - rssBefore;
+    state.counters["rss_peak_growth_MB"] = StatusMb("VmHWM") - hwmBefore;
     files.ReleaseLockedFile();
 }
 
