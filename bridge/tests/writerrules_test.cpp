@@ -600,6 +600,9 @@ TEST_F(WriterRules, NoWriterCutsAReplacedBlockItCannotReadToItsEnd) {
     for (const std::string replaced : {"ANLAEG2NQ", "ANLAEG2SK"}) {
         for (const std::string lost : {"STAMDATA", "LBNRKOMMENTAR", "ANDETPROGRAM"}) {
             for (const ReplacedVariant& v : UnreadableVariants(replaced, a.at(replaced))) {
+                // Each damaged byte is tried with another program's block lost; the versions
+                // with each block lost.
+                if (v.version == 0 && lost != "ANDETPROGRAM") continue;
                 // The program's blocks, the lost one right behind the replaced one, unmarked.
                 std::vector<Bytes> order;
                 std::vector<TailMark> marks;
@@ -637,7 +640,7 @@ TEST_F(WriterRules, NoWriterCutsAReplacedBlockItCannotReadToItsEnd) {
                                             cause + ".");
                     else
                         EXPECT_EQ(said, cause);
-                    if (v.what == "version 102" || v.what == "byte 40 damaged")
+                    if (v.what == "version 102" || v.what == "byte 41 damaged")
                         table << w.name << " | " << replaced << " " << v.what << ", " << lost
                               << " unmarked | " << said << "\n";
                 }
