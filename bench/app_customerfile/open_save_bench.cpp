@@ -3,9 +3,15 @@
 // customer block, master data) and saved again (master data, customer block and transfer blocks
 // in one rewrite, then its customer list entry). The settings, data folder and list live in a
 // temporary folder; the list window is a stand-in that writes the entry as the real one does.
+// The Gem of the open customer is measured alone too: into the file as the open left it, and
+// after the file changed since (the program's own run-number comment written into it, its times
+// touched), with the heap it takes beyond the open customer.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +20,7 @@
 #include "app/core/customerfileops.h"
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
+#include "bench/heapcount/heapcount.h"
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
 #include "bridge/transferslot.h"
@@ -22,6 +29,7 @@
 #include "domain/testing/bulk_customer.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
+#include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/settings/appfolders.h"
 #include "store/util/strutil.h"
@@ -111,6 +119,100 @@ void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenAndSaveThroughSetup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A line of the process's status in MB (VmRSS: resident now, VmHWM: the most resident).
+double StatusMb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024;
+    return 0;
+}
+
+// What changed the open customer's file before its Gem.
+enum class Change { kNone, kComment, kTouch };
+
+// One Gem of the open customer (its own function, so an instruction count can be taken of it
+// alone: valgrind --tool=callgrind --toggle-collect='*GemOpenCustomer*').
+[[gnu::noinline]] bool GemOpenCustomer(CustomerFileOps& files, TKunde& kunde) {
+    return files.SaveCustomerFile(files.GetCustomerFileName(), kunde).Saved;
+}
+
+// The Gem of the open customer of 100,000 movements, after the change given (made before each
+// Gem, outside the time measured). peak_heap_MB: the most heap the Gem holds at once beyond the
+// open customer; held_MB: what it still holds after it.
+void GemAfter(benchmark::State& state, Change change) {
+    static Environment env;
+    ListWriters lists;
+    ScopedPort<CustomerListWindows> useLists(&lists);
+    ScopedTransferComputation noTransfer([](TKunde&, TAPData2NqObj&, TASData2SkObj&) {});
+    auto setup = TAnSetupObj::Create({});
+    setup->CurrentInitials = "ABC";
+    CustomerFileOps files(*setup);
+    const std::string path = env.root + "/data/2009/54321.9D1";
+    {
+        auto kunde = testing::BuildCustomer(testing::SharesShape(200));
+        if (!files.SaveCustomerFile(path, *kunde)) state.SkipWithError("customer file not written");
+        files.ReleaseLockedFile();
+    }
+    const OpenResult opened = files.OpenCustomerFile("54321.9D1", false);
+    if (!opened) {
+        state.SkipWithError("customer file not opened");
+        return;
+    }
+    long long peak = 0;
+    long long held = 0;
+    int run = 0;
+    const double rssBefore = StatusMb("VmRSS");
+    const double hwmBefore = StatusMb("VmHWM");
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (change == Change::kComment) {
+            TPrvdLbnrKommentarObj comment;
+            comment.SetKommentar("Koersel " + std::to_string(++run));
+            if (!WriteLbnrKommentar(files.GetCustomerFileName(), comment))
+                state.SkipWithError("comment not written");
+        } else if (change == Change::kTouch) {
+            ::utimensat(AT_FDCWD, files.GetCustomerFileName().c_str(), nullptr, 0);
+        }
+        const long long before = lyro::bench::heapNow.load();
+        lyro::bench::heapPeak = before;
+        state.ResumeTiming();
+        if (!GemOpenCustomer(files, *opened.Kunde)) {
+            state.SkipWithError("customer file not saved");
+            break;
+        }
+        state.PauseTiming();
+        peak = std::max(peak, lyro::bench::heapPeak.load() - before);
+        held = lyro::bench::heapNow.load() - before;
+        state.ResumeTiming();
+    }
+    state.counters["movements"] = 100000;
+    state.counters["peak_heap_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+    state.counters["held_MB"] = static_cast<double>(held) / (1024.0 * 1024.0);
+    state.counters["file_kB"] = static_cast<double>(fs::file_size(path)) / 1024;
+    // What the process keeps resident after the Gems, the customer still open, and how far its
+    // most resident grew in them (run one benchmark alone per process for these).
+    state.counters["rss_kept_MB"] = StatusMb("VmRSS") - rssBefore;
+    state.counters["rss_peak_growth_MB"] = StatusMb("VmHWM") - hwmBefore;
+    files.ReleaseLockedFile();
+}
+
+// A plain Gem into the existing file, as the open left it.
+void BM_GemIntoExistingFile(benchmark::State& state) {
+    GemAfter(state, Change::kNone);
+}
+// After the program wrote a run-number comment into the open customer's file.
+void BM_GemAfterCommentWrite(benchmark::State& state) {
+    GemAfter(state, Change::kComment);
+}
+// After a tool touched the file's times.
+void BM_GemAfterTouch(benchmark::State& state) {
+    GemAfter(state, Change::kTouch);
+}
+// A fixed count of Gems, so a run under callgrind divides the instructions by it.
+BENCHMARK(BM_GemIntoExistingFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GemAfterCommentWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GemAfterTouch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -246,18 +246,17 @@ TEST_F(CustomerFile, ASaveIntoAMissingFolderIsNotFound) {
 }
 
 TEST_F(CustomerFile, ASaveKeepsEveryBlockItDoesNotWriteByteForByte) {
-    // A sibling program's extended block, a block of a class nobody here knows, and an old
-    // customer block between them.
+    // A sibling program's extended block, a block of a class nobody here knows, and a customer
+    // block between them.
     const Bytes zira = HeaderBytes(300, "ZIRA", "LY:Zira 2009", "LYSKAT09", "3.00", 700, 2.0) +
                        le16(31000) + Bytes("\x01\x02\x03\xFF", 4);
     const Bytes unknown = BlockHead(30999, "UKENDT") + Bytes(40, '\x5A');
     writeFile(Path(),
               StoreFile({{"ZIRA", 3, zira},
-                         {"ANLAEG", 0, AnlaegHeader(600, 1.0) + kAnlaegHead + NewKundeBytes()},
+                         {"ANLAEG", 0, AnlaegHeader(680, 1.0) + kAnlaegHead + NewKundeBytes()},
                          {"UKENDT", 0, unknown}}));
     auto kunde = NewKunde();
     kunde->KundeTekst = "Ny tekst";
-    // The stored version was admitted before it was replaced.
     EXPECT_EQ(Save(*kunde), cfCustomerBlockWritten | cfTransferBlockWritten);
 
     const Bytes f = readFile(Path());
@@ -497,9 +496,9 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
         // blocks they write, not for a customer block that the tail lost, nor into the customer
         // block, which they keep byte for byte.
         bool smallWritesRefused = true;
-        // Whether a save refuses the file. A save replaces the customer block whole and reads no
-        // more of the old one than its header: a block cut short (which the open refuses, so no
-        // customer of it is ever saved) is replaced by the one saved.
+        // Whether a save refuses the file. A save replaces the customer block whole, the old
+        // one read whole to prove where it ends: one that runs into the next block or the tail
+        // (cut short) is refused too, for what its region holds besides it is not known.
         bool gemRefused = true;
     };
     std::vector<Case> cases = {
@@ -547,13 +546,12 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
         // The customer block's last bytes cut away, a consistent tail behind it.
         {"the customer block's last byte cut",
          WithTail({stamdata, cut(customer, 1)}, {{"STAMDATA", 0}, {"ANLAEG", 1}}), true,
-         "blokken ANLAEG", false, false},
+         "blokken ANLAEG", false},
         {"the customer block's last 26 bytes cut",
          WithTail({stamdata, cut(customer, 26)}, {{"STAMDATA", 0}, {"ANLAEG", 1}}), true,
-         "blokken ANLAEG", false, false},
+         "blokken ANLAEG", false},
         {"the customer block's last 13 bytes cut, the transfer blocks after it",
-         WithTail({stamdata, cut(customer, 13), nq, sk}, sound), true, "blokken ANLAEG", false,
-         false},
+         WithTail({stamdata, cut(customer, 13), nq, sk}, sound), true, "blokken ANLAEG", false},
         {"the transfer-year block cut short before the master data",
          WithTail({cut(overfoersel, 3), stamdata, customer, nq, sk}, carriedMarks), true,
          "blokken OVERFOERSEL"},

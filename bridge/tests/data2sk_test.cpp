@@ -91,19 +91,24 @@ TEST_F(Data2SkFile, NoBlockReadsAsNothing) {
     EXPECT_EQ(ReadData2SkBlock(Path(), &validator), nullptr);
 }
 
-TEST_F(Data2SkFile, WriterReplacesANewerBlockAndKeepsTheOthers) {
+// A block of a newer layout than this program reads cannot be read to where it ends: the writer
+// does not cut it, and names its version; the file stays byte for byte.
+TEST_F(Data2SkFile, WriterRefusesANewerBlockItCannotReadToItsEnd) {
     const Bytes other = objString("left alone");
-    writeFile(Path(), StoreFile({{"FOREIGN", 7, other},
-                                 {"ANLAEG2SK", 0,
-                                  HeaderBytes(150, "ANLAEG2SK", "x", "y", "1.50", 900, 0) +
-                                      BlockHead(15020, "ANLAEG2SK") + Amounts(30)}}));
+    const Bytes file = StoreFile({{"FOREIGN", 7, other},
+                                  {"ANLAEG2SK", 0,
+                                   HeaderBytes(150, "ANLAEG2SK", "x", "y", "1.50", 900, 0) +
+                                       BlockHead(15020, "ANLAEG2SK") + Amounts(30)}});
+    writeFile(Path(), file);
     TASData2SkObj empty;
-    ASSERT_TRUE(WriteData2SkBlock(Path(), "LyRo09", "LY:Duderuvavo 2009", 840, empty));
-    const Bytes f = readFile(Path());
-    EXPECT_EQ(BlockRegion(f, "FOREIGN"), other);
-    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"), HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009",
-                                                       "LyRo09", "1.01", 840, FixedNow()) +
-                                               BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0'));
+    try {
+        WriteData2SkBlock(Path(), "LyRo09", "LY:Duderuvavo 2009", 840, empty);
+        ADD_FAILURE() << "written";
+    } catch (const EPrvdVersionRefused& e) {
+        EXPECT_EQ(StoreFailureCause(e),
+                  "filen har blokken ANLAEG2SK i version 150, som dette program ikke kan skrive");
+    }
+    EXPECT_EQ(readFile(Path()), file);
 }
 
 TEST_F(Data2SkFile, AnotherClassUnderTheNameIsAnInvalidCast) {

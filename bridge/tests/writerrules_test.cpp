@@ -266,20 +266,15 @@ TEST_F(WriterRules, NoWriterWritesIntoAFileTheOpenRefusesOrCutsABlockItDoesNotOw
     RecordProperty("table", table.str());
 }
 
-TEST_F(WriterRules, AWriterThatKeepsTheCustomerBlockRefusesOneTheOpenCannotRead) {
+// Every writer refuses a file whose customer block the open cannot read: one that keeps it reads
+// it whole, as the open does; one that replaces it cannot prove where the damaged block ends.
+TEST_F(WriterRules, EveryWriterRefusesACustomerBlockTheOpenCannotRead) {
     const Bytes file = WithUnreadableCustomer(ProgramBlocks());
     EXPECT_EQ(OpenRefusal(file), "Kundefilen " + Path() +
                                      " er beskadiget og kan ikke åbnes (blokken ANLAEG kan ikke "
                                      "læses).");
     for (const WriterRow& w : Writers()) {
         SCOPED_TRACE(w.name);
-        if (w.block == "ANLAEG" || w.name == "WriteCustomerFileWithStamdata") {
-            // The save replaces the customer block whole: the damaged one is not read.
-            writeFile(Path(), file);
-            EXPECT_TRUE(w.write(Path()));
-            EXPECT_NE(ReadCustomerFile(Path()), nullptr);
-            continue;
-        }
         Refuses(w, file);
     }
 }
@@ -560,32 +555,111 @@ TEST_F(WriterRules, NoWriterCutsAnotherProgramsBlockBehindTheBlockItReplaces) {
     RecordProperty("table", table.str());
 }
 
-// A transfer block of a newer layout than this program reads is replaced whole, its end known
-// only from where the next block provably begins: the tail, or a bookmark on a head that bears
-// its name. Another program's block behind it whose bookmark moved forward bears no name there:
-// the writer refuses, the file byte for byte as it was.
-TEST_F(WriterRules, ANewerBlockEndsOnlyWhereTheNextProvablyBegins) {
-    const Bytes newer = HeaderBytes(150, "ANLAEG2SK", "x", "y", "1.50", 900, 0) +
-                        BlockHead(15020, "ANLAEG2SK") + Bytes(30 * 8, '\x11');
-    const Bytes other = BlockHead(30999, "ANDETPROGRAM") + Bytes(20, '\x5A');
-    const WriterRow sk = [&] {
-        for (const WriterRow& w : Writers())
-            if (w.name == "WriteData2SkBlock") return w;
-        return WriterRow{};
-    }();
-    for (const std::int64_t forward : {0, 1, 3, 7}) {
-        SCOPED_TRACE("the other program's bookmark moved " + std::to_string(forward) + " bytes");
-        const Bytes file =
-            WithTail({StamdataBlockBytes(), newer, other},
-                     {{"STAMDATA", 0}, {"ANLAEG2SK", 1}, {"ANDETPROGRAM", 2, forward}});
-        if (forward == 0) {
-            writeFile(Path(), file);
-            EXPECT_TRUE(sk.write(Path()));
-            EXPECT_EQ(BlockRegion(readFile(Path()), "ANDETPROGRAM"), other);
-            continue;
-        }
-        Refuses(sk, file);
+// The transfer blocks as this program writes them, each with the versions of a newer layout than
+// the one it writes.
+struct ReplacedVariant {
+    std::string what;
+    Bytes block;
+    // The version a refusal names (0: the block is damaged, "filen er beskadiget").
+    int version = 0;
+};
+std::vector<ReplacedVariant> UnreadableVariants(const std::string& name, const Bytes& sound) {
+    const bool nq = name == "ANLAEG2NQ";
+    std::vector<ReplacedVariant> variants;
+    // The header's Version, right after its class id.
+    for (const int v : nq ? std::vector<int>{421, 425, 999, 0x7FFFFFFF}
+                          : std::vector<int>{102, 150, 999, 0x7FFFFFFF}) {
+        Bytes b = sound;
+        b.replace(2, 4, le32(v));
+        variants.push_back({"version " + std::to_string(v), b, v});
     }
+    // One damaged byte anywhere in the header or the block's head and first fields (for the
+    // tax-program block, whose 24 amounts read whole whatever their bytes, the first two).
+    const std::size_t upTo = nq ? sound.size() : sound.size() - 22 * 8;
+    for (std::size_t at = 0; at < upTo; ++at) {
+        if (at >= 2 && at < 6) continue;  // the version, above
+        Bytes b = sound;
+        b[at] = static_cast<char>(b[at] ^ '\xFF');
+        variants.push_back({"byte " + std::to_string(at) + " damaged", b, 0});
+    }
+    return variants;
+}
+
+// A transfer block that cannot be read in the layout of its version (a newer version, a damaged
+// byte), with the block right behind it having lost its tail entry (the program's master data or
+// run-number comment, another program's block): the region of the transfer block then holds that
+// block too, and the next block's head proves only where that next block begins. Each writer that
+// replaces the transfer block refuses, the file byte for byte as it was, a newer version named as
+// one this program cannot write and anything else as damage; with the lost block's entry in place
+// a newer version is refused so too.
+TEST_F(WriterRules, NoWriterCutsAReplacedBlockItCannotReadToItsEnd) {
+    const std::map<std::string, Bytes> a = LayoutBlocks();
+    const Bytes other = BlockHead(30999, "ANDETPROGRAM") + Bytes(20, '\x5A');
+    std::ostringstream table;
+    int tried = 0;
+    for (const std::string replaced : {"ANLAEG2NQ", "ANLAEG2SK"}) {
+        for (const std::string lost : {"STAMDATA", "LBNRKOMMENTAR", "ANDETPROGRAM"}) {
+            for (const ReplacedVariant& v : UnreadableVariants(replaced, a.at(replaced))) {
+                // Each damaged byte is tried with another program's block lost; the versions
+                // with each block lost.
+                if (v.version == 0 && lost != "ANDETPROGRAM") continue;
+                // The program's blocks, the lost one right behind the replaced one, unmarked.
+                std::vector<Bytes> order;
+                std::vector<TailMark> marks;
+                for (const std::string& n : kProgramOrder) {
+                    if (n == lost) continue;
+                    marks.push_back({n, order.size()});
+                    order.push_back(n == replaced ? v.block : a.at(n));
+                    if (n == replaced) order.push_back(lost == "ANDETPROGRAM" ? other : a.at(lost));
+                }
+                const Bytes file = WithTail(order, marks);
+                for (const WriterRow& w : Writers()) {
+                    if (!Replaces(w, replaced)) continue;
+                    SCOPED_TRACE(w.name + ": " + replaced + " " + v.what + ", " + lost +
+                                 " unmarked behind it");
+                    writeFile(Path(), file);
+                    std::string said;
+                    try {
+                        EXPECT_FALSE(w.write(Path())) << "reported as written";
+                    } catch (const ECustomerFileError& e) {
+                        said = e.Message();
+                        EXPECT_EQ(dynamic_cast<const ECustomerFileSaveFault*>(&e), nullptr);
+                    } catch (const std::exception& e) {
+                        said = IsNamedStoreFailure(e) ? StoreFailureCause(e) : "fault";
+                    }
+                    ++tried;
+                    EXPECT_EQ(readFile(Path()), file) << "the file changed";
+                    EXPECT_EQ(dir.entries(), 1u);
+                    const std::string cause = v.version == 0
+                                                  ? std::string("filen er beskadiget")
+                                                  : "filen har blokken " + replaced +
+                                                        " i version " + std::to_string(v.version) +
+                                                        ", som dette program ikke kan skrive";
+                    if (w.name == "WriteCustomerFile" || w.name == "WriteCustomerFileWithStamdata")
+                        EXPECT_EQ(said, "Kunden kunne ikke gemmes i filen " + Path() + ", fordi " +
+                                            cause + ".");
+                    else
+                        EXPECT_EQ(said, cause);
+                    if (v.what == "version 102" || v.what == "byte 41 damaged")
+                        table << w.name << " | " << replaced << " " << v.what << ", " << lost
+                              << " unmarked | " << said << "\n";
+                }
+            }
+        }
+        // The same block of a newer version with every entry in place: where it ends is not
+        // known either.
+        for (const WriterRow& w : Writers()) {
+            if (!Replaces(w, replaced)) continue;
+            std::vector<std::pair<std::string, Bytes>> order;
+            for (const std::string& n : kProgramOrder)
+                order.emplace_back(
+                    n, n == replaced ? UnreadableVariants(replaced, a.at(n))[0].block : a.at(n));
+            SCOPED_TRACE(w.name + ": " + replaced + " of a newer version, the file sound else");
+            Refuses(w, ShapedCustomerFile(order));
+        }
+    }
+    RecordProperty("tried", tried);
+    RecordProperty("table", table.str());
 }
 
 // The program's own plain blocks behind a replaced block behind a bookmark header, their tail

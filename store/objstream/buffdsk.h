@@ -34,6 +34,9 @@ class TBuffDskObj {
     void Write(const void* src, int count, int& written);
     bool Flush(bool discard);
     void Seek(std::int64_t pos);
+    // Read mode: moves to pos with nothing read ahead kept, so what follows is read from the
+    // file anew (bytes that may have changed since they were buffered).
+    void SeekAnew(std::int64_t pos);
     // The logical position: asked for each object read, so inline.
     std::int64_t GetPos() const {
         if (bufSize_ == 0) return file_ != nullptr ? file_->Pos() : 0;

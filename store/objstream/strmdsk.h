@@ -248,6 +248,13 @@ class TStrmDskObj {
     const TBlockMap& Blocks();
     // The identity of the file open to read; false when it cannot be known.
     bool OpenFileIdentity(TFileIdentity& id) const;
+    // The identity of the file open to read as it was opened, before any of it was read, and the
+    // system's real time (nanoseconds since 1970) taken just before it; false when not known.
+    bool IdentityAtOpen(TFileIdentity& id, std::int64_t& clockNs) const {
+        id = openIdentity_;
+        clockNs = openClockNs_;
+        return openIdentityKnown_ && mode_ == kReadMode;
+    }
     // The identity of the file the last write put in place (Close in write mode, an edit), as it
     // was right after its rename; false when none was put in place or it cannot be known.
     bool CommittedIdentity(TFileIdentity& id) const {
@@ -380,6 +387,7 @@ class TStrmDskObj {
     // (false: the new file is dropped and the result is false).
     bool CommitWrite(const std::function<bool()>& beforePlace = {});
     void ReleaseFiles() noexcept;
+    void NoteIdentityAtOpen();  // IdentityAtOpen of the file just opened to read
     // An edit of a closed file, in its steps: the old file opened and checked (its tail sound,
     // no name it edits twice), the plan (which regions are cut, which kept), the new file
     // written, read back and compared with the plan, and the commit.
@@ -414,6 +422,9 @@ class TStrmDskObj {
     bool tailDamaged_ = false;    // see TailDamaged
     std::int64_t tailPos_ = -1;   // where the tail begins, when the file has one
     TFileIdentity committed_;     // the file the last write put in place
+    TFileIdentity openIdentity_;  // read mode: the file as it was opened (IdentityAtOpen)
+    std::int64_t openClockNs_ = 0;
+    bool openIdentityKnown_ = false;
     bool committedKnown_ = false;
     FileCommit commit_;  // write mode: the temp sibling and its rename over the target
     std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked

@@ -2,10 +2,12 @@
 // The customer data store: a stream file with a PRVD header holding named, versioned blocks.
 // Every operation works on a file given by name and keeps nothing open between calls. Reads
 // wait for another user's write within the store's lock budget.
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,7 +105,10 @@ class TPrivDataObj : public TObjStrmBase {
     // a failure leaves the file as it was and no mix of old and new blocks. Every block not
     // named stays byte for byte as it was. A file the strict readers refuse is refused (raises,
     // nothing written), and so is one where a named block's region holds more than its block or
-    // a kept block behind a bookmark header, read whole, runs into the region of a named one.
+    // a kept block behind a bookmark header, read whole, runs into the region of a named one. A
+    // named block behind a bookmark header is cut only where it provably ends (TBlockEndProofs, or
+    // read whole to its region's end): one of a newer layout than the one written raises
+    // EPrvdVersionRefused, one that cannot be read to its region's end ESDBlockDamaged.
     // beforeWrite, when given, runs once the checks have decided (Written set) and before any
     // block is stored: it may still fill the blocks.
     void WriteBlocks(const std::string& fileName, bool newFile,
@@ -171,43 +176,57 @@ bool IsNamedStoreFailure(const std::exception& e);
 void CheckPrvdBlocks(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
                      const std::vector<std::string>& unsearched);
 
-// Ends of blocks behind a bookmark header that this process proved, by file: a strict read
-// (RefuseDamagedTail) reads its block whole and knows where it ends, a write knows where each
-// block it wrote ends. A write into the same file unchanged since (TFileIdentity, taken from the
-// open file itself) cuts such a block out without reading it whole again; any change of the
-// file makes its proofs those of another file. A proof holds only a block that fills its region.
+// Ends of blocks behind a bookmark header that this process proved, by the blocks' bytes: a
+// strict read (RefuseDamagedTail) reads its block whole and knows where it ends, a write knows
+// where each block it wrote ends. A block is read in the layout its own header names, so bytes
+// that once read whole to their last byte do so wherever they stand: a write whose replaced
+// region holds exactly the bytes of a proof (its name, its length and the fingerprint of its
+// bytes, read under the write's lock) cuts the region out without decoding it again, whatever
+// changed in the file around it or in its times. A proof holds only a block that fills its region.
+// A read proves only what it read while the file was provably unchanged: its identity taken at
+// the open, before anything was read, and again after the proof's bytes were read, equal, and the
+// file's times older than the file system's granularity (TimeTickNs) at the open, so a rewrite in
+// the same tick as the last change cannot pass for the file read.
 class TBlockEndProofs {
   public:
+    // A 128-bit fingerprint of a run of bytes (XXH3).
+    struct Print {
+        std::uint64_t Low = 0;
+        std::uint64_t High = 0;
+        bool operator==(const Print&) const = default;
+    };
     struct Proof {
         std::string Name;
-        std::int64_t From = 0;
-        std::int64_t End = 0;
-        // The block's last bytes (up to kLastBytes): a file rewritten within the resolution of
-        // its time stamps at the same size must also hold these to pass for the same file.
-        std::string Last;
+        std::int64_t Length = 0;  // the block's bytes, its bookmark header included
+        Print Bytes;
     };
-    static constexpr std::int64_t kLastBytes = 64;
-    // The last bytes of the block [from, end) of the file open to read in strm, as a proof keeps
-    // them; the read position is kept.
-    static std::string LastBytes(TStrmDskObj& strm, std::int64_t from, std::int64_t end);
-    using Proofs = std::vector<Proof>;
-    // The proofs of the file open to read in strm; none when its identity cannot be known.
-    Proofs Of(const TStrmDskObj& strm) const;
-    // Adds a proof for the file open to read in strm.
-    void Note(const TStrmDskObj& strm, Proof proof);
-    // The proofs of the file of that identity, in place of any it had.
-    void Set(const TFileIdentity& id, Proofs proofs);
+    // The fingerprint of the bytes [from, end) of the file open to read in strm, read anew; none
+    // when they cannot all be read. The read position is kept.
+    static std::optional<Print> PrintOf(TStrmDskObj& strm, std::int64_t from, std::int64_t end);
+    // Whether the region [from, end) of the file open to read in strm holds the bytes of a proof
+    // of the block name. Reads the region only when a proof of its name and length is known.
+    bool Holds(TStrmDskObj& strm, const std::string& name, std::int64_t from,
+               std::int64_t end) const;
+    // Adds the proof of the block name that fills [from, end) of the file open in strm, read
+    // whole; with fromRead, only when the file is provably the one opened (see above).
+    void Note(TStrmDskObj& strm, const std::string& name, std::int64_t from, std::int64_t end,
+              bool fromRead);
+    // Forgets every proof (tests).
+    void Clear();
+
+    // The granularity of file times this system trusts: a file whose last change is not older
+    // than this at the open proves nothing (a rewrite within it may keep every time the same).
+    std::int64_t TimeTickNs = 2'000'000'000;
+    // Tests: file times as a file system of TimeTickNs granularity keeps them (cut down to it).
+    bool CoarseTimesForTesting = false;
+    // Tests: runs after a read's block is read whole, before its bytes are read for the proof.
+    std::function<void()> AfterBlockReadForTesting;
 
   private:
-    struct File {
-        TFileIdentity Id;
-        Proofs Ends;
-    };
-    // The file of that identity, made the latest (a new one in place of the oldest when there
-    // are as many as are kept); mutex_ held.
-    File& Latest(const TFileIdentity& id);
-    mutable std::mutex mutex_;  // reads and writes may run on more than one thread
-    std::vector<File> files_;   // the last few files, the latest last
+    // Whether the file open to read in strm is provably unchanged since its open (see above).
+    bool UnchangedSinceOpen(const TStrmDskObj& strm) const;
+    mutable std::mutex mutex_;   // reads and writes may run on more than one thread
+    std::vector<Proof> proofs_;  // the last few, the latest last
 };
 TBlockEndProofs& BlockEndProofs();
 

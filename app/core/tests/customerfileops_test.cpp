@@ -1025,7 +1025,14 @@ TEST_F(CustomerOpsTest, AGemRefusedForANamedCauseWritesNoFaultLogEntry) {
         const char* what;
         std::string bytes;
         std::function<void(lyro::testing::CountingOps&)> fail;
+        std::string cause = {};  // the cause the box names, where the case fixes it
     };
+    // The tax-program block of a newer layout than this program reads: where it ends cannot be
+    // known from what the Gem reads, so it is not cut.
+    std::string newerSk = sound;
+    for (const auto& [name, at] : lyro::testing::BookMarks(sound))
+        if (name == "ANLAEG2SK")
+            newerSk.replace(static_cast<std::size_t>(at) + 2, 4, lyro::testing::le32(102));
     const Case cases[] = {
         {"no access", sound, [](lyro::testing::CountingOps& o) { o.failRename = true; }},
         {"a full disk", sound,
@@ -1035,6 +1042,8 @@ TEST_F(CustomerOpsTest, AGemRefusedForANamedCauseWritesNoFaultLogEntry) {
          }},
         {"an input-output error", sound, [](lyro::testing::CountingOps& o) { o.failSync = true; }},
         {"a damaged file", sound.substr(0, sound.size() - 20), nullptr},
+        {"a tax-program block of a newer version", newerSk, nullptr,
+         "filen har blokken ANLAEG2SK i version 102, som dette program ikke kan skrive"},
         // The master data the Gem carries over cannot be read: the store's own error, which
         // reaches the message unwrapped.
         {"no access to read the file", sound,
@@ -1062,6 +1071,10 @@ TEST_F(CustomerOpsTest, AGemRefusedForANamedCauseWritesNoFaultLogEntry) {
         EXPECT_EQ(ui.Texts()[0].rfind("Kunden kunne ikke gemmes i filen " + path + ", fordi ", 0),
                   0u)
             << ui.Texts()[0];
+        if (!c.cause.empty()) {
+            EXPECT_EQ(ui.Texts()[0],
+                      "Kunden kunne ikke gemmes i filen " + path + ", fordi " + c.cause + ".");
+        }
         EXPECT_EQ(Read(path), c.bytes);
         EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
     }

@@ -201,6 +201,11 @@ void TBuffDskObj::Seek(std::int64_t pos) {
     bufPos_ = pos;
 }
 
+void TBuffDskObj::SeekAnew(std::int64_t pos) {
+    if (mode_ == kRead) EmptyReadBuffer();
+    Seek(pos);
+}
+
 std::int64_t TBuffDskObj::GetCurPos() const {
     return mode_ == kIdle ? -1 : GetPos();
 }

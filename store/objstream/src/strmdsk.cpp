@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,6 +181,7 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
         }
     }
     original_ = std::move(original);
+    NoteIdentityAtOpen();
     file_ = std::make_unique<TDskFile>();
     file_->Borrow(original_->Handle());
     try {
@@ -389,6 +391,7 @@ void TStrmDskObj::ReleaseFiles() noexcept {
     original_.reset();
     targetLock_.reset();
     commit_.Discard();
+    openIdentityKnown_ = false;
     mode_ = kClosed;
 }
 
@@ -416,6 +419,16 @@ void IdentityOf(const struct stat& st, TFileIdentity& id) {
     id.ChangedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
 }
 }  // namespace
+
+void TStrmDskObj::NoteIdentityAtOpen() {
+    timespec now{};
+    struct stat st {};
+    openIdentityKnown_ =
+        ::clock_gettime(CLOCK_REALTIME, &now) == 0 && ::fstat(original_->Handle(), &st) == 0;
+    if (!openIdentityKnown_) return;
+    openClockNs_ = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    IdentityOf(st, openIdentity_);
+}
 
 bool TStrmDskObj::OpenFileIdentity(TFileIdentity& id) const {
     struct stat st {};

@@ -5,6 +5,14 @@
 #include <limits>
 #include <optional>
 
+// The fingerprints of blocks: the system's xxHash, whose x86 build picks the widest vector unit
+// the processor has at run time.
+#define XXH_STATIC_LINKING_ONLY  // an XXH3 state on the stack
+#include <xxhash.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <xxh_x86dispatch.h>
+#endif
+
 #include "store/objstream/blockmap.h"
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
@@ -156,6 +164,8 @@ BlockEnd ReadBlockEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockM
     if (head.header) {
         if (Contains(rules.Unsearched, m.Name)) return {m.To, false};
         if (!Contains(rules.ReadWhole, m.Name)) return {head.end, false};
+        // Bytes proved to read whole to the region's end are not decoded again.
+        if (BlockEndProofs().Holds(strm, m.Name, m.From, m.To)) return {m.To, true};
         at = head.end;
         version.emplace(strm, head.version);
     }
@@ -169,7 +179,10 @@ BlockEnd ReadBlockEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockM
         if (data != nullptr && data->GetBookMarkStr() != m.Name)
             RaiseBlockDamaged(meth, m.Name,
                               "Bookmark " + m.Name + " marks the block " + data->GetBookMarkStr());
-        return block ? BlockEnd{strm.GetStrmPos(), true} : BlockEnd{head.end, false};
+        if (!block) return {head.end, false};
+        const std::int64_t end = strm.GetStrmPos();
+        if (head.header && end == m.To) BlockEndProofs().Note(strm, m.Name, m.From, end, true);
+        return {end, true};
     } catch (const ESDIdNotFound& e) {
         // Another program's class: its bytes are its own.
         if (e.Id != id || strm.GetStrmPos() != at + 2) throw;
@@ -234,74 +247,52 @@ void CheckBlockRegions(TPrvdStrmObj& strm, const std::string& meth, const Region
     strm.Buffer()->Seek(remembered);
 }
 
-// Whether a block provably begins at pos in the store open in strm, whose checks
-// (CheckSoundTail) have passed: the tail begins there, or a bookmark marks a head there that bears
-// its name (a bookmark header; the head of a block whose kind the store header versions; another
-// program's data block whose head, a class id and two short strings, names it). Bytes that bear
-// no name prove nothing: a bookmark moved a few bytes into a block marks such bytes.
-bool BlockProvablyBeginsAt(TPrvdStrmObj& strm, std::int64_t pos) {
-    const TBlockMap& map = strm.Blocks();
-    if (pos == map.End()) return true;
-    for (const TBlockMap::Region& m : map.Regions()) {
-        if (m.From != pos) continue;
-        if (PrvdBlockKind(m.Name) != kOtherBlocks) return true;
-        strm.Buffer()->Seek(pos);
-        if (strm.ReadInt16() == TStrmBookMarkHeader::kId) return true;
-        try {
-            strm.ReadShortBytes();
-            if (strm.ReadShortStr() == m.Name && strm.GetStrmPos() <= m.To) return true;
-        } catch (const ESDIOError&) {
-            throw;
-        } catch (const Exception&) {
-        }
-    }
-    return false;
-}
-
-// Raises ESDBlockDamaged unless the block stored behind the bookmark header at the region m,
-// which a write cuts out, provably ends where its region ends (the store's checks have passed).
-// Read whole in the layout of its header's version, when that is no newer than the version
-// written (a layout this program reads), it must not end before: bytes after it are another
-// block whose bookmark was lost or moved. One that cannot be read so (a newer layout, contents
-// its classes refuse, a block cut short that reads on past its region) ends only where the next
-// block provably begins (BlockProvablyBeginsAt).
-// A region whose end the open proved on the same file (TBlockEndProofs) is not read again.
+// Raises unless the block stored behind the bookmark header at the region m, which a write cuts
+// out, provably ends where its region ends (the store's checks have passed): the region holds the
+// bytes of a proof (TBlockEndProofs), or the block, read whole in the layout of its header's
+// version, ends there. Bytes after it are another block whose bookmark was lost or moved. A block
+// that cannot be read so is not cut, for where it ends is not known from what was read (the next
+// block's head proves where that block begins, not that the region holds one block): a newer
+// layout than the one written raises EPrvdVersionRefused, contents its classes refuse or that read
+// on past the region ESDBlockDamaged.
 void ProveReplacedEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockMap::Region& m,
-                      std::int32_t writtenVersion, const TBlockEndProofs::Proofs* proven) {
-    if (proven != nullptr)
-        for (const TBlockEndProofs::Proof& p : *proven)
-            if (p.Name == m.Name && p.From == m.From && p.End == m.To &&
-                TBlockEndProofs::LastBytes(strm, m.From, m.To) == p.Last)
-                return;
+                      std::int32_t writtenVersion) {
+    if (BlockEndProofs().Holds(strm, m.Name, m.From, m.To)) return;
     const std::string next = m.To == strm.Blocks().End() ? std::string("the tail")
                                                          : "the block at " + std::to_string(m.To);
+    const std::string where = "The block " + m.Name + " at " + std::to_string(m.From);
     strm.Buffer()->Seek(m.From);
     std::unique_ptr<TStrmBookMarkHeader> header = strm.ReadNextAs<TStrmBookMarkHeader>();
     strm.RaiseReadIOError();
+    if (!header) RaiseBlockDamaged(meth, m.Name, where + " has no readable block header");
+    if (header->Version > writtenVersion)
+        throw EPrvdVersionRefused(meth + ": " + where + " is of version " +
+                                      std::to_string(header->Version) +
+                                      ", a layout this program does not read: where it ends is "
+                                      "not known",
+                                  m.Name, header->Version);
     std::optional<std::int64_t> end;
-    if (header && header->Version <= writtenVersion) {
-        try {
-            TBlockVersionScope version(strm, header->Version);
-            std::unique_ptr<TObjStrmBase> block = strm.ReadNext();
-            strm.RaiseReadIOError();
-            if (block) end = strm.GetStrmPos();
-        } catch (const ESDIOError&) {
-            throw;  // not read is not damaged
-        } catch (const Exception&) {
-            // Contents its classes refuse: its end is not known from them.
-        }
+    std::string why;
+    try {
+        TBlockVersionScope version(strm, header->Version);
+        std::unique_ptr<TObjStrmBase> block = strm.ReadNext();
+        strm.RaiseReadIOError();
+        if (block) end = strm.GetStrmPos();
+    } catch (const ESDIOError& e) {
+        if (StreamIoCode(e) != kIoReadPastEnd) throw;  // not read is not damaged
+        why = e.Message();
+    } catch (const Exception& e) {
+        why = e.Message();  // contents its classes refuse
     }
     if (end && *end == m.To) return;
     if (end && *end < m.To)
         RaiseBlockDamaged(meth, m.Name,
-                          "The block " + m.Name + " at " + std::to_string(m.From) + " ends at " +
-                              std::to_string(*end) + " before " + next +
+                          where + " ends at " + std::to_string(*end) + " before " + next +
                               ": the bytes between are no part of it");
-    if (!BlockProvablyBeginsAt(strm, m.To))
-        RaiseBlockDamaged(meth, m.Name,
-                          "The block " + m.Name + " at " + std::to_string(m.From) +
-                              " cannot be read to its end, and no block provably begins at " +
-                              std::to_string(m.To));
+    RaiseBlockDamaged(
+        meth, m.Name,
+        where + (end ? " runs past its region into " + next
+                     : " cannot be read to its end (" + why + "): where it ends is not known"));
 }
 
 // Raises ESDInvalidHeader unless the stream header (its id "DSTRMHEAD" and version) is sound and
@@ -430,53 +421,72 @@ std::string EPrvdVersionRefused::Cause() const {
 }
 
 namespace {
-constexpr std::size_t kProvenFiles = 8;
+// The proofs kept: a few open customers' blocks, each with its last versions.
+constexpr std::size_t kKeptProofs = 16;
 }  // namespace
 
-TBlockEndProofs::Proofs TBlockEndProofs::Of(const TStrmDskObj& strm) const {
-    TFileIdentity id;
-    if (!strm.OpenFileIdentity(id)) return {};
-    const std::lock_guard<std::mutex> lock(mutex_);
-    for (const File& f : files_)
-        if (f.Id == id) return f.Ends;
-    return {};
-}
-
-TBlockEndProofs::File& TBlockEndProofs::Latest(const TFileIdentity& id) {
-    const auto it =
-        std::find_if(files_.begin(), files_.end(), [&id](const File& f) { return f.Id == id; });
-    if (it != files_.end()) {
-        std::rotate(it, it + 1, files_.end());
-    } else {
-        if (files_.size() >= kProvenFiles) files_.erase(files_.begin());
-        files_.push_back({id, {}});
-    }
-    return files_.back();
-}
-
-void TBlockEndProofs::Note(const TStrmDskObj& strm, Proof proof) {
-    TFileIdentity id;
-    if (!strm.OpenFileIdentity(id)) return;
-    const std::lock_guard<std::mutex> lock(mutex_);
-    Proofs& ends = Latest(id).Ends;
-    std::erase_if(ends, [&proof](const Proof& p) { return p.Name == proof.Name; });
-    ends.push_back(std::move(proof));
-}
-
-void TBlockEndProofs::Set(const TFileIdentity& id, Proofs proofs) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    Latest(id).Ends = std::move(proofs);
-}
-
-std::string TBlockEndProofs::LastBytes(TStrmDskObj& strm, std::int64_t from, std::int64_t end) {
+std::optional<TBlockEndProofs::Print> TBlockEndProofs::PrintOf(TStrmDskObj& strm, std::int64_t from,
+                                                               std::int64_t end) {
     const std::int64_t remembered = strm.GetStrmPos();
-    const std::int64_t at = std::max(from, end - kLastBytes);
-    std::string bytes(static_cast<std::size_t>(end - at), '\0');
-    strm.Buffer()->Seek(at);
-    const int got = strm.Read(bytes.data(), static_cast<int>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max(got, 0)));
+    XXH3_state_t state;
+    XXH3_128bits_reset(&state);
+    std::vector<char> chunk(static_cast<std::size_t>(std::min<std::int64_t>(end - from, 1 << 16)));
+    strm.Buffer()->SeekAnew(from);
+    bool whole = true;
+    for (std::int64_t at = from; at < end && whole;) {
+        const int want = static_cast<int>(std::min<std::int64_t>(end - at, 1 << 16));
+        const int got = strm.Read(chunk.data(), want);
+        whole = got == want;
+        XXH3_128bits_update(&state, chunk.data(), static_cast<std::size_t>(std::max(got, 0)));
+        at += want;
+    }
     strm.Buffer()->Seek(remembered);
-    return bytes;
+    if (!whole) return std::nullopt;
+    const XXH128_hash_t h = XXH3_128bits_digest(&state);
+    return Print{h.low64, h.high64};
+}
+
+bool TBlockEndProofs::Holds(TStrmDskObj& strm, const std::string& name, std::int64_t from,
+                            std::int64_t end) const {
+    std::vector<Print> candidates;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (const Proof& p : proofs_)
+            if (p.Name == name && p.Length == end - from) candidates.push_back(p.Bytes);
+    }
+    if (candidates.empty()) return false;
+    const std::optional<Print> print = PrintOf(strm, from, end);
+    return print && std::find(candidates.begin(), candidates.end(), *print) != candidates.end();
+}
+
+bool TBlockEndProofs::UnchangedSinceOpen(const TStrmDskObj& strm) const {
+    TFileIdentity before, after;
+    std::int64_t openedAt = 0;
+    if (!strm.IdentityAtOpen(before, openedAt) || !strm.OpenFileIdentity(after)) return false;
+    if (CoarseTimesForTesting && TimeTickNs > 0)
+        for (TFileIdentity* id : {&before, &after}) {
+            id->ModifiedNs -= id->ModifiedNs % TimeTickNs;
+            id->ChangedNs -= id->ChangedNs % TimeTickNs;
+        }
+    // A change in the tick of the last one may leave every time as it was.
+    const std::int64_t settled = openedAt - TimeTickNs;
+    return before == after && before.ChangedNs < settled && before.ModifiedNs < settled;
+}
+
+void TBlockEndProofs::Note(TStrmDskObj& strm, const std::string& name, std::int64_t from,
+                           std::int64_t end, bool fromRead) {
+    if (fromRead && AfterBlockReadForTesting) AfterBlockReadForTesting();
+    const std::optional<Print> print = PrintOf(strm, from, end);
+    if (!print || (fromRead && !UnchangedSinceOpen(strm))) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(proofs_, [&](const Proof& p) { return p.Name == name && p.Bytes == *print; });
+    if (proofs_.size() >= kKeptProofs) proofs_.erase(proofs_.begin());
+    proofs_.push_back({name, end - from, *print});
+}
+
+void TBlockEndProofs::Clear() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    proofs_.clear();
 }
 
 TBlockEndProofs& BlockEndProofs() {
@@ -645,12 +655,10 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
         const std::int64_t end = s.GetStrmPos();
         CheckReadEnd(s, "TPrivDataObj.ReadBlockExt", blockName, end,
                      With(CustomerFileGuardedBlocks(), blockName));
-        // A block read whole to its region's end: a write into this file, unchanged, may cut
-        // it out without reading it again.
+        // A block read whole to its region's end: a write that finds the same bytes there may
+        // cut them out without reading them whole again.
         const TBlockMap::Region& m = s.Blocks().At(s.Blocks().IndexOf(blockName));
-        if (end == m.To)
-            BlockEndProofs().Note(
-                s, {blockName, m.From, end, TBlockEndProofs::LastBytes(s, m.From, end)});
+        if (end == m.To) BlockEndProofs().Note(s, blockName, m.From, end, true);
     }
     s.Close();
     return obj;
@@ -742,26 +750,19 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
     s.BufferSize = kPrvdBufferSize;
     // The new file is read back as an open reads it before it takes the old one's place: every
     // bookmark on a block of its own name that ends within its region.
-    // Each block written behind a bookmark header fills its region in the new file: what a later
-    // write into it may cut out without reading it (TBlockEndProofs).
-    TBlockEndProofs::Proofs written;
-    s.RewriteCheck = [&blocks, &written](TStrmDskObj& newFile) {
+    // Each block written behind a bookmark header fills its region in the new file: bytes a
+    // later write may cut out without reading them whole (TBlockEndProofs).
+    s.RewriteCheck = [&blocks](TStrmDskObj& newFile) {
         auto& strm = static_cast<TPrvdStrmObj&>(newFile);
         strm.CheckBookMarks();
         CheckBlockRegions(strm, "TPrivDataObj.WriteBlocks", {});
-        written.clear();
         for (const TPrvdBlockWrite& w : blocks) {
             if (!w.Written || w.Remove || w.BookMarkHeader == nullptr) continue;
             const int index = strm.Blocks().IndexOf(PrvdBlockName(*w.Block));
             if (index < 0) continue;
             const TBlockMap::Region& m = strm.Blocks().At(index);
-            written.push_back(
-                {m.Name, m.From, m.To, TBlockEndProofs::LastBytes(strm, m.From, m.To)});
+            BlockEndProofs().Note(strm, m.Name, m.From, m.To, false);
         }
-    };
-    const auto noteWritten = [&s, &written] {
-        TFileIdentity id;
-        if (s.CommittedIdentity(id)) BlockEndProofs().Set(id, std::move(written));
     };
     if (newFile) {
         // The first block makes the file; the others follow as if written into it afterwards.
@@ -790,7 +791,6 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             }
         }
         s.Close();
-        noteWritten();
         return;
     }
     s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the whole call
@@ -829,7 +829,6 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             if (WholeListRefused(blocks)) return false;
             // What is cut out is the block and no more: each block behind a bookmark header
             // that is replaced or removed provably ends where its region does.
-            std::optional<TBlockEndProofs::Proofs> proven;
             for (const TPrvdBlockWrite& w : blocks) {
                 if (!w.Written) continue;
                 const std::string name = PrvdBlockName(*w.Block);
@@ -838,12 +837,10 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
                 const TBlockMap::Region& m = strm.Blocks().At(index);
                 strm.Buffer()->Seek(m.From);
                 if (strm.ReadInt16() != TStrmBookMarkHeader::kId) continue;
-                if (!proven) proven = BlockEndProofs().Of(s);
                 ProveReplacedEnd(s, "TPrivDataObj.WriteBlocks", m,
                                  w.BookMarkHeader != nullptr
                                      ? w.BookMarkHeader->Version
-                                     : std::numeric_limits<std::int32_t>::max(),
-                                 &*proven);
+                                     : std::numeric_limits<std::int32_t>::max());
             }
             for (TPrvdBlockWrite& w : blocks)
                 if (w.Written)
@@ -857,7 +854,6 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
         for (TPrvdBlockWrite& w : blocks) w.Written = false;  // nothing was written
         throw;
     }
-    noteWritten();
 }
 
 }  // namespace lyro
