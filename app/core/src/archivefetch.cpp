@@ -108,7 +108,6 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     std::vector<FileCopy> copies;
     for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file)});
     if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e, copies)) return;
-    std::vector<std::string> copied;
     std::string failure;
     bool failed = false;
     for (const std::string& file : localFiles) {
@@ -118,7 +117,6 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
                 failed = true;
                 break;
             }
-            copied.push_back(file);
         } catch (const std::exception& ex) {
             failed = true;
             failure = ex.what();
@@ -126,13 +124,10 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         }
     }
     if (failed) {
-        // Stopped after the mark: the entry as it was, and the copies made where the archive
-        // had none of the customer.
+        // Stopped after the mark: settled from its record as a dead archive would be (the
+        // copies it made where the archive had none go, the entry as it was).
         ShowError(kErrCopy, failure);
-        if (!cmd.Before) {
-            for (const std::string& file : copied) EraseFile(ArchiveTwin(file));
-        }
-        CloseMark(cmd, cmd.Before.get());
+        SettleFailedCommand(cmd);
         return;
     }
 
@@ -146,9 +141,14 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         }
         ForgetFile(file);
     }
+    if (!allGone) {
+        // A file that stays may be worked on: the settling keeps the claim with this user.
+        SettleFailedCommand(cmd);
+        return;
+    }
     // The local entry goes only with its files. A list that cannot be written keeps the mark and
     // its record: the next command finishes the move.
-    if (allGone && !DeleteEntry(list_, localListPath_, kundeId) && !list_.ErrorText.empty()) {
+    if (!DeleteEntry(list_, localListPath_, kundeId) && !list_.ErrorText.empty()) {
         ShowError(kErrLocalWrite, list_.ErrorText);
         return;
     }
@@ -237,8 +237,10 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         if (failed) break;
     }
     if (failed) {
+        // Settled from its record as a dead fetch would be: undone where nothing of the folder
+        // was replaced, else finished.
         ShowError(kErrCopy, failure);
-        CloseMark(cmd, cmd.Before.get());
+        SettleFailedCommand(cmd);
         return;
     }
     // The local list follows the files before the mark is replaced: a command cut off in

@@ -861,6 +861,37 @@ class CutOffTest : public ArchiveTest {
         auto a = ReadBack(ArchiveList(), "12345");
         return a ? a->OptOpr : "(none)";
     }
+    fs::path Record() const { return Archive() / "2009" / "12345.MRK"; }
+    // Where a copy that gives way is kept beside itself, by a choice made at the test's clock.
+    static std::string Kept(const fs::path& file) {
+        return (file.parent_path() / ("." + file.filename().string() + ".20090514-090730.bevaret"))
+            .string();
+    }
+    // Where a data folder and its identity file lie on their disk, as a command's record
+    // proves the folder by it.
+    static std::string FolderProof(const fs::path& data) {
+        struct stat folder {};
+        struct stat id {};
+        if (::stat(data.c_str(), &folder) != 0 || ::lstat((data / "DATAOMR.ID").c_str(), &id) != 0)
+            return "";
+        return std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino) + ":" +
+               std::to_string(id.st_dev) + ":" + std::to_string(id.st_ino);
+    }
+    // A state put back from a saved copy lies elsewhere on the disk than the folders the
+    // commands worked in: the record of a standing mark is made to name where its data folder
+    // lies now, so the copy stands for the very folder, as a folder left in place would.
+    void ReproveRecord() const {
+        const fs::path record = Archive() / "2009" / "12345.MRK";
+        if (!fs::is_regular_file(record)) return;
+        std::vector<std::string> lines;
+        std::istringstream in(Read(record));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (lines.size() < 6 || lines[4].empty() || !fs::exists(lines[3])) return;
+        lines[5] = FolderProof(lines[3]);
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        Write(record, text);
+    }
 
     // One command of an operator on customer 12345; ownFolder gives the operator a data folder
     // of its own.
@@ -895,6 +926,7 @@ class CutOffTest : public ArchiveTest {
                              (answer == mrYes ? "Yes" : "No"));
                 fs::remove_all(Base());
                 fs::copy(snapshot, Base(), fs::copy_options::recursive);
+                ReproveRecord();
                 for (const Step& s : chain.steps) {
                     Run(s, answer);
                     EXPECT_TRUE(safe()) << s.op << " " << s.tag << ": " << Mark();
@@ -1016,7 +1048,20 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
     const Row rows[] = {
         // Nothing local: Nej frees the entry.
         {"release by another", false, true, false, kTagRelease, kArchiveList, {}, "", false, true},
-        {"fetch", false, true, false, kTagFetch, kArchiveList, {}, "XYZ", true, true},
+        // Nothing local either: Nej makes the customer XYZ's without a copy (never freed: the
+        // mark's user may hold an edit elsewhere), so XYZ's fetch is told to release first.
+        {"fetch",
+         false,
+         true,
+         false,
+         kTagFetch,
+         kArchiveList,
+         {"Kunde ID 12345 er tidligere hentet af dig selv, og kan derfor ikke hentes fra "
+          "arkivet.\rKunden blev hentet d. 14-05-2009 kl. 09:07\rDu skal frigive kunden i "
+          "arkivet før du kan hente."},
+         "XYZ",
+         false,
+         true},
         // Local files: Nej makes the customer XYZ's as fetched; the archive's own question
         // follows (answered Nej: nothing is overwritten).
         {"archive, same bytes",
@@ -1091,9 +1136,17 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
                 (r.local ? "kunden rettet d. 14-05-2009 kl. 09:07" : "ingen kundefil af kunden") +
                 ".\rSkal kunden blive stående som optaget? Så bevares alle udgaver, og intet "
                 "ændres. Vælger du Nej, " +
-                (r.local ? "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven "
-                           "i arkivet bevares."
-                         : "frigives kunden i arkivet. Udgaven i arkivet bevares.");
+                (!r.local ? "står kunden som hentet af dig, uden kundefil i dit dataområde; den "
+                            "frigives ikke, for den, der satte mærket, kan have en udgave i et "
+                            "andet dataområde, og den bliver ikke ændret. Udgaven i arkivet "
+                            "bevares."
+                 : !r.localDiffers || !r.archived
+                     ? "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven i "
+                       "arkivet bevares."
+                     : "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven i "
+                       "arkivet bevares, og gemmes også som " +
+                           Kept(Archive() / Files[0]) + ", " + Kept(Archive() / Files[1]) + " og " +
+                           Kept(Archive() / Files[2]) + ".");
             EXPECT_EQ(ui.Messages[0].Text, question);
             EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
             // Every copy as it was, whatever the answer.
@@ -1113,6 +1166,12 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
             std::vector<std::string> after = ui.Texts();
             after.erase(after.begin());
             EXPECT_EQ(after, r.textsAfterNo);
+            // The archive's versions that the local copy would replace are kept beside them.
+            if (r.local && r.localDiffers && r.archived) {
+                for (const std::string& f : Files) {
+                    EXPECT_EQ(Read(Kept(Archive() / f)), Bytes[f]);
+                }
+            }
             EXPECT_EQ(Mark(), r.markAfterNo);
             EXPECT_EQ(fs::exists(Data() / Files[1]), r.localAfterNo);
             EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryAfterNo);
@@ -2001,7 +2060,6 @@ class SettleTest : public CutOffTest {
         if (kind == "folder") fs::create_directories(record / "inde");
         if (kind == "too large") Write(record, text + std::string(1 << 17, 'x'));
     }
-    fs::path Record() const { return Archive() / "2009" / "12345.MRK"; }
     // A command on customer 12345 by number (whether or not a list shows it), every question
     // answered alike.
     void Command(const std::string& op, int tag, bool ownFolder, int answer) {
@@ -2047,6 +2105,8 @@ TEST_F(SettleTest, FetchCutOffThenEditedAndSavedStaysTheFetchers) {
                 if (!fs::exists(Data() / f)) return false;
         }
         if (!edited || EditIn(Archive())) return true;
+        // In doubt the mark stands with its record: the claim is still the fetcher's.
+        if (Mark() == "@@@") return EditIn(Data()) && fs::exists(Record());
         return EditIn(Data()) && Mark() == "E2E" && ReadBack(LocalList(), "12345") != nullptr;
     };
     int steps = 0, editedStates = 0;
@@ -2131,15 +2191,18 @@ TEST_F(SettleTest, ArchiveOfANewCustomerCutOffThenEditedAndSaved) {
 // One data folder per PC under one and the same path: a dead fetch or archive of E2E's (the
 // customer edited in E2E's folder) is looked at from another PC whose folder under that path is
 // its own (with an older copy of the customer), is empty (a share not mounted) or cannot be
-// read. Every command there, with every answer, refuses naming E2E's folder as out of reach and
-// changes nothing; back on E2E's PC the next command settles it for E2E.
+// read. Every command there asks, naming E2E's folder as out of reach or unproved: its default
+// (Ja) changes nothing; Nej, the way out, ends the claim from here with every version seen kept
+// (the archive's versions that the asking folder's copy would replace are kept beside them) and
+// E2E's folder untouched. Back on E2E's PC the next command settles it for E2E.
 TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
     struct Kind {
         const char* name;
         bool fetch;
     };
     const fs::path away = Root() / "pc1";
-    int refusals = 0, states = 0;
+    const fs::path saved = Root() / "pc2.saved";
+    int refusals = 0, wayOuts = 0, states = 0;
     for (const Kind kind : {Kind{"fetch", true}, Kind{"archive of an edit", false}}) {
         for (int killAt = 1; killAt < 80; ++killAt) {
             SCOPED_TRACE(std::string(kind.name) + " killed before step " + std::to_string(killAt));
@@ -2176,33 +2239,79 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                         WriteList(LocalList(), One(Entry("12345", "Hansen")));
                     }
                 }
+                const fs::path e2e = unreadable ? Data() : away;
+                const std::string e2eBefore = Read(e2e / Files[1]);
+                // What this PC sees, put back after each way out.
+                fs::remove_all(saved);
+                fs::create_directories(saved);
+                fs::copy(Archive(), saved / "arkiv", fs::copy_options::recursive);
+                fs::copy(Data(), saved / "data", fs::copy_options::recursive);
                 const std::vector<std::string> before = Listing(Data() / "2009");
                 const std::string localBefore =
                     fs::exists(Data() / Files[1]) ? Read(Data() / Files[1]) : "";
                 for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
                     for (const int answer : {mrYes, mrNo}) {
-                        FailingFileOps failing;
-                        failing.FailIdentity = unreadable;
-                        ScopedFileOps install(failing);
-                        ui.Messages.clear();
-                        ui.Answers.assign(4, answer);
-                        dialog.Choice = kDeleteAllYears;
-                        Core("BBB", tag == kTagArchive ? kLocalList : kArchiveList)
-                            ->miHandleKundeClick(tag, 0);
-                        ui.Answers.clear();
+                        SCOPED_TRACE(std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej"));
+                        {
+                            FailingFileOps failing;
+                            failing.FailIdentity = unreadable;
+                            ScopedFileOps install(failing);
+                            ui.Messages.clear();
+                            ui.Answers.assign(6, answer);
+                            dialog.Choice = kDeleteAllYears;
+                            Core("BBB", tag == kTagArchive ? kLocalList : kArchiveList)
+                                ->miHandleKundeClick(tag, 0);
+                            ui.Answers.clear();
+                        }
                         // The local list may not name the customer (a fetch cut off before
                         // it): the archive then has nothing to act on.
                         if (tag == kTagArchive && ui.Messages.empty()) continue;
-                        ASSERT_EQ(ui.Messages.size(), 1u) << tag;
-                        EXPECT_NE(ui.Messages[0].Text.find("kan ikke nås herfra"),
+                        ASSERT_FALSE(ui.Messages.empty()) << tag;
+                        EXPECT_NE(ui.Messages[0].Text.find((Data().string()) +
+                                                           " kan ikke nås herfra eller kan ikke "
+                                                           "bevises at være det samme"),
                                   std::string::npos)
                             << ui.Messages[0].Text;
-                        ++refusals;
-                        EXPECT_EQ(Mark(), "@@@");
-                        EXPECT_TRUE(WholeIn(Archive()) || EditIn(Archive()));
-                        EXPECT_EQ(Listing(Data() / "2009"), before);
-                        EXPECT_EQ(fs::exists(Data() / Files[1]) ? Read(Data() / Files[1]) : "",
-                                  localBefore);
+                        EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
+                        // E2E's folder is never touched from here.
+                        if (!unreadable) {
+                            EXPECT_EQ(Read(e2e / Files[1]), e2eBefore);
+                        }
+                        if (answer == mrYes) {
+                            ++refusals;
+                            EXPECT_EQ(ui.Messages.size(), 1u);
+                            EXPECT_EQ(Mark(), "@@@");
+                            EXPECT_TRUE(WholeIn(Archive()) || EditIn(Archive()));
+                            EXPECT_EQ(Listing(Data() / "2009"), before);
+                            EXPECT_TRUE((fs::exists(Data() / Files[1]) ? Read(Data() / Files[1])
+                                                                       : "") == localBefore);
+                            continue;
+                        }
+                        ++wayOuts;
+                        // The claim is ended from here; every version seen is kept.
+                        EXPECT_NE(Mark(), "@@@");
+                        for (const std::string& f : Files) {
+                            const bool archived = fs::exists(Archive() / f) &&
+                                                  (Read(Archive() / f) == Bytes[f] ||
+                                                   (f == Files[1] && Read(Archive() / f) == Edit));
+                            const bool kept = fs::exists(Kept(Archive() / f)) &&
+                                              Read(Kept(Archive() / f)) == Bytes[f];
+                            EXPECT_TRUE(archived || kept) << f;
+                        }
+                        if (!localBefore.empty()) {
+                            EXPECT_TRUE((fs::exists(Data() / Files[1]) &&
+                                         Read(Data() / Files[1]) == localBefore) ||
+                                        (fs::exists(Archive() / Files[1]) &&
+                                         Read(Archive() / Files[1]) == localBefore))
+                                << "the copy of this PC";
+                        }
+                        // Put back what this PC sees for the next command.
+                        fs::remove_all(Archive());
+                        fs::copy(saved / "arkiv", Archive(), fs::copy_options::recursive);
+                        fs::remove_all(Data());
+                        fs::copy(saved / "data", Data(), fs::copy_options::recursive);
+                        // Unreadable, the folder is E2E's own: put back, it stands for itself.
+                        if (unreadable) ReproveRecord();
                     }
                 }
                 if (!unreadable) {
@@ -2221,9 +2330,12 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
             }
         }
     }
+    fs::remove_all(saved);
     RecordProperty("states", states);
     RecordProperty("refusals", refusals);
+    RecordProperty("wayOuts", wayOuts);
     EXPECT_GT(states, 10);
+    EXPECT_GT(wayOuts, 10);
 }
 
 // A fetch whose copies landed, its mark standing, E2E's edit saved; then the record beside the
