@@ -284,12 +284,22 @@ std::string DataFolderProof(const std::string& dataDir) {
 }
 
 std::string KeptName(const std::string& file, double when) {
-    return AddBackSlash(DirPart(file)) + "." + FileNamePart(file) + "." +
-           FormatOleDate("yyyymmdd-hhnnss", when) + ".bevaret";
+    const std::string base = AddBackSlash(DirPart(file)) + "." + FileNamePart(file) + "." +
+                             FormatOleDate("yyyymmdd-hhnnss", when) + ".bevaret";
+    // A copy of the same moment is never replaced: the same bytes are kept there already,
+    // other bytes get a name of their own.
+    const std::string bytes = FileFingerprint(ResolvePath(file));
+    for (int n = 1; n < 100; ++n) {
+        const std::string kept = n == 1 ? base : base + "." + std::to_string(n);
+        const std::string there = FileFingerprint(kept);
+        if (there == kNoFile || (there == bytes && bytes != "?")) return kept;
+    }
+    return base;
 }
 
 std::string KeepBeside(const std::string& file, double when) {
     const std::string kept = KeptName(file, when);
+    if (FileFingerprint(kept) != kNoFile) return kept;  // the same bytes, kept already
     const CopyOutcome copied = CheckedCopy(ResolvePath(file), kept, CopyTarget::NewOnly);
     return copied.Copied ? kept : std::string();
 }

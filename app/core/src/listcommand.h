@@ -114,7 +114,8 @@ std::string EnsureDataFolderId(const std::string& dataDir);
 std::string DataFolderProof(const std::string& dataDir);
 
 // A copy that must give way, kept beside it under a hidden dated name that no list, rebuild,
-// open or command takes for a customer file: the name for a moment (an OLE date).
+// open or command takes for a customer file: the name for a moment (an OLE date), the one
+// that already holds the same bytes or else the first free one.
 std::string KeptName(const std::string& file, double when);
 // Copies file to its KeptName; the kept copy's path, "" when it could not be made.
 std::string KeepBeside(const std::string& file, double when);
