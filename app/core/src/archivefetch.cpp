@@ -9,6 +9,7 @@
 
 #include "app/core/filecopy.h"
 #include "app/core/src/listcommand.h"
+#include "store/util/clock.h"
 #include "store/util/fileops.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
@@ -218,11 +219,32 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         std::error_code ec;
         return fs::exists(fs::path(t), ec);
     });
-    if (exists && ShowQuestion(kQOverwriteLocal, {kundeId}) != mrYes) return;
-
     std::vector<FileCopy> fetched;
     for (const Copy& c : copies)
         fetched.push_back({AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name});
+    // A local copy the fetch replaces is kept beside itself unless it is the archive's own
+    // bytes: nothing proves it superseded. The question names where.
+    const double now = NowOleDate();
+    std::vector<std::string> keep, kept;
+    for (const FileCopy& f : fetched) {
+        const std::string local = FileFingerprint(f.Target);
+        if (local != kNoFile && local != FileFingerprint(f.Source)) {
+            keep.push_back(f.Target);
+            kept.push_back(KeptName(f.Target, now));
+        }
+    }
+    if (exists) {
+        const std::string also =
+            kept.empty() ? std::string()
+                         : "\rDen lokale udgave gemmes også som " + JoinedNames(kept) + ".";
+        if (ShowQuestion(kQOverwriteLocal, {kundeId, also}) != mrYes) return;
+    }
+    for (const std::string& file : keep) {
+        if (KeepBeside(file, now).empty()) {
+            ShowError(kErrCopy, KeptName(file, now));
+            return;
+        }
+    }
     if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
     // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
     bool failed = false;

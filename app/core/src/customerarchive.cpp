@@ -75,7 +75,7 @@ const ArchiveQuestion kQuestions[] = {
      "Kunde ID %s er åbnet af %s og kan derfor ikke arkiveres.\rKundens filer er ikke ændret.",
      TMsgDlgType::mtWarning, mbOK},
     {kQOverwriteLocal,
-     "Kunde ID %s findes i forvejen i den lokale kundeliste - ønskes kunden overskrevet?",
+     "Kunde ID %s findes i forvejen i den lokale kundeliste - ønskes kunden overskrevet?%s",
      TMsgDlgType::mtInformation, mbYesNo},
     {kQDeleteAll,
      "Ønsker du at slette kunde \"%s\"?\r(Dette vil slette kundefilen for alle år i LY:Zira og "

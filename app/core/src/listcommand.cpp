@@ -123,6 +123,13 @@ std::string SameFolderKey(const std::string& folder) {
     return ResolvePath(TrimTrailingBackslash(folder));
 }
 
+std::string JoinedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " og " : ", ") + names[i];
+    return text;
+}
+
 std::string FileTimeText(const std::vector<std::string>& files) {
     std::time_t newest = 0;
     for (const std::string& f : files) {

@@ -71,6 +71,8 @@ bool SameFileBytes(const std::string& a, const std::string& b);
 std::string ListOfDataDir(const std::string& dataDir);
 // The key two spellings of one folder path share.
 std::string SameFolderKey(const std::string& folder);
+// "a, b og c" of names for a box.
+std::string JoinedNames(const std::vector<std::string>& names);
 // "d. dd-mm-yyyy kl. hh:nn" of the newest last change of the files, for a question that names
 // two copies ("ukendt tidspunkt" when none can be read).
 std::string FileTimeText(const std::vector<std::string>& files);

@@ -51,13 +51,6 @@ std::string SeenText(const std::vector<std::string>& files) {
     return files.empty() ? "ingen kundefil af kunden" : "kunden rettet " + FileTimeText(files);
 }
 
-std::string Joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " og " : ", ") + names[i];
-    return text;
-}
-
 // The archive's files that differ from the copy of the same year and name under localRoot:
 // each must give way should the customer be archived from there, and nothing proves it
 // superseded.
@@ -81,7 +74,8 @@ std::vector<std::string> KeptNames(const std::vector<std::string>& files, double
 
 // ", og gemmes også som ..." of the kept copies a choice makes ("" for none).
 std::string AlsoKeptText(const std::vector<std::string>& files, double when) {
-    return files.empty() ? std::string() : ", og gemmes også som " + Joined(KeptNames(files, when));
+    return files.empty() ? std::string()
+                         : ", og gemmes også som " + JoinedNames(KeptNames(files, when));
 }
 
 }  // namespace
@@ -192,7 +186,7 @@ SettledMark TKundeValgCore::SettleInDoubt(ListCommand& cmd, const ListCommandRec
     const std::vector<std::string> keep = DifferingArchiveFiles(archiveFiles, r.DataDir);
     const int answer =
         ShowQuestion(kQMarkInDoubt, {cmd.KundeId, r.Operator, MarkTimeText(r.Start),
-                                     Joined(doubtful), SeenText(archiveFiles), r.DataDir,
+                                     JoinedNames(doubtful), SeenText(archiveFiles), r.DataDir,
                                      SeenText(localFiles), r.Operator, AlsoKeptText(keep, now)});
     if (answer != mrNo) return s;
     // The claim stays with the fetcher, over the folder as it is: nothing is overwritten, and

@@ -390,11 +390,14 @@ TEST_F(ArchiveTest, ErrorsAndQuestionsAreExact) {
          },
          [](TKundeValgCore& c) { c.FetchCustomer("12345"); },
          {mrNo},
+         // The local copy the fetch would replace is named where it would be kept.
          {"Kunde ID 12345 findes i forvejen i den lokale kundeliste - ønskes kunden "
-          "overskrevet?"},
+          "overskrevet?\rDen lokale udgave gemmes også som "
+          "$/data/2009/.12345.9D1.20090514-090730.bevaret."},
          [](ArchiveTest& t) {
              EXPECT_EQ(ReadBack(t.ArchiveList(), "12345")->OptOpr, "");
              EXPECT_EQ(Read(t.Data() / "2009" / "12345.9D1"), "lokal");
+             EXPECT_FALSE(fs::exists(t.Data() / "2009" / ".12345.9D1.20090514-090730.bevaret"));
              EXPECT_FALSE(ReadBack(t.LocalList(), "12345"));
          }},
         {"151 No",
@@ -440,7 +443,13 @@ TEST_F(ArchiveTest, ErrorsAndQuestionsAreExact) {
         ui.Answers.assign(row.answers.begin(), row.answers.end());
         auto core = Core("ABC", row.mode);
         row.act(*core);
-        EXPECT_EQ(ui.Texts(), row.texts);
+        // A path in a text is written from the case's base ("$").
+        std::vector<std::string> texts = ui.Texts();
+        for (std::string& t : texts)
+            for (std::size_t at = t.find(Base().string()); at != std::string::npos;
+                 at = t.find(Base().string()))
+                t.replace(at, Base().string().size(), "$");
+        EXPECT_EQ(texts, row.texts);
         if (row.check) row.check(*this);
     }
 }
@@ -854,8 +863,12 @@ class CutOffTest : public ArchiveTest {
     std::vector<std::string> TempFiles() const {
         std::vector<std::string> found;
         for (const fs::path& root : {Data(), Archive()})
-            for (const auto& e : fs::recursive_directory_iterator(root))
-                if (e.path().filename().string().front() == '.') found.push_back(e.path());
+            for (const auto& e : fs::recursive_directory_iterator(root)) {
+                // A copy kept beside a file that gave way is no temp file.
+                const std::string name = e.path().filename().string();
+                if (name.front() == '.' && name.find(".bevaret") == std::string::npos)
+                    found.push_back(e.path());
+            }
         return found;
     }
     std::string Mark() const {
@@ -1223,10 +1236,13 @@ TEST_F(CutOffTest, FetchRefusesACustomerOpenElsewhere) {
     ui.Messages.clear();
     ui.Script({mrYes});
     Core("ABC", kArchiveList)->miHandleKundeClick(kTagFetch, 0);
-    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Kunde ID 12345 findes i forvejen i den "
-                                                    "lokale kundeliste - ønskes kunden "
-                                                    "overskrevet?"}));
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{
+                  "Kunde ID 12345 findes i forvejen i den lokale kundeliste - ønskes kunden "
+                  "overskrevet?\rDen lokale udgave gemmes også som " +
+                  Kept(Data() / Files[1]) + "."}));
     EXPECT_TRUE(WholeIn(Data()));
+    EXPECT_EQ(Read(Kept(Data() / Files[1])), "åben hos KLM");
     EXPECT_EQ(Mark(), "ABC");
 }
 
