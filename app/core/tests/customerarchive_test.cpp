@@ -900,7 +900,9 @@ class CutOffTest : public ArchiveTest {
         std::vector<std::string> lines;
         std::istringstream in(Read(record));
         for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (lines.size() < 6 || lines[4].empty() || !fs::exists(lines[3])) return;
+        if (lines.size() < 6 || lines[0] != "LISTEKOMMANDO 3" || lines[4].empty() ||
+            !fs::exists(lines[3]))
+            return;
         lines[5] = FolderProof(lines[3]);
         std::string text;
         for (const std::string& line : lines) text += line + "\n";
@@ -2156,6 +2158,102 @@ TEST_F(SettleTest, FetchCutOffThenEditedAndSavedStaysTheFetchers) {
     RecordProperty("edited", editedStates);
     EXPECT_GT(steps, 20);
     EXPECT_GT(editedStates, 10);
+}
+
+// The archive holds XYZ's newer version V2; E2E still has an older copy V1 of the same length.
+// E2E's fetch over it (answered Ja) is cut off before each step, then E2E opens the customer
+// where a copy is there and Gems an edit (of V1 where V1 is still there). Whoever comes next
+// (E2E, XYZ in E2E's folder, BBB in a folder of its own) with every answer, and the commands
+// after: V2 and the edit are each kept somewhere (a file, or a dated copy beside one), and an
+// edit that only E2E's folder holds stands under the claim of that folder's users.
+TEST_F(SettleTest, AFetchOverAStaleCopyKilledAtEachStepThenThatCopyEdited) {
+    const std::string v1 = PatternBytes(Bytes[Files[1]].size(), 5);
+    const std::vector<Chain> chains = {
+        {{{"E2E", kTagFetch, false}, {"E2E", kTagArchive, false}, {"XYZ", kTagFetch, false}},
+         {mrYes, mrNo}},
+        {{{"E2E", kTagArchive, false}, {"E2E", kTagArchive, false}, {"BBB", kTagFetch, true}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagFetch, false}, {"XYZ", kTagArchive, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"BBB", kTagFetch, true},
+          {"BBB", kTagRelease, true},
+          {"E2E", kTagFetch, false},
+          {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagRelease, false}, {"BBB", kTagFetch, true}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+    };
+    // Whether a file under one of the year folders (kept copies included) holds bytes.
+    const auto somewhere = [&](const std::string& bytes, const std::vector<fs::path>& roots) {
+        for (const fs::path& root : roots) {
+            std::error_code ec;
+            for (const auto& e : fs::recursive_directory_iterator(root, ec))
+                if (e.is_regular_file() && fs::file_size(e.path()) == bytes.size() &&
+                    Read(e.path()) == bytes)
+                    return true;
+        }
+        return false;
+    };
+    bool edited = false, claimed = false, editOfV2 = false;
+    int lost = 0, heldByTwo = 0;
+    const auto safe = [&] {
+        const std::vector<fs::path> all = {Data(), Archive(), Base() / "dataBBB"};
+        // V2 gives way only to an edit of itself.
+        if ((!editOfV2 && !somewhere(Bytes[Files[1]], all)) || (edited && !somewhere(Edit, all))) {
+            ++lost;
+            return false;
+        }
+        // (An edit of a copy the fetch never claimed is no claim of the folder's.)
+        const std::string mark = Mark();
+        if (claimed && edited && !somewhere(Edit, {Archive(), Base() / "dataBBB"}) &&
+            mark != "E2E" && mark != "XYZ" && mark != "@@@") {
+            ++heldByTwo;
+            return false;
+        }
+        return true;
+    };
+    int states = 0, editsOfV1 = 0, doubts = 0;
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("stale" + std::to_string(killAt));
+        LayFiles(Archive());
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        Write(Data() / Files[1], v1);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        ui.Script({mrYes});
+        const bool killed =
+            RunKilledAt(killAt, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
+        ui.Answers.clear();
+        ++states;
+        editsOfV1 += fs::exists(Data() / Files[1]) && Read(Data() / Files[1]) == v1;
+        claimed = Mark() == "@@@" || Mark() == "E2E";
+        editOfV2 = fs::exists(Data() / Files[1]) && Read(Data() / Files[1]) == Bytes[Files[1]];
+        edited = EditAndSave(Data());
+        // What E2E's next fetch says of it, answered with the default.
+        if (Mark() == "@@@") {
+            const fs::path keep = Root() / "stale.peek";
+            fs::remove_all(keep);
+            fs::copy(Base(), keep, fs::copy_options::recursive);
+            Command("E2E", kTagFetch, false, mrYes);
+            doubts += !ui.Messages.empty() &&
+                      ui.Messages[0].Text.find("og det kan ikke ses, om") != std::string::npos;
+            fs::remove_all(Base());
+            fs::rename(keep, Base());
+        }
+        RunChains(chains, safe);
+        if (!killed) break;
+    }
+    RecordProperty("states", states);
+    RecordProperty("editsOfV1", editsOfV1);
+    RecordProperty("doubts", doubts);
+    std::printf(
+        "%d cut-off states, %d edits of the old copy, %d in doubt; %d versions lost, %d "
+        "held by two\n",
+        states, editsOfV1, doubts, lost, heldByTwo);
+    EXPECT_GT(states, 20);
+    EXPECT_GT(doubts, 3);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(heldByTwo, 0);
 }
 
 // E2E's archive of a customer the archive never had, cut off before each step, then E2E's edit
