@@ -9,6 +9,7 @@
 
 #include "app/core/filecopy.h"
 #include "app/core/src/listcommand.h"
+#include "store/util/clock.h"
 #include "store/util/fileops.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
@@ -108,7 +109,6 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     std::vector<FileCopy> copies;
     for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file)});
     if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e, copies)) return;
-    std::vector<std::string> copied;
     std::string failure;
     bool failed = false;
     for (const std::string& file : localFiles) {
@@ -118,7 +118,6 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
                 failed = true;
                 break;
             }
-            copied.push_back(file);
         } catch (const std::exception& ex) {
             failed = true;
             failure = ex.what();
@@ -126,13 +125,10 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         }
     }
     if (failed) {
-        // Stopped after the mark: the entry as it was, and the copies made where the archive
-        // had none of the customer.
+        // Stopped after the mark: settled from its record as a dead archive would be (the
+        // copies it made where the archive had none go, the entry as it was).
         ShowError(kErrCopy, failure);
-        if (!cmd.Before) {
-            for (const std::string& file : copied) EraseFile(ArchiveTwin(file));
-        }
-        CloseMark(cmd, cmd.Before.get());
+        SettleFailedCommand(cmd);
         return;
     }
 
@@ -146,9 +142,14 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         }
         ForgetFile(file);
     }
+    if (!allGone) {
+        // A file that stays may be worked on: the settling keeps the claim with this user.
+        SettleFailedCommand(cmd);
+        return;
+    }
     // The local entry goes only with its files. A list that cannot be written keeps the mark and
     // its record: the next command finishes the move.
-    if (allGone && !DeleteEntry(list_, localListPath_, kundeId) && !list_.ErrorText.empty()) {
+    if (!DeleteEntry(list_, localListPath_, kundeId) && !list_.ErrorText.empty()) {
         ShowError(kErrLocalWrite, list_.ErrorText);
         return;
     }
@@ -218,11 +219,32 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         std::error_code ec;
         return fs::exists(fs::path(t), ec);
     });
-    if (exists && ShowQuestion(kQOverwriteLocal, {kundeId}) != mrYes) return;
-
     std::vector<FileCopy> fetched;
     for (const Copy& c : copies)
         fetched.push_back({AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name});
+    // A local copy the fetch replaces is kept beside itself unless it is the archive's own
+    // bytes: nothing proves it superseded. The question names where.
+    const double now = NowOleDate();
+    std::vector<std::string> keep, kept;
+    for (const FileCopy& f : fetched) {
+        const std::string local = FileFingerprint(f.Target);
+        if (local != kNoFile && local != FileFingerprint(f.Source)) {
+            keep.push_back(f.Target);
+            kept.push_back(KeptName(f.Target, now));
+        }
+    }
+    if (exists) {
+        const std::string also =
+            kept.empty() ? std::string()
+                         : "\rDen lokale udgave gemmes også som " + JoinedNames(kept) + ".";
+        if (ShowQuestion(kQOverwriteLocal, {kundeId, also}) != mrYes) return;
+    }
+    for (const std::string& file : keep) {
+        if (KeepBeside(file, now).empty()) {
+            ShowError(kErrCopy, KeptName(file, now));
+            return;
+        }
+    }
     if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
     // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
     bool failed = false;
@@ -237,8 +259,10 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         if (failed) break;
     }
     if (failed) {
+        // Settled from its record as a dead fetch would be: undone where nothing of the folder
+        // was replaced, else finished.
         ShowError(kErrCopy, failure);
-        CloseMark(cmd, cmd.Before.get());
+        SettleFailedCommand(cmd);
         return;
     }
     // The local list follows the files before the mark is replaced: a command cut off in
