@@ -2318,7 +2318,7 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
     };
     const fs::path away = Root() / "pc1";
     const fs::path saved = Root() / "pc2.saved";
-    int refusals = 0, wayOuts = 0, states = 0;
+    int refusals = 0, wayOuts = 0, states = 0, candidates = 0;
     for (const Kind kind : {Kind{"fetch", true}, Kind{"archive of an edit", false}}) {
         for (int killAt = 1; killAt < 80; ++killAt) {
             SCOPED_TRACE(std::string(kind.name) + " killed before step " + std::to_string(killAt));
@@ -2340,22 +2340,46 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
             }
             if (!killed) break;
             if (Mark() != "@@@") continue;
+            // Every fifth state of each kind: each view, user, command and answer is many
+            // commands.
+            if (candidates++ % 5 != 0) continue;
             ++states;
             const bool editLocal = EditIn(Data());
-            for (const char* view : {"own folder", "empty folder", "unreadable"}) {
+            // E2E's folder as it is, for the views that change it in place.
+            const fs::path e2eSaved = Root() / "e2e.saved";
+            fs::remove_all(e2eSaved);
+            fs::copy(Data(), e2eSaved, fs::copy_options::recursive);
+            for (const std::string view :
+                 {"own folder", "pc gone", "copied folder", "unreadable", "identity removed",
+                  "identity emptied", "identity garbled"}) {
                 SCOPED_TRACE(view);
-                const bool unreadable = std::string(view) == "unreadable";
-                if (!unreadable) {
+                const bool unreadable = view == "unreadable";
+                const bool moved =
+                    view == "own folder" || view == "pc gone" || view == "copied folder";
+                const fs::path idFile = Data() / "DATAOMR.ID";
+                if (moved) {
                     fs::rename(Data(), away);
-                    fs::create_directories(Data());
-                    if (std::string(view) == "own folder") {
-                        Write(Data() / "DATAOMR.ID",
-                              "DATAOMRAADE 0123456789abcdef0123456789abcdef\n");
+                    if (view == "copied folder") {
+                        // A copy, restore or image of E2E's folder under the same path: the
+                        // identity travels along.
+                        fs::copy(away, Data(), fs::copy_options::recursive);
+                    } else {
+                        fs::create_directories(Data());
+                    }
+                    if (view == "own folder") {
+                        Write(idFile, "DATAOMRAADE 0123456789abcdef0123456789abcdef\n");
                         Write(Data() / Files[1], "anden pc");
                         WriteList(LocalList(), One(Entry("12345", "Hansen")));
                     }
                 }
-                const fs::path e2e = unreadable ? Data() : away;
+                if (view == "identity removed") fs::remove(idFile);
+                if (view == "identity emptied") Write(idFile, "");
+                if (view == "identity garbled") {
+                    std::string id = Read(idFile);
+                    id[14] = static_cast<char>(id[14] ^ 0x21);
+                    Write(idFile, id);
+                }
+                const fs::path e2e = moved ? away : Data();
                 const std::string e2eBefore = Read(e2e / Files[1]);
                 // What this PC sees, put back after each way out.
                 fs::remove_all(saved);
@@ -2365,76 +2389,92 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                 const std::vector<std::string> before = Listing(Data() / "2009");
                 const std::string localBefore =
                     fs::exists(Data() / Files[1]) ? Read(Data() / Files[1]) : "";
-                for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
-                    for (const int answer : {mrYes, mrNo}) {
-                        SCOPED_TRACE(std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej"));
-                        {
-                            FailingFileOps failing;
-                            failing.FailIdentity = unreadable;
-                            ScopedFileOps install(failing);
-                            ui.Messages.clear();
-                            ui.Answers.assign(6, answer);
-                            dialog.Choice = kDeleteAllYears;
-                            Core("BBB", tag == kTagArchive ? kLocalList : kArchiveList)
-                                ->miHandleKundeClick(tag, 0);
-                            ui.Answers.clear();
+                struct User {
+                    const char* op;
+                    bool ownFolder;
+                };
+                for (const User user : {User{"E2E", false}, User{"XYZ", false}, User{"BBB", true}})
+                    for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
+                        for (const int answer : {mrYes, mrNo}) {
+                            SCOPED_TRACE(std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej"));
+                            SCOPED_TRACE(user.op);
+                            {
+                                FailingFileOps failing;
+                                failing.FailIdentity = unreadable;
+                                ScopedFileOps install(failing);
+                                ui.Messages.clear();
+                                ui.Answers.assign(6, answer);
+                                dialog.Choice = kDeleteAllYears;
+                                Core(user.op, tag == kTagArchive ? kLocalList : kArchiveList,
+                                     user.ownFolder ? Base() / "dataBBB" : fs::path())
+                                    ->miHandleKundeClick(tag, 0);
+                                ui.Answers.clear();
+                            }
+                            // The local list may not name the customer (a fetch cut off before
+                            // it): the archive then has nothing to act on.
+                            if (tag == kTagArchive && ui.Messages.empty()) continue;
+                            ASSERT_FALSE(ui.Messages.empty()) << tag;
+                            EXPECT_NE(ui.Messages[0].Text.find(
+                                          (Data().string()) + " kan ikke nås herfra eller kan ikke "
+                                                              "bevises at være det samme"),
+                                      std::string::npos)
+                                << ui.Messages[0].Text;
+                            EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
+                            // E2E's folder is never touched from here.
+                            if (moved) {
+                                EXPECT_EQ(Read(e2e / Files[1]), e2eBefore);
+                            }
+                            if (answer == mrYes) {
+                                ++refusals;
+                                EXPECT_EQ(ui.Messages.size(), 1u);
+                                EXPECT_EQ(Mark(), "@@@");
+                                EXPECT_TRUE(WholeIn(Archive()) || EditIn(Archive()));
+                                if (!user.ownFolder) {
+                                    EXPECT_EQ(Listing(Data() / "2009"), before);
+                                }
+                                EXPECT_TRUE((fs::exists(Data() / Files[1]) ? Read(Data() / Files[1])
+                                                                           : "") == localBefore);
+                                continue;
+                            }
+                            ++wayOuts;
+                            // The claim is ended from here; every version seen is kept.
+                            EXPECT_NE(Mark(), "@@@");
+                            for (const std::string& f : Files) {
+                                const bool archived =
+                                    fs::exists(Archive() / f) &&
+                                    (Read(Archive() / f) == Bytes[f] ||
+                                     (f == Files[1] && Read(Archive() / f) == Edit));
+                                const bool kept = fs::exists(Kept(Archive() / f)) &&
+                                                  Read(Kept(Archive() / f)) == Bytes[f];
+                                EXPECT_TRUE(archived || kept) << f;
+                            }
+                            if (!localBefore.empty() && !user.ownFolder) {
+                                EXPECT_TRUE((fs::exists(Data() / Files[1]) &&
+                                             Read(Data() / Files[1]) == localBefore) ||
+                                            (fs::exists(Archive() / Files[1]) &&
+                                             Read(Archive() / Files[1]) == localBefore))
+                                    << "the copy of this PC";
+                            }
+                            // Put back what this PC sees for the next command.
+                            fs::remove_all(Archive());
+                            fs::copy(saved / "arkiv", Archive(), fs::copy_options::recursive);
+                            fs::remove_all(Data());
+                            fs::copy(saved / "data", Data(), fs::copy_options::recursive);
+                            fs::remove_all(Base() / "dataBBB");
+                            // Unreadable, the folder is E2E's own: put back, it stands for itself.
+                            if (unreadable) ReproveRecord();
                         }
-                        // The local list may not name the customer (a fetch cut off before
-                        // it): the archive then has nothing to act on.
-                        if (tag == kTagArchive && ui.Messages.empty()) continue;
-                        ASSERT_FALSE(ui.Messages.empty()) << tag;
-                        EXPECT_NE(ui.Messages[0].Text.find((Data().string()) +
-                                                           " kan ikke nås herfra eller kan ikke "
-                                                           "bevises at være det samme"),
-                                  std::string::npos)
-                            << ui.Messages[0].Text;
-                        EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
-                        // E2E's folder is never touched from here.
-                        if (!unreadable) {
-                            EXPECT_EQ(Read(e2e / Files[1]), e2eBefore);
-                        }
-                        if (answer == mrYes) {
-                            ++refusals;
-                            EXPECT_EQ(ui.Messages.size(), 1u);
-                            EXPECT_EQ(Mark(), "@@@");
-                            EXPECT_TRUE(WholeIn(Archive()) || EditIn(Archive()));
-                            EXPECT_EQ(Listing(Data() / "2009"), before);
-                            EXPECT_TRUE((fs::exists(Data() / Files[1]) ? Read(Data() / Files[1])
-                                                                       : "") == localBefore);
-                            continue;
-                        }
-                        ++wayOuts;
-                        // The claim is ended from here; every version seen is kept.
-                        EXPECT_NE(Mark(), "@@@");
-                        for (const std::string& f : Files) {
-                            const bool archived = fs::exists(Archive() / f) &&
-                                                  (Read(Archive() / f) == Bytes[f] ||
-                                                   (f == Files[1] && Read(Archive() / f) == Edit));
-                            const bool kept = fs::exists(Kept(Archive() / f)) &&
-                                              Read(Kept(Archive() / f)) == Bytes[f];
-                            EXPECT_TRUE(archived || kept) << f;
-                        }
-                        if (!localBefore.empty()) {
-                            EXPECT_TRUE((fs::exists(Data() / Files[1]) &&
-                                         Read(Data() / Files[1]) == localBefore) ||
-                                        (fs::exists(Archive() / Files[1]) &&
-                                         Read(Archive() / Files[1]) == localBefore))
-                                << "the copy of this PC";
-                        }
-                        // Put back what this PC sees for the next command.
-                        fs::remove_all(Archive());
-                        fs::copy(saved / "arkiv", Archive(), fs::copy_options::recursive);
-                        fs::remove_all(Data());
-                        fs::copy(saved / "data", Data(), fs::copy_options::recursive);
-                        // Unreadable, the folder is E2E's own: put back, it stands for itself.
-                        if (unreadable) ReproveRecord();
                     }
-                }
-                if (!unreadable) {
-                    fs::remove_all(Data());
+                // E2E's folder as it was, standing for itself.
+                fs::remove_all(Data());
+                if (moved) {
                     fs::rename(away, Data());
+                } else {
+                    fs::copy(e2eSaved, Data(), fs::copy_options::recursive);
+                    ReproveRecord();
                 }
             }
+            fs::remove_all(e2eSaved);
             // Back on E2E's PC: E2E's next command settles it for E2E.
             ui.Messages.clear();
             ui.Answers.assign(4, mrYes);
@@ -2450,7 +2490,9 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
     RecordProperty("states", states);
     RecordProperty("refusals", refusals);
     RecordProperty("wayOuts", wayOuts);
-    EXPECT_GT(states, 10);
+    std::printf("%d cut-off states of %d, %d boxes kept the claim, %d ways out taken\n", states,
+                candidates, refusals, wayOuts);
+    EXPECT_GT(states, 5);
     EXPECT_GT(wayOuts, 10);
 }
 
