@@ -114,7 +114,8 @@ class TfBusinessAnc : public TfGABaseDialog {
     // staying where it is: the control's own work on leaving (TLeaveWork: a check, a
     // completion, a lookup), the change tracking and the form's FieldLeft. False when the field
     // refused what it holds (the error shown unless silent); true when no field of the form has
-    // the focus. A form's check or OK runs it first, so what was typed last counts.
+    // the focus. A date or CPR field just left by a click whose check is still queued is
+    // finished before. A form's check or OK runs it first, so what was typed last counts.
     bool FinishFieldEdit(bool silent);
 
     // Adds a bound control (see "How a form is added" above).

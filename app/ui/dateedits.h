@@ -30,6 +30,9 @@ class TCustomDateCprEdit : public QLineEdit, public TLeaveWork {
     // Typed: the operator changed the text since the program last put it there.
     std::function<void(QObject* sender, bool typed)> AfterAccept;
     bool AllowEmpty = false;
+    // The field was left and its check is still queued: a click on a button left it, and the
+    // button's work runs before the check. The form finishes such a field first.
+    bool ExitPending() const { return exitPending_; }
     // The text the mask shows, blanks where nothing was typed.
     std::string MaskedText() const { return displayText().toStdString(); }
     virtual bool IsEmptyText() const = 0;
@@ -50,6 +53,7 @@ class TCustomDateCprEdit : public QLineEdit, public TLeaveWork {
 
   private:
     void ExitCheck();
+    bool exitPending_ = false;
 };
 
 enum TRepairSerial { rsYes, rsNo, rsAsk };

@@ -12,6 +12,7 @@
 #include "app/core/messages.h"
 #include "app/core/screen.h"
 #include "app/ui/commonui.h"
+#include "app/ui/dateedits.h"
 #include "app/ui/leavework.h"
 #include "app/ui/messagedlg.h"
 #include "domain/appcontroller.h"
@@ -118,6 +119,10 @@ void TfBusinessAnc::InputFieldExit(QWidget* control) {
 }
 
 bool TfBusinessAnc::FinishFieldEdit(bool silent) {
+    // A date or CPR field left by the click on the button that runs this, whose check is still
+    // queued: finished first, as leaving it does, so what is stored is what it takes.
+    for (TCustomDateCprEdit* left : findChildren<TCustomDateCprEdit*>())
+        if (left->ExitPending() && !left->FinishEdit(silent)) return false;
     QWidget* control = QApplication::focusWidget();
     if (control == nullptr || !isAncestorOf(control)) return true;
     // An editable combo's line edit stands for its combo.

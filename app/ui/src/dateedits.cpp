@@ -39,24 +39,35 @@ void TCustomDateCprEdit::focusOutEvent(QFocusEvent* e) {
     if (checking_ || e->reason() == Qt::ActiveWindowFocusReason ||
         e->reason() == Qt::PopupFocusReason)
         return;
+    exitPending_ = true;
     QMetaObject::invokeMethod(
         this, [this] { ExitCheck(); }, Qt::QueuedConnection);
 }
 
 void TCustomDateCprEdit::ExitCheck() {
-    // The field has the focus again (a check of the form refused it meanwhile, or is refusing
-    // it now): it was not left, and the refusal is shown once.
-    if (checking_ || hasFocus()) return;
+    // Finished meanwhile (by the form, for the button that was clicked), or the field has the
+    // focus again (a check of the form refused it meanwhile, or is refusing it now): it was not
+    // left, and the refusal is shown once.
+    if (!exitPending_ || checking_ || hasFocus()) {
+        exitPending_ = false;
+        return;
+    }
     (void)FinishEdit(false);
 }
 
 bool TCustomDateCprEdit::FinishEdit(bool silent) {
+    const bool pending = exitPending_;
+    exitPending_ = false;
     bool doValidate = true;
     if (BeforeExit) BeforeExit(this, doValidate);
     // Taken before the check: a completion puts its text there as the program does.
     const bool typed = isModified();
     if (NeedsCheck() && doValidate && !(IsEmptyText() && AllowEmpty)) {
-        if (!RunCheck(silent)) return false;
+        if (!RunCheck(silent)) {
+            // Refused without a word: the check still queued says it.
+            if (silent) exitPending_ = pending;
+            return false;
+        }
     } else {
         SkippedCheck();
     }

@@ -221,6 +221,16 @@ TEST_F(PaperDialogs, TheSectionNineteenEndFollowsTheStartTheOperatorFinished) {
     lyro::testing::Settle();
     EXPECT_EQ(dlg.deTil->Date(), Day(2010, 6, 30)) << dlg.deTil->displayText().toStdString();
     EXPECT_EQ(Texts().size(), 1u);
+
+    // Typed, then OK clicked with the mouse: the end follows before the share is stored.
+    lyro::testing::Type(dlg.deFra, QStringLiteral("010809"));
+    messages.Messages.clear();
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    lyro::testing::Settle();
+    EXPECT_TRUE(Texts().empty()) << Texts().front();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(A().FraDato, Day(2009, 8, 1));
+    EXPECT_EQ(A().TilDato, Day(2010, 7, 31));
 }
 
 TEST_F(PaperDialogs, AnotherSharesIsinIsRefusedANewOneStored) {

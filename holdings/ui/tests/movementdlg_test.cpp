@@ -1017,6 +1017,25 @@ TEST_F(BondMovements, EnterInTheTradeDateGivesTheValueDate) {
     EXPECT_EQ(movement->Valoerdato, Day(2009, 4, 1));
 }
 
+// OK clicked with the mouse right after the trade date was typed: the click leaves the field,
+// and the value date gets the date before anything is stored.
+TEST_F(BondMovements, OkClickedAfterTheTradeDateGivesTheValueDate) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *movement);
+    Type(dlg.pbNominel, QStringLiteral("5000"));
+    Type(dlg.pbKurs, QStringLiteral("99"));
+    Type(dlg.deHandelsDato, QStringLiteral("010409"));
+    messages.Messages.clear();
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    Settle(dlg);
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(std::floor(movement->Dato), Day(2009, 4, 1));
+    EXPECT_EQ(movement->Valoerdato, Day(2009, 4, 1));
+}
+
 TEST_F(BondMovements, SignValueDateAndSettlement) {
     TObligation& bond = Bond(Day(2009, 2, 1));
     auto sale = TBusinessObj::Create<TBevagelseObligation>(&bond);
