@@ -2794,6 +2794,9 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         const char* name;
         std::function<void(std::vector<std::string>&)> spoil;
         bool noFinalNewline = false;
+        // The list's mark without a time, as the record's start would be read were its number
+        // not checked.
+        bool markWithoutTime = false;
     };
     const auto line = [](std::size_t i, std::string v) {
         return [i, v](std::vector<std::string>& l) { l[i] = v; };
@@ -2811,6 +2814,7 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
     };
     const Row rows[] = {
         {"no final line feed", [](std::vector<std::string>&) {}, true},
+        {"cut short", [](std::vector<std::string>& l) { l.resize(5); }},
         {"another head", line(0, "LISTEKOMMANDO 2")},
         {"no end", line(14, "SLUT?")},
         {"command of two letters", line(1, "HH")},
@@ -2827,7 +2831,8 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         {"identity without proof", line(5, "")},
         {"proof of letters", line(5, "1:2:3:x")},
         {"proof of two parts", line(5, "1234567:89")},
-        {"start not a number", line(6, "nu")},
+        {"proof without numbers", line(5, ":::")},
+        {"start not a number", line(6, "nu"), false, true},
         {"had entry neither 0 nor 1", line(7, "2")},
         {"time before not a number", line(9, "1,5")},
         {"count not a number", line(10, "tre")},
@@ -2838,7 +2843,7 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
              l.erase(l.begin() + 11, l.begin() + 14);
              l[10] = "0";
          }},
-        {"file of three parts", field(11, 3, "x\ty")},
+        {"file of five parts", field(11, 3, "x\ty")},
         {"year not a number", field(11, 0, "år")},
         {"year before 1980", field(11, 0, "1979")},
         {"year after 2100", field(11, 0, "2101")},
@@ -2858,6 +2863,11 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         for (const std::string& l : spoiled) text += l + "\n";
         if (row.noFinalNewline) text.pop_back();
         Write(Record(), text);
+        if (row.markWithoutTime) {
+            auto mark = Entry("12345", "Hansen", "@@@");
+            mark->OptDato = 0;
+            WriteList(ArchiveList(), One(std::move(mark)));
+        }
         Command("XYZ", kTagRelease, false, mrYes);
         ASSERT_FALSE(ui.Messages.empty());
         EXPECT_NE(ui.Messages[0].Text.find("det kan ikke ses, hvem den var for"), std::string::npos)
