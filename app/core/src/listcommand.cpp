@@ -330,9 +330,11 @@ bool ParseRecordNumber(const std::string& text, double& v) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
-bool ParseRecordCount(const std::string& text, std::size_t& v) {
-    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
+// A year folder's year, 1980 to 2100.
+bool ParseRecordYear(const std::string& text, int& year) {
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), year);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && year >= 1980 &&
+           year <= 2100;
 }
 
 std::vector<std::string> SplitAt(const std::string& text, char separator) {
@@ -361,17 +363,20 @@ std::string ListCommandRecordText(const ListCommandRecord& r) {
 }
 
 std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) {
+    // Each check below is one of its own: none stands in for another.
     std::string text;
-    if (!ReadSmallFile(path, kRecordMaxSize, text) || text.empty() || text.back() != '\n')
+    const std::string end = "\nSLUT\n";
+    if (!ReadSmallFile(path, kRecordMaxSize, text) || text.size() < end.size() ||
+        text.compare(text.size() - end.size(), end.size(), end) != 0)
         return std::nullopt;
-    text.pop_back();
+    text.resize(text.size() - end.size());
     const std::vector<std::string> lines = SplitAt(text, '\n');
     constexpr std::size_t kFixed = 11;
-    std::size_t count = 0;
-    if (lines.size() < kFixed + 1 || lines[0] != kRecordHead || lines.back() != "SLUT" ||
-        lines[1].size() != 1 || (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch) ||
-        !ParseRecordCount(lines[10], count) || lines.size() != kFixed + count + 1)
+    if (lines.size() < kFixed || lines[0] != kRecordHead || lines[1].size() != 1 ||
+        (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch) ||
+        lines[10] != std::to_string(lines.size() - kFixed))
         return std::nullopt;
+    const std::size_t count = lines.size() - kFixed;
     ListCommandRecord r;
     r.Command = lines[1][0];
     r.Operator = lines[2];
@@ -394,12 +399,10 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
     for (std::size_t i = 0; i < count; ++i) {
         const std::vector<std::string> parts = SplitAt(lines[kFixed + i], '\t');
         RecordFile f;
-        double year = 0;
-        if (parts.size() != 4 || !ParseRecordNumber(parts[0], year) || year < 1980 || year > 2100 ||
-            parts[1].empty() || parts[1].find('/') != std::string::npos ||
-            parts[1].find('\\') != std::string::npos || parts[2].empty() || parts[3].empty())
+        if (parts.size() != 4 || !ParseRecordYear(parts[0], f.Year) || parts[1].empty() ||
+            parts[1].find('/') != std::string::npos || parts[1].find('\\') != std::string::npos ||
+            parts[2].empty() || parts[3].empty())
             return std::nullopt;
-        f.Year = static_cast<int>(year);
         f.Name = parts[1];
         f.Before = parts[2];
         f.Copy = parts[3];

@@ -2794,6 +2794,9 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         const char* name;
         std::function<void(std::vector<std::string>&)> spoil;
         bool noFinalNewline = false;
+        // The list's mark without a time, as the record's start would be read were its number
+        // not checked.
+        bool markWithoutTime = false;
     };
     const auto line = [](std::size_t i, std::string v) {
         return [i, v](std::vector<std::string>& l) { l[i] = v; };
@@ -2811,6 +2814,7 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
     };
     const Row rows[] = {
         {"no final line feed", [](std::vector<std::string>&) {}, true},
+        {"cut short", [](std::vector<std::string>& l) { l.resize(5); }},
         {"another head", line(0, "LISTEKOMMANDO 2")},
         {"no end", line(14, "SLUT?")},
         {"command of two letters", line(1, "HH")},
@@ -2827,7 +2831,8 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         {"identity without proof", line(5, "")},
         {"proof of letters", line(5, "1:2:3:x")},
         {"proof of two parts", line(5, "1234567:89")},
-        {"start not a number", line(6, "nu")},
+        {"proof without numbers", line(5, ":::")},
+        {"start not a number", line(6, "nu"), false, true},
         {"had entry neither 0 nor 1", line(7, "2")},
         {"time before not a number", line(9, "1,5")},
         {"count not a number", line(10, "tre")},
@@ -2838,7 +2843,7 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
              l.erase(l.begin() + 11, l.begin() + 14);
              l[10] = "0";
          }},
-        {"file of three parts", field(11, 3, "x\ty")},
+        {"file of five parts", field(11, 3, "x\ty")},
         {"year not a number", field(11, 0, "år")},
         {"year before 1980", field(11, 0, "1979")},
         {"year after 2100", field(11, 0, "2101")},
@@ -2858,6 +2863,11 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         for (const std::string& l : spoiled) text += l + "\n";
         if (row.noFinalNewline) text.pop_back();
         Write(Record(), text);
+        if (row.markWithoutTime) {
+            auto mark = Entry("12345", "Hansen", "@@@");
+            mark->OptDato = 0;
+            WriteList(ArchiveList(), One(std::move(mark)));
+        }
         Command("XYZ", kTagRelease, false, mrYes);
         ASSERT_FALSE(ui.Messages.empty());
         EXPECT_NE(ui.Messages[0].Text.find("det kan ikke ses, hvem den var for"), std::string::npos)
@@ -3062,14 +3072,16 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const std::vector<std::string> users = {"E2E", "XYZ", "BBB"};
     const std::vector<int> tags = {kTagArchive, kTagFetch, kTagRelease};
-    int rounds = 0, commands = 0, kills = 0, errors = 0, edits = 0, lost = 0, handedAway = 0,
-        torn = 0, stray = 0, marksLeft = 0;
-    while (rounds < 80) {
+    int rounds = 0, commands = 0, kills = 0, errors = 0, edits = 0, sameLength = 0, copied = 0,
+        gone = 0, waysOut = 0, lost = 0, handedAway = 0, leftByChoice = 0, torn = 0, stray = 0,
+        marksLeft = 0;
+    while (rounds < 240) {
         ++rounds;
         SCOPED_TRACE("round " + std::to_string(rounds));
         fs::remove_all(Root() / "random");
         UseBase("random");
         std::vector<std::string> versions;  // every version of the 2009 file E2E saved
+        bool choseWayOut = false;           // a way out that leaves a copy behind was taken
         const int start = pick(3);
         std::string story = "start " + std::to_string(start);
         if (start < 2) {
@@ -3099,7 +3111,14 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             }
             const auto in = [&](const fs::path& root, const std::string& f,
                                 const std::string& bytes) {
-                return fs::exists(root / f) && Read(root / f) == bytes;
+                if (fs::exists(root / f) && Read(root / f) == bytes) return true;
+                // Or kept beside it, dated, when it had to give way.
+                std::error_code ec;
+                const std::string kept = "." + fs::path(f).filename().string() + ".";
+                for (const auto& e : fs::directory_iterator((root / f).parent_path(), ec))
+                    if (e.path().filename().string().rfind(kept, 0) == 0 && Read(e.path()) == bytes)
+                        return true;
+                return false;
             };
             if (!versions.empty()) {
                 const std::string& newest = versions.back();
@@ -3108,8 +3127,14 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                 const std::string mark = Mark();
                 if (fs::exists(Archive() / Files[1]) && !in(Archive(), Files[1], newest) &&
                     mark != "E2E" && mark != "XYZ" && mark != "@@@") {
-                    ++handedAway;
-                    ADD_FAILURE() << "handed away: " << story;
+                    // Only a way out the user chose, which names the copy it leaves behind,
+                    // may do that.
+                    if (choseWayOut) {
+                        ++leftByChoice;
+                    } else {
+                        ++handedAway;
+                        ADD_FAILURE() << "handed away: " << story;
+                    }
                 }
             }
             for (const std::string& f : Files) {
@@ -3133,6 +3158,21 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                 Command(op, release ? kTagArchive : tag, op == "BBB", answer);
             };
             ++commands;
+            const std::string markBefore = Mark();
+            // Now and then E2E's folder is put back from a copy (a restore, an image) under
+            // its path, or BBB's PC is gone for good.
+            if (pick(12) == 0) {
+                story += "; E2E's folder copied";
+                ++copied;
+                fs::copy(Data(), Base() / "data.copy", fs::copy_options::recursive);
+                fs::remove_all(Data());
+                fs::rename(Base() / "data.copy", Data());
+            }
+            if (pick(12) == 0 && fs::exists(Base() / "dataBBB")) {
+                story += "; BBB's PC gone";
+                ++gone;
+                fs::remove_all(Base() / "dataBBB");
+            }
             if (fault < 4) {
                 kills += RunKilledAt(1 + pick(30), command);
             } else if (fault < 7) {
@@ -3149,6 +3189,18 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             }
             story += "; " + op + " " + std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej") +
                      " fault " + std::to_string(fault) + " -> " + Mark();
+            // A way out that hands the customer on beside a copy it names.
+            if (answer == mrNo && !ui.Messages.empty() &&
+                (ui.Messages[0].Text.find("kan ikke bevises at være det samme") !=
+                     std::string::npos ||
+                 ui.Messages[0].Text.find("det kan ikke ses, hvem den var for") !=
+                     std::string::npos)) {
+                choseWayOut = true;
+                ++waysOut;
+            }
+            // A release by its holder leaves the local copy behind on purpose.
+            if (tag == kTagRelease && !release && markBefore == op && Mark().empty())
+                choseWayOut = true;
             check();
             // E2E works on the customer while E2E's folder has it (marked, or fetched by one of
             // the folder's users).
@@ -3156,8 +3208,13 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             if ((mark == "E2E" || mark == "XYZ" || mark == "@@@") &&
                 fs::exists(Data() / Files[1]) && pick(3) == 0) {
                 story += "; edit";
-                versions.push_back(PatternBytes(6000 + static_cast<std::size_t>(versions.size()),
-                                                201 + static_cast<int>(versions.size())));
+                // Every other edit keeps the file's length: only its bytes tell it apart.
+                const bool same = pick(2) == 0;
+                sameLength += same;
+                versions.push_back(
+                    PatternBytes(same ? Bytes[Files[1]].size()
+                                      : 6000 + static_cast<std::size_t>(versions.size()),
+                                 201 + static_cast<int>(versions.size())));
                 Write(Data() / Files[1], versions.back());
                 EXPECT_TRUE(Core("E2E", kLocalList)->UpdateCustomer(*Entry("12345", "Hansen")));
                 ++edits;
@@ -3174,13 +3231,20 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
         marksLeft += Mark() == "@@@";
     }
     std::printf(
-        "%d rounds, %d commands, %d killed, %d input-output errors, %d edits saved: "
-        "%d versions lost, %d handed away, %d torn files, %d archive files without "
-        "entry, %d marks left\n",
-        rounds, commands, kills, errors, edits, lost, handedAway, torn, stray, marksLeft);
+        "%d rounds, %d commands, %d killed, %d input-output errors, %d edits saved (%d of the "
+        "same length), %d data folders copied, %d PCs gone, %d ways out taken: "
+        "%d versions lost, %d handed away, %d left behind by an explicit choice, %d torn files, "
+        "%d archive files without entry, %d marks left\n",
+        rounds, commands, kills, errors, edits, sameLength, copied, gone, waysOut, lost, handedAway,
+        leftByChoice, torn, stray, marksLeft);
     RecordProperty("rounds", rounds);
     RecordProperty("kills", kills);
     RecordProperty("errors", errors);
+    RecordProperty("copied", copied);
+    RecordProperty("gone", gone);
+    EXPECT_GT(sameLength, 10);
+    EXPECT_GT(copied, 10);
+    EXPECT_GT(gone, 5);
     EXPECT_GT(kills, 20);
     EXPECT_GT(errors, 10);
     EXPECT_EQ(lost, 0);
