@@ -269,6 +269,8 @@ bool TfKSObl::DatesValid() {
 void TfKSObl::AfterIsinExit(bool) {
     if (TZuvedoZoruz* paper = CurrentPaper())
         pbValuta->setText(QString::fromStdString(paper->DefaultValuta->ValutaKode));
+    // The bond's terms, as leaving an amount computes it.
+    RecalcAccruedInterest();
 }
 
 void TfKSObl::CancelCleanUp() {

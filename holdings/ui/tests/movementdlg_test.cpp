@@ -1159,6 +1159,39 @@ TEST_F(BondMovements, AValueDateLeftByOkGivesTheStoredInterest) {
     EXPECT_EQ(dlg.pbHandelsrente->Value(), -38.36);
 }
 
+// Another bond chosen after the amounts and dates: the interest shown and stored is that of
+// the bond chosen, at its rate.
+TEST_F(BondMovements, AnotherBondChosenGivesItsInterest) {
+    TCallDll dll(LinkedRO2009Api());
+    ScopedCallDll dllInstalled(dll);
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    const std::string otherIsin = "DK0009922320";
+    TObligation& other =
+        testing::BondOf(*customer, otherIsin).Navn("Stat 8 %").Terminsdato(Day(1900, 1, 1));
+    other.RenteSats = 8;
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *movement);
+    messages.Messages.clear();
+    messages.CalcErrors.clear();
+    Type(dlg.deHandelsDato, QStringLiteral("10032009"));
+    Tab(dlg);
+    Type(dlg.pbNominel, QStringLiteral("5000"));
+    Tab(dlg);
+    Type(dlg.pbKurs, QStringLiteral("99"));
+    Tab(dlg);
+    EXPECT_EQ(dlg.pbHandelsrente->Value(), -37.26);
+    Type(dlg.cbIsinkode, QString::fromStdString(otherIsin));
+    Tab(dlg);
+    EXPECT_EQ(dlg.pbHandelsrente->Value(), -74.52);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    Settle(dlg);
+    ExpectNoBox();
+    ASSERT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(dlg.Report(mrOk).ChosenIsin, otherIsin);
+    EXPECT_EQ(movement->Handelsrente, -74.52);
+}
+
 TEST_F(BondMovements, SaleInformationByTaxationAndFirstDate) {
     struct Case {
         std::uint8_t taxation;
