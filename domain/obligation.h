@@ -97,6 +97,11 @@ class TObligation
     double GetUdbytteKI(std::int32_t aar) const;
     double GetUdbytteEjSkat(std::int32_t aar) const;
     double BeregnHandelsrente(double nominel, double valoerdato) const;
+    // The dates the accrued interest reads are there: the value date (from the first day the
+    // calculation handles) and the bond's term date. Without them no interest is computed.
+    bool HasInterestDates(double valoerdato) const;
+    // Every movement not entered by hand gets its accrued interest; without the dates it reads
+    // (HasInterestDates) a movement keeps the interest it has.
     void OpdaterHandelsrenter();
 
     // ---- Sale lists (one TNySalgPerson per person) ----

@@ -1,6 +1,7 @@
 // What a bond does: its validation, its calculations and the trade interest of its movements
 // through the calculation service, the holding check, its dividends by year and its columns.
 #include "domain/calcservice.h"
+#include "domain/edition.h"
 #include "domain/enums.h"
 #include "domain/obligation.h"
 #include "domain/src/paper_rules.h"
@@ -107,10 +108,14 @@ double TObligation::BeregnHandelsrente(double nominel, double valoerdato) const 
                                                   nominel);
 }
 
+bool TObligation::HasInterestDates(double valoerdato) const {
+    return valoerdato >= kFirstCalculationDate && Terminsdato > 0;
+}
+
 void TObligation::OpdaterHandelsrenter() {
     for (int i = 0; i < BevagelseCount(2); ++i) {
         TBevagelseObligation* m = GetBevagelse(i);
-        if (m->HandelsrenteManuel == 0)
+        if (m->HandelsrenteManuel == 0 && HasInterestDates(m->Valoerdato))
             m->Handelsrente = BeregnHandelsrente(m->GetNominel(), m->Valoerdato);
     }
 }

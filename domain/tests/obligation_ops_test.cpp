@@ -171,6 +171,40 @@ TEST(Obligation, TradeInterestThroughTheCalculationService) {
     EXPECT_THROW(o.BeregnHandelsrente(300, Day(2009, 5, 1)), std::runtime_error);
 }
 
+// A movement whose value date is missing (0, or before the first day the calculation handles)
+// and every movement of a bond without a term date keep the interest they have: the library is
+// not asked, so no update stops at an empty date and the movements after it still get theirs.
+TEST(Obligation, TradeInterestNeedsTheValueDateAndTheTermDate) {
+    RecordingCalcService calc;
+    ScopedPort<CalcService> port(&calc);
+    auto k = CustomerBuilder().Build();
+    TObligation& o = BondOf(*k, kOblIsin)
+                         .Terminsdato(Day(1900, 1, 1))
+                         .Bev(0, Day(2009, 1, 5), 1000)
+                         .Valoerdato(0)
+                         .Bev(0, Day(2009, 2, 5), 500)
+                         .Valoerdato(1)
+                         .Bev(0, Day(2009, 3, 5), 200)
+                         .Valoerdato(Day(2009, 3, 7));
+    for (int i = 0; i < 3; ++i) o.GetBevagelse(i)->Handelsrente = 5;
+    calc.Handelsrente = 12.25;
+    EXPECT_FALSE(o.HasInterestDates(0));
+    EXPECT_FALSE(o.HasInterestDates(1));
+    EXPECT_TRUE(o.HasInterestDates(Day(1900, 1, 1)));
+    o.OpdaterHandelsrenter();
+    EXPECT_EQ(calc.Calls.size(), 1u);
+    EXPECT_EQ(o.GetBevagelse(0)->Handelsrente, 5);
+    EXPECT_EQ(o.GetBevagelse(1)->Handelsrente, 5);
+    EXPECT_EQ(o.GetBevagelse(2)->Handelsrente, 12.25);
+
+    o.Terminsdato = 0;
+    o.GetBevagelse(2)->Handelsrente = 5;
+    EXPECT_FALSE(o.HasInterestDates(Day(2009, 3, 7)));
+    o.OpdaterHandelsrenter();
+    EXPECT_EQ(calc.Calls.size(), 1u);
+    EXPECT_EQ(o.GetBevagelse(2)->Handelsrente, 5);
+}
+
 TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
     RecordingCalcService calc;
     ScopedPort<CalcService> port(&calc);

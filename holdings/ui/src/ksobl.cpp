@@ -109,9 +109,17 @@ TfKSObl::TfKSObl(QWidget* parent) : TfPaperMovementDlg(parent, kBondCaption) {
             EmptyBadDateOnCancel(date, doValidate);
         };
     // The trade date finished by the operator, never a text it passes through while typed over
-    // (01-04-2899 on the way from 31-12-1899 to 01-04-2009).
+    // (01-04-2899 on the way from 31-12-1899 to 01-04-2009), fills an empty value date. The
+    // interest reads the value date: one finished, typed or filled, computes it again, so OK
+    // stores what the dialog shows whatever order the fields were typed in. Queued as the exit
+    // handling is, so no box opens inside the focus change.
     deHandelsDato->AfterAccept = [this](QObject*, bool typed) {
-        if (typed) deHandelsDatoChange();
+        if (!typed) return;
+        deHandelsDatoChange();
+        Queue([this] { RecalcAccruedInterest(); });
+    };
+    deValoerDato->AfterAccept = [this](QObject*, bool typed) {
+        if (typed) Queue([this] { RecalcAccruedInterest(); });
     };
     connect(cbBevType, qOverload<int>(&QComboBox::activated), this, [this] { cbBevTypeChange(); });
     connect(cbHandelsrente, &QCheckBox::clicked, this, [this] { cbHandelsrenteClick(); });
@@ -203,6 +211,8 @@ void TfKSObl::RecalcAccruedInterest() {
     const TObligation* bond = CurrentKindPaper();
     if (bond == nullptr) return;
     const double valoer = ParseDateText(deValoerDato->displayText().toStdString(), 0);
+    // Amounts typed before the dates: nothing to compute yet, the field keeps what it shows.
+    if (!bond->HasInterestDates(valoer)) return;
     const std::optional<double> time = ParseTimeOfDay(pbTime->displayText().toStdString());
     double value = 0;
     try {
@@ -259,6 +269,8 @@ bool TfKSObl::DatesValid() {
 void TfKSObl::AfterIsinExit(bool) {
     if (TZuvedoZoruz* paper = CurrentPaper())
         pbValuta->setText(QString::fromStdString(paper->DefaultValuta->ValutaKode));
+    // The bond's terms, as leaving an amount computes it.
+    RecalcAccruedInterest();
 }
 
 void TfKSObl::CancelCleanUp() {

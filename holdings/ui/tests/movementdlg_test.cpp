@@ -22,6 +22,8 @@
 #include "app/ui/dateedits.h"
 #include "app/ui/testing/fillers.h"
 #include "app/ui/testing/uitest.h"
+#include "bridge/calldll.h"
+#include "bridge/ro2009api.h"
 #include "domain/enums.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/recording_calc.h"
@@ -820,6 +822,11 @@ TEST_F(Movements, TheTableRowsOpenTheDialogs) {
 // ---- The bond movement dialog ----
 
 struct BondMovements : Movements {
+    // No message and no failed calculation was shown.
+    void ExpectNoBox() const {
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+        EXPECT_TRUE(messages.CalcErrors.empty()) << messages.CalcErrors.front();
+    }
     TObligation& Bond(double first) {
         TObligation& b = testing::BondOf(*customer, kMoveIsinBond)
                              .Navn("Realkredit 4 %")
@@ -1071,6 +1078,118 @@ TEST_F(BondMovements, SignValueDateAndSettlement) {
     Type(dlg.pbKurs, QStringLiteral("50"));
     Tab(dlg);
     EXPECT_EQ(dlg.pbSubtotal->Value(), 101475);  // index 0 leaves the field
+}
+
+// The accrued interest as an operator types a new purchase, with the calculation library
+// itself: the amounts first and the dates after them, Tab between the fields and OK at the end,
+// shows no box (leaving an amount while the value date is empty computes nothing) and stores the
+// interest of the dates, the very figure the dialog gives with the dates typed first. The value
+// date is typed, or taken from the trade date.
+TEST_F(BondMovements, TheAccruedInterestFollowsTheDatesWhateverIsTypedFirst) {
+    TCallDll dll(LinkedRO2009Api());
+    ScopedCallDll dllInstalled(dll);
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    // 5.000 at 4 % a year from the term 1 January: 68 days to 10 March, 70 to 12 March.
+    const struct {
+        const char* valueDate;
+        double interest;
+    } cases[] = {{"", -37.26}, {"12032009", -38.36}};
+    for (const auto& c : cases) {
+        double shown[2] = {};
+        for (const bool amountsFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.valueDate) + (amountsFirst ? ", amounts first" : ""));
+            auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+            TfKSObl dlg;
+            Show(dlg, *customer->ObligationList, *movement);
+            messages.Messages.clear();
+            messages.CalcErrors.clear();
+            const auto amounts = [&] {
+                Type(dlg.pbNominel, QStringLiteral("5000"));
+                Tab(dlg);
+                Type(dlg.pbKurs, QStringLiteral("99"));
+                Tab(dlg);
+            };
+            if (amountsFirst) amounts();
+            Type(dlg.deHandelsDato, QStringLiteral("10032009"));
+            Tab(dlg);
+            if (*c.valueDate != 0) {
+                Type(dlg.deValoerDato, QString::fromLatin1(c.valueDate));
+                Tab(dlg);
+            }
+            if (!amountsFirst) amounts();
+            ExpectNoBox();
+            shown[amountsFirst] = dlg.pbHandelsrente->Value();
+            EXPECT_EQ(shown[amountsFirst], c.interest);
+            QTest::keyClick(&dlg, Qt::Key_Return);
+            Settle(dlg);
+            ExpectNoBox();
+            ASSERT_EQ(dlg.result(), mrOk);
+            EXPECT_EQ(movement->Handelsrente, shown[amountsFirst]);
+            EXPECT_EQ(movement->HandelsrenteManuel, 0);
+        }
+        EXPECT_EQ(shown[true], shown[false]);
+    }
+}
+
+// The value date typed over last and left by the click on OK: the interest stored is that of
+// the value date typed, which the dialog shows.
+TEST_F(BondMovements, AValueDateLeftByOkGivesTheStoredInterest) {
+    TCallDll dll(LinkedRO2009Api());
+    ScopedCallDll dllInstalled(dll);
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *movement);
+    messages.Messages.clear();
+    messages.CalcErrors.clear();
+    Type(dlg.deHandelsDato, QStringLiteral("10032009"));
+    Tab(dlg);
+    Type(dlg.pbNominel, QStringLiteral("5000"));
+    Tab(dlg);
+    Type(dlg.pbKurs, QStringLiteral("99"));
+    Tab(dlg);
+    EXPECT_EQ(dlg.pbHandelsrente->Value(), -37.26);
+    Type(dlg.deValoerDato, QStringLiteral("12032009"));
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    Settle(dlg);
+    ExpectNoBox();
+    ASSERT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(movement->Valoerdato, Day(2009, 3, 12));
+    EXPECT_EQ(movement->Handelsrente, -38.36);
+    EXPECT_EQ(dlg.pbHandelsrente->Value(), -38.36);
+}
+
+// Another bond chosen after the amounts and dates: the interest shown and stored is that of
+// the bond chosen, at its rate.
+TEST_F(BondMovements, AnotherBondChosenGivesItsInterest) {
+    TCallDll dll(LinkedRO2009Api());
+    ScopedCallDll dllInstalled(dll);
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    const std::string otherIsin = "DK0009922320";
+    TObligation& other =
+        testing::BondOf(*customer, otherIsin).Navn("Stat 8 %").Terminsdato(Day(1900, 1, 1));
+    other.RenteSats = 8;
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *movement);
+    messages.Messages.clear();
+    messages.CalcErrors.clear();
+    Type(dlg.deHandelsDato, QStringLiteral("10032009"));
+    Tab(dlg);
+    Type(dlg.pbNominel, QStringLiteral("5000"));
+    Tab(dlg);
+    Type(dlg.pbKurs, QStringLiteral("99"));
+    Tab(dlg);
+    EXPECT_EQ(dlg.pbHandelsrente->Value(), -37.26);
+    Type(dlg.cbIsinkode, QString::fromStdString(otherIsin));
+    Tab(dlg);
+    EXPECT_EQ(dlg.pbHandelsrente->Value(), -74.52);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    Settle(dlg);
+    ExpectNoBox();
+    ASSERT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(dlg.Report(mrOk).ChosenIsin, otherIsin);
+    EXPECT_EQ(movement->Handelsrente, -74.52);
 }
 
 TEST_F(BondMovements, SaleInformationByTaxationAndFirstDate) {
