@@ -309,7 +309,8 @@ class TKundeValgCore {
     // question naming who has one open, or the lock routine's own message.
     bool LockCustomerFiles(ListCommand& cmd, const std::vector<std::string>& files, int question);
     // Leaves the record of the command (what the mark replaces, the data folder's identity and
-    // what each copy's target holds before it and will hold after it) beside the command's lock,
+    // what each copy's target holds before it and will hold after it, the copies prepared
+    // already) beside the command's lock,
     // then marks entry "@@@" in the archive list; false after the message ("Kunde ID ... kan ikke
     // <verb>, ..."), with no record left where the mark could not be written.
     bool PlaceMark(ListCommand& cmd, char command, const std::string& verb,

@@ -105,27 +105,26 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         }
     }
 
+    // The copies are made and checked beside their targets before the mark, which notes what
+    // each brings; a copy that fails there changes nothing.
     std::vector<FileCopy> copies;
-    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file)});
+    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file), {}});
+    std::vector<PreparedCopy> prepared;
+    if (const std::string failure = PrepareCopies(copies, prepared); !failure.empty()) {
+        ShowError(kErrCopy, failure);
+        return;
+    }
     if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e, copies)) return;
     std::vector<std::string> copied;
     std::string failure;
-    bool failed = false;
-    for (const std::string& file : localFiles) {
-        try {
-            const std::string name = FileNamePart(file);
-            if (CopyNamedFile(DirPart(file), DirPart(ArchiveTwin(file)), name, name) != 1) {
-                failed = true;
-                break;
-            }
-            copied.push_back(file);
-        } catch (const std::exception& ex) {
-            failed = true;
-            failure = ex.what();
-            break;
-        }
+    for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i) {
+        const CopyOutcome placed = prepared[i].Place();
+        if (placed.Copied)
+            copied.push_back(copies[i].Source);
+        else
+            failure = placed.Cause;
     }
-    if (failed) {
+    if (!failure.empty()) {
         // Stopped after the mark: the entry as it was, and the copies made where the archive
         // had none of the customer.
         ShowError(kErrCopy, failure);
@@ -220,23 +219,23 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     });
     if (exists && ShowQuestion(kQOverwriteLocal, {kundeId}) != mrYes) return;
 
+    // Every copy made and checked beside its target before the mark: one that fails there
+    // changes nothing.
     std::vector<FileCopy> fetched;
     for (const Copy& c : copies)
-        fetched.push_back({AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name});
+        fetched.push_back(
+            {AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name, {}});
+    std::vector<PreparedCopy> prepared;
+    if (const std::string failure = PrepareCopies(fetched, prepared); !failure.empty()) {
+        ShowError(kErrCopy, failure);
+        return;
+    }
     if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
     // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
-    bool failed = false;
     std::string failure;
-    for (const Copy& c : copies) {
-        try {
-            if (CopyNamedFile(c.Folder, c.TargetFolder, c.Name, c.Name) != 1) failed = true;
-        } catch (const std::exception& ex) {
-            failed = true;
-            failure = ex.what();
-        }
-        if (failed) break;
-    }
-    if (failed) {
+    for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i)
+        failure = prepared[i].Place().Cause;
+    if (!failure.empty()) {
         ShowError(kErrCopy, failure);
         CloseMark(cmd, cmd.Before.get());
         return;

@@ -113,6 +113,30 @@ bool SameFileBytes(const std::string& a, const std::string& b) {
     return fa.eof() && fb.eof();
 }
 
+std::string PrepareCopies(std::vector<FileCopy>& copies, std::vector<PreparedCopy>& prepared) {
+    prepared.clear();
+    prepared.resize(copies.size());
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const CopyOutcome out = prepared[i].Prepare(copies[i].Source, copies[i].Target);
+        if (!out.Copied) {
+            prepared.clear();
+            return out.Cause;
+        }
+        copies[i].Copy = out.Fingerprint;
+    }
+    return {};
+}
+
+std::string CopyAsRecorded(const FileCopy& c) {
+    PreparedCopy copy;
+    const CopyOutcome ready = copy.Prepare(c.Source, c.Target);
+    if (!ready.Copied) return ready.Cause;
+    if (ready.Fingerprint != c.Copy)
+        return "Filen " + c.Source + " kan ikke kopieres til " + c.Target +
+               ", fordi den er ændret, efter at kommandoen begyndte.";
+    return copy.Place().Cause;
+}
+
 std::string ListOfDataDir(const std::string& dataDir) {
     return AddBackSlash(dataDir) + "KUNDELST.LST";
 }
@@ -140,7 +164,7 @@ void FileLocks::Release() {
     handles_.clear();
 }
 
-// --- Small files read without waiting, fingerprints, the data folder's identity ---
+// --- Small files read without waiting, the data folder's identity ---
 
 bool ReadSmallFile(const std::string& path, std::size_t maxSize, std::string& text) {
     text.clear();
@@ -164,37 +188,6 @@ bool ReadSmallFile(const std::string& path, std::size_t maxSize, std::string& te
     ::close(fd);
     if (!ok) text.clear();
     return ok;
-}
-
-std::string FileFingerprint(const std::string& path) {
-    const int fd = Fs().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kNoFile : "?";
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return "?";
-    }
-    std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
-    std::array<unsigned char, 65536> buffer{};
-    off_t at = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
-        if (n < 0) {
-            ::close(fd);
-            return "?";
-        }
-        if (n == 0) break;
-        for (ssize_t i = 0; i < n; ++i) {
-            hash ^= buffer[static_cast<std::size_t>(i)];
-            hash *= 1099511628211ULL;
-        }
-        at += n;
-    }
-    ::close(fd);
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%016llx", static_cast<long long>(at),
-                  static_cast<unsigned long long>(hash));
-    return text;
 }
 
 namespace {
@@ -272,7 +265,10 @@ std::string EnsureDataFolderId(const std::string& dataDir) {
 
 namespace {
 
-inline constexpr const char* kRecordHead = "LISTEKOMMANDO 2";
+// The record's kind. An earlier edition's record ("LISTEKOMMANDO 2", whose fingerprints are of
+// another hash) is no record to this one, nor this one's to it: neither compares fingerprints it
+// cannot compute, and the mark is settled as one without a record (by the user's choice alone).
+inline constexpr const char* kRecordHead = "LISTEKOMMANDO 3";
 constexpr std::size_t kRecordMaxSize = 1 << 16;
 
 // A number as the record keeps it: exact and the same whatever the user's locale.
@@ -344,7 +340,8 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
         double year = 0;
         if (parts.size() != 4 || !ParseRecordNumber(parts[0], year) || year < 1980 || year > 2100 ||
             parts[1].empty() || parts[1].find('/') != std::string::npos ||
-            parts[1].find('\\') != std::string::npos || parts[2].empty() || parts[3].empty())
+            parts[1].find('\\') != std::string::npos || !IsFingerprintText(parts[2]) ||
+            !IsFingerprintText(parts[3]))
             return std::nullopt;
         f.Year = static_cast<int>(year);
         f.Name = parts[1];
@@ -480,7 +477,7 @@ bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string
     record.Start = NowOleDate();
     for (const FileCopy& c : copies) {
         record.Files.push_back({YearOfFolder(DirPart(c.Target)), FileNamePart(c.Target),
-                                FileFingerprint(c.Target), FileFingerprint(c.Source)});
+                                FileFingerprint(c.Target), c.Copy});
     }
     cmd.Before.reset();
     if (const TPrvdKundeBlockObj* before = cmd.ArchiveEntry()) {

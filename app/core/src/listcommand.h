@@ -12,6 +12,7 @@
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
+#include "app/core/fingerprint.h"
 #include "store/prvd/kundelist.h"
 
 namespace lyro::app {
@@ -94,11 +95,6 @@ class FileLocks {
 // is no regular file (a pipe, a folder), is larger than maxSize or cannot be read.
 bool ReadSmallFile(const std::string& path, std::size_t maxSize, std::string& text);
 
-// What a file held when a command looked at it, for comparing later: "-" when there was no
-// file, "?" when it could not be read, else its size and a hash of its bytes.
-std::string FileFingerprint(const std::string& path);
-inline constexpr const char* kNoFile = "-";
-
 // The identity of a data folder: a random name the program keeps in a small file of the folder
 // (made once, atomically), so a folder is known by what it holds and not by its path alone
 // (two PCs may each have a data folder of their own under one path).
@@ -161,11 +157,22 @@ struct SettledMark {
     bool FinishedOwnFetch = false;
 };
 
-// A file a command copies and where to.
+// A file a command copies and where to, with what the copy brings (its fingerprint, once the
+// copy is prepared).
 struct FileCopy {
     std::string Source;
     std::string Target;
+    std::string Copy;
 };
+
+// The copies of a command, each prepared (PreparedCopy) before the command's mark: copies[i]'s
+// Copy becomes its fingerprint. Empty, or the first failure's sentence (no file is changed).
+std::string PrepareCopies(std::vector<FileCopy>& copies, std::vector<PreparedCopy>& prepared);
+
+// The checked copy of a file whose command's record says what the copy brings (c.Copy): empty
+// when the target holds it, else why not in one Danish sentence: the copy's failure, or a source
+// that changed after the record was written (the target is then left as it was).
+std::string CopyAsRecorded(const FileCopy& c);
 
 // One list command on one customer, from its lock to its end: the locks it holds (the
 // command's own and every customer file's), the archive list as it read it, what the settling

@@ -105,20 +105,14 @@ SettledMark TKundeValgCore::SettleFetch(ListCommand& cmd, const ListCommandRecor
             s.Ok = false;
             return s;
         }
-        std::string failure;
         if (!MakeFolder(DirPart(target))) {
             ShowError(kErrMakeFolder, DirPart(target));
             s.Ok = false;
             return s;
         }
-        try {
-            if (CopyNamedFile(DirPart(InYearFolder(args_.ArchiveDir, f->Year, f->Name)),
-                              DirPart(target), f->Name, f->Name) != 1)
-                failure = target;
-        } catch (const std::exception& ex) {
-            failure = ex.what();
-        }
-        if (!failure.empty() || FileFingerprint(target) != f->Copy) {
+        const std::string failure =
+            CopyAsRecorded({InYearFolder(args_.ArchiveDir, f->Year, f->Name), target, f->Copy});
+        if (!failure.empty()) {
             ShowError(kErrCopy, failure);
             s.Ok = false;
             return s;

@@ -1995,11 +1995,47 @@ class SettleTest : public CutOffTest {
             for (const std::string& line : lines) other += line + "\n";
             Write(record, other);
         }
+        if (kind == "previous edition" || kind == "previous prints") {
+            // The record as the previous edition wrote it (its head, fingerprints of its 64-bit
+            // FNV-1a hash of each file as it lies now), or this edition's head over such
+            // fingerprints: neither can be compared with a fingerprint of this edition.
+            std::vector<std::string> lines;
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            if (kind == "previous edition" && !lines.empty()) lines[0] = "LISTEKOMMANDO 2";
+            const fs::path base = record.parent_path().parent_path();
+            for (std::string& line : lines) {
+                const std::size_t tab = line.find('\t');
+                if (tab == std::string::npos) continue;
+                const std::string year = line.substr(0, tab);
+                const std::string name = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+                const std::string print = FnvPrint(base / year / name);
+                line = year + "\t" + name + "\t" + print + "\t" + print;
+            }
+            std::string old;
+            for (const std::string& line : lines) old += line + "\n";
+            Write(record, old);
+        }
         if (kind == "fifo") {
             ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
         }
         if (kind == "folder") fs::create_directories(record / "inde");
         if (kind == "too large") Write(record, text + std::string(1 << 17, 'x'));
+    }
+    // A file's fingerprint as the previous edition took it: "-", or the size and a 64-bit
+    // FNV-1a hash of the bytes.
+    static std::string FnvPrint(const fs::path& file) {
+        if (!fs::exists(file)) return "-";
+        std::uint64_t hash = 1469598103934665603ULL;
+        const std::string bytes = Read(file);
+        for (const unsigned char c : bytes) {
+            hash ^= c;
+            hash *= 1099511628211ULL;
+        }
+        char text[48];
+        std::snprintf(text, sizeof text, "%zu:%016llx", bytes.size(),
+                      static_cast<unsigned long long>(hash));
+        return text;
     }
     fs::path Record() const { return Archive() / "2009" / "12345.MRK"; }
     // A command on customer 12345 by number (whether or not a list shows it), every question
@@ -2228,7 +2264,9 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
 
 // A fetch whose copies landed, its mark standing, E2E's edit saved; then the record beside the
 // mark's lock removed, emptied, cut, garbled, of another start time, a pipe, a folder, too
-// large, or a mark that never had one (another edition's, without a time). No command blocks
+// large, or a mark that never had one (another edition's, without a time), or written by the
+// previous edition (its fingerprints of another hash, which this one cannot compare, under its
+// own head or under this one's). No command blocks
 // or frees by itself: every user's command asks, naming the copies it sees, and the default
 // keeps the mark and every copy. Nej is the user's explicit choice: the asking user takes the
 // customer over as fetched when its folder holds a copy, else the entry is freed; no copy is
@@ -2254,7 +2292,7 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
     };
     int asked = 0;
     for (const char* kind : {"removed", "empty", "cut", "garbled", "other start", "fifo", "folder",
-                             "too large", "no time"}) {
+                             "too large", "no time", "previous edition", "previous prints"}) {
         for (const User user : {User{"E2E", false}, User{"XYZ", false}, User{"BBB", true}}) {
             for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
                 for (const int answer : {mrYes, mrNo}) {
