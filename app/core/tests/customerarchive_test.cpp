@@ -26,6 +26,7 @@
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
+#include "app/core/fingerprint.h"
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/otherprogram.h"
@@ -633,6 +634,92 @@ TEST_F(ArchiveTest, AListHeldByAnotherUserStopsACommandWithOneBox) {
         EXPECT_EQ(Read(Data() / "2009" / "12345.9D1"), local);
         EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), "arkiv");
         ui.Answers.clear();
+    }
+}
+
+// Beside another user's reader that stalls on a list, each list command waits once, about 5 s in
+// all, then says the list is busy: its steps share one budget, and a wait spends the time that
+// passes. Here each poll takes 2 ms more than it sleeps (a busy machine): counting the sleeps
+// alone, the writes would wait twice as long. (A rebuild writes its list whole, beside the
+// reader, and waits for nobody.)
+TEST_F(ArchiveTest, BesideAStalledReaderEveryListCommandWaitsOnce) {
+    struct Row {
+        const char* name;
+        bool holdArchive;
+        int mode;
+        std::function<void(TKundeValgCore&)> act;
+        // The archive entry's mark before the command ("-": no archive entry or files).
+        const char* mark;
+        bool unchanged;
+    };
+    const auto click = [](int tag) {
+        return [tag](TKundeValgCore& c) { c.miHandleKundeClick(tag, 0); };
+    };
+    // An archive and a fetch meet the local list after their copies: they leave their mark for
+    // the next command to finish; every other command changes nothing.
+    const std::vector<Row> rows = {
+        {"archive, local list", false, kLocalList, click(kTagArchive), "ABC", false},
+        {"archive over the own copy, archive list", true, kLocalList, click(kTagArchive), "ABC",
+         true},
+        {"archive of a new customer, archive list", true, kLocalList, click(kTagArchive), "-",
+         true},
+        {"fetch, archive list", true, kArchiveList, click(kTagFetch), "", true},
+        {"fetch, local list", false, kArchiveList, click(kTagFetch), "", false},
+        {"release, archive list", true, kArchiveList, click(kTagRelease), "ABC", true},
+        {"delete, local list", false, kLocalList, click(kTagDelete), "", true},
+        {"delete, archive list", true, kArchiveList, click(kTagDelete), "", true},
+    };
+    dialog.Choice = kDeleteAllYears;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("stalled ") + r.name);
+        const bool archived = std::string(r.mark) != "-";
+        const bool local = r.mode == kLocalList || r.holdArchive == false;
+        if (local) lyro::testing::MakeMasterFile(Data() / "2009" / "12345.9D1", "Hansen");
+        WriteList(LocalList(), One(Entry(local ? "12345" : "11111", "Hansen")));
+        if (archived) {
+            lyro::testing::MakeMasterFile(Archive() / "2009" / "12345.9D1", "Hansen");
+            WriteList(ArchiveList(), One(Entry("12345", "Hansen", r.mark)));
+        } else {
+            WriteList(ArchiveList(), One(Entry("11111", "Jensen")));
+        }
+        if (r.mode == kArchiveList && !r.holdArchive) fs::remove(Data() / "2009" / "12345.9D1");
+        // The lists and the customer files, each by its fingerprint.
+        const auto snapshot = [&] {
+            std::string all;
+            for (const auto& e : fs::recursive_directory_iterator(Base()))
+                if (e.is_regular_file() && e.path().filename() != "DATAOMR.ID")
+                    all += e.path().string() + " " + FileFingerprint(e.path().string()) + "\n";
+            return all;
+        };
+        auto core = Core("ABC", r.mode);
+        const std::string before = snapshot();
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes, mrYes});
+        long slept = 0;
+        long long passed = 0;
+        {
+            lyro::testing::ListHeldByAnotherUser other(r.holdArchive ? ArchiveList() : LocalList(),
+                                                       600000, true);
+            other.overrunMs = 2;
+            RunUserAction([&] { r.act(*core); });
+            slept = other.total;
+            passed = other.elapsed;
+        }
+        ui.Answers.clear();
+        EXPECT_LE(passed, kPrvdLockWaitMs + 50);
+        EXPECT_GE(passed, kPrvdLockWaitMs - 50);
+        EXPECT_LE(slept, kPrvdLockWaitMs / 2 + 50);
+        ASSERT_FALSE(ui.Messages.empty()) << passed;
+        EXPECT_NE(ui.Messages.back().Text.find(kKundeListInUseText), std::string::npos)
+            << ui.Messages.back().Text;
+        if (r.unchanged) {
+            EXPECT_EQ(snapshot(), before);
+        } else {
+            auto a = ReadBack(ArchiveList(), "12345");
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->OptOpr, "@@@");
+        }
     }
 }
 
