@@ -49,21 +49,11 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     TPrvdKundeBlockObj e;
     list_.GetItem(index)->AssignTo(e);
 
-    // The year folders must be readable: a file that cannot be seen would be left behind.
-    std::error_code ec;
-    for (const fs::directory_entry& d : fs::directory_iterator(args_.DataDir, ec)) {
-        std::error_code typeEc;
-        if (!d.is_directory(typeEc) || YearOfFolder(d.path().string()) < 0) continue;
-        std::error_code readEc;
-        fs::directory_iterator probe(d.path(), readEc);
-        if (readEc) {
-            ShowCommandText("Kunde ID " + kundeId + " kan ikke arkiveres, fordi mappen " +
-                                d.path().string() + " ikke kan læses.\rIntet er ændret.",
-                            TMsgDlgType::mtError);
-            return;
-        }
-    }
-    const std::vector<std::string> localFiles = CustomerFilesIn(args_.DataDir, kundeId);
+    // Every folder the command looks in must be read whole: a file that cannot be seen would be
+    // left behind, and an archive copy that cannot be seen would be overwritten unasked.
+    const std::string lead = "Kunde ID " + kundeId + " kan ikke arkiveres.";
+    std::vector<std::string> localFiles;
+    if (!CustomerFilesIn(args_.DataDir, kundeId, lead, localFiles)) return;
     if (localFiles.empty()) {
         ShowCommandText("Kunde ID " + kundeId +
                             " kan ikke arkiveres, fordi der ikke findes nogen kundefil i "
@@ -76,8 +66,13 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     if (!LockCustomerFiles(cmd, localFiles, kQArchiveOpenElsewhere)) return;
 
     const TPrvdKundeBlockObj* archived = cmd.ArchiveEntry();
-    const std::vector<std::string> archiveFiles =
-        FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D" + std::to_string(e.LoebeNr));
+    std::vector<std::string> archiveFiles;
+    if (const ListingFailure failure = FilesInSubfolders(
+            args_.ArchiveDir, kundeId + ".?D" + std::to_string(e.LoebeNr), archiveFiles);
+        failure.Failed()) {
+        ShowListingFailure(lead, failure);
+        return;
+    }
     if (!archiveFiles.empty()) {
         if (!archived) {
             ShowError(kErrArchiveMismatch, "");
@@ -181,7 +176,14 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     };
     std::vector<Copy> copies;
     std::vector<std::string> targets;
-    for (const std::string& file : FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D?")) {
+    std::vector<std::string> archiveFiles;
+    if (const ListingFailure failure =
+            FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D?", archiveFiles);
+        failure.Failed()) {
+        ShowListingFailure("Kunde ID " + kundeId + " kan ikke hentes.", failure);
+        return;
+    }
+    for (const std::string& file : archiveFiles) {
         const std::string folder = DirPart(file);
         const int year = YearOfFolder(folder);
         if (year < 0) continue;

@@ -87,11 +87,11 @@ bool IsLockFile(const std::string& path) {
 }
 }  // namespace
 
-std::vector<std::string> FilesInSubfolders(const std::string& root, const std::string& mask) {
-    std::vector<std::string> files;
-    FindFiles(root, mask, false, files, true, true);
+ListingFailure FilesInSubfolders(const std::string& root, const std::string& mask,
+                                 std::vector<std::string>& files) {
+    const ListingFailure failure = FindFiles(root, mask, false, files, true, true);
     files.erase(std::remove_if(files.begin(), files.end(), IsLockFile), files.end());
-    return files;
+    return failure;
 }
 
 std::string HolderName(const std::string& holder) {
@@ -550,13 +550,31 @@ bool TKundeValgCore::DropLocalEntry(const std::string& dataDir, const std::strin
     return true;
 }
 
-std::vector<std::string> TKundeValgCore::CustomerFilesIn(const std::string& root,
-                                                         const std::string& kundeId) const {
-    std::vector<std::string> files = FilesInSubfolders(root, kundeId + ".*");
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const std::string& f) { return YearOfFolder(DirPart(f)) < 0; }),
-                files.end());
-    return files;
+bool TKundeValgCore::CustomerFilesIn(const std::string& root, const std::string& kundeId,
+                                     const std::string& lead, std::vector<std::string>& files) {
+    files.clear();
+    // The year folders alone: what lies in any other folder is never moved, so a folder there
+    // that cannot be read stops nothing.
+    std::vector<std::string> folders;
+    ListingFailure failure = SubFolders(root, folders);
+    for (const std::string& folder : folders) {
+        if (failure.Failed()) break;
+        const std::string path = AddBackSlash(root) + folder;
+        if (YearOfFolder(path) >= 0)
+            failure = FindFiles(path, kundeId + ".*", false, files, false, true);
+    }
+    if (failure.Failed()) {
+        files.clear();
+        ShowListingFailure(lead, failure);
+        return false;
+    }
+    files.erase(std::remove_if(files.begin(), files.end(), IsLockFile), files.end());
+    return true;
+}
+
+void TKundeValgCore::ShowListingFailure(const std::string& lead, const ListingFailure& failure) {
+    ShowCommandText(lead + " " + FolderUnreadableText(failure) + "\rIntet er ændret.",
+                    TMsgDlgType::mtError);
 }
 
 std::string TKundeValgCore::ArchiveTwin(const std::string& localFile) const {

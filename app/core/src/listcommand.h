@@ -14,6 +14,7 @@
 #include "app/core/filecopy.h"
 #include "app/core/fingerprint.h"
 #include "store/prvd/kundelist.h"
+#include "store/util/sysutil.h"
 
 namespace lyro::app {
 
@@ -61,8 +62,10 @@ void ForgetFile(const std::string& path);
 // Makes a folder with its parents; whether it is there afterwards.
 bool MakeFolder(const std::string& folder);
 // The customer's files of a mask in the direct subfolders of root, full paths, lock files left
-// out.
-std::vector<std::string> FilesInSubfolders(const std::string& root, const std::string& mask);
+// out, added to files; a folder that cannot be listed is never taken for an empty one (the
+// failure names it).
+ListingFailure FilesInSubfolders(const std::string& root, const std::string& mask,
+                                 std::vector<std::string>& files);
 // Who holds a lock, for a message: as the lock file names the holder, else "en anden bruger".
 std::string HolderName(const std::string& holder);
 // Whether two files hold the same bytes (a missing file is never the same).

@@ -37,6 +37,13 @@ void SweepCutOffCopies(const std::vector<std::string>& files,
     }
 }
 
+// The message's start when a folder the settling looks in cannot be listed.
+std::string UnsettledLead(const std::string& kundeId) {
+    return "Kunde ID " + kundeId +
+           " står som optaget af en arkivering eller hentning, som ikke blev færdig, og den kan "
+           "ikke afsluttes nu.";
+}
+
 }  // namespace
 
 SettledMark TKundeValgCore::SettleMark(ListCommand& cmd) {
@@ -61,8 +68,14 @@ SettledMark TKundeValgCore::SettleMark(ListCommand& cmd) {
         s.Ok = false;
         return s;
     }
-    std::vector<std::string> seen = CustomerFilesIn(r.DataDir, cmd.KundeId);
-    for (const std::string& f : CustomerFilesIn(args_.ArchiveDir, cmd.KundeId)) seen.push_back(f);
+    // Nothing is decided from a folder that cannot be listed.
+    std::vector<std::string> seen, archived;
+    if (!CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), seen) ||
+        !CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archived)) {
+        s.Ok = false;
+        return s;
+    }
+    seen.insert(seen.end(), archived.begin(), archived.end());
     for (const RecordFile& f : r.Files) seen.push_back(InYearFolder(r.DataDir, f.Year, f.Name));
     SweepCutOffCopies(seen, {r.DataDir, args_.ArchiveDir});
     const bool sameFolder = ReadDataFolderId(args_.DataDir) == r.FolderId;
@@ -150,7 +163,12 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
         if (FileFingerprint(InYearFolder(args_.ArchiveDir, f.Year, f.Name)) != f.Copy)
             allCopied = false;
     }
-    for (const std::string& file : CustomerFilesIn(r.DataDir, cmd.KundeId)) {
+    std::vector<std::string> listed;
+    if (!CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), listed)) {
+        s.Ok = false;
+        return s;
+    }
+    for (const std::string& file : listed) {
         const std::string key = SameFolderKey(file);
         if (std::none_of(present.begin(), present.end(),
                          [&](const std::string& p) { return SameFolderKey(p) == key; })) {
@@ -226,8 +244,12 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
 
 SettledMark TKundeValgCore::SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockObj& entry) {
     SettledMark s;
-    const std::vector<std::string> localFiles = CustomerFilesIn(args_.DataDir, cmd.KundeId);
-    const std::vector<std::string> archiveFiles = CustomerFilesIn(args_.ArchiveDir, cmd.KundeId);
+    std::vector<std::string> localFiles, archiveFiles;
+    if (!CustomerFilesIn(args_.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), localFiles) ||
+        !CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archiveFiles)) {
+        s.Ok = false;
+        return s;
+    }
     std::vector<std::string> seen = localFiles;
     seen.insert(seen.end(), archiveFiles.begin(), archiveFiles.end());
     SweepCutOffCopies(seen, {args_.DataDir, args_.ArchiveDir});

@@ -7,6 +7,7 @@
 // held by another user and writes that fail.
 #include "app/core/customerarchive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -1896,6 +1897,113 @@ TEST_F(ArchiveTest, ArchiveAndFetchRefuseACustomerWithoutFiles) {
     EXPECT_EQ(ReadBack(ArchiveList(), "11111")->OptOpr, "");
     EXPECT_FALSE(fs::exists(LocalList()));
     EXPECT_FALSE(fs::exists(Archive() / "2009" / "11111.MRK"));
+}
+
+// File calls whose listing of one folder fails with an input-output error, as a disk or a share
+// would (the folder itself opens and its files can be read).
+class FolderListingFails : public FileOps {
+  public:
+    DIR* OpenDir(const char* path) override {
+        if (!Folder.empty() && TrimDirName(path) == TrimDirName(Folder)) {
+            errno = EIO;
+            return nullptr;
+        }
+        return FileOps::OpenDir(path);
+    }
+    std::string Folder;
+};
+
+// A folder whose listing fails is never a folder without files: each list command, the rebuild
+// and the open name the folder and the cause and change nothing. Before, the archive skipped the
+// check of who holds the customer and archived an old local copy over another user's claim, the
+// archive's Slet removed the entry ("Datafil ... er ikke fundet"), the archive's rebuild dropped
+// a fetch claim, the local rebuild dropped the customer, the fetch said there was no customer
+// file, and the open said the customer was deleted.
+TEST_F(ArchiveTest, AFolderThatCannotBeListedIsNeverTakenForAnEmptyOne) {
+    struct Row {
+        const char* name;
+        int mode;
+        const char* mark;  // the archive entry's mark
+        std::function<void(TKundeValgCore&)> act;
+        bool archiveYear;  // the folder that fails: the archive's 2009 (else the data folder's)
+        bool root;         // the archive folder or the data folder itself instead
+        std::string lead;
+        std::string end;
+    };
+    const auto click = [](int tag) {
+        return [tag](TKundeValgCore& c) { c.miHandleKundeClick(tag, 0); };
+    };
+    const auto rebuild = [](TKundeValgCore& c) { c.RebuildList(); };
+    const std::string unchanged = "\rIntet er ændret.";
+    const std::string listUnchanged = "\rKundelisten er ikke ændret.";
+    const std::vector<Row> rows = {
+        {"archive beside another user's claim, the archive's year folder", kLocalList, "XYZ",
+         click(kTagArchive), true, false, "Kunde ID 12345 kan ikke arkiveres.", unchanged},
+        {"archive beside another user's claim, the archive folder", kLocalList, "XYZ",
+         click(kTagArchive), true, true, "Kunde ID 12345 kan ikke arkiveres.", unchanged},
+        {"archive, the data folder's year folder", kLocalList, "ABC", click(kTagArchive), false,
+         false, "Kunde ID 12345 kan ikke arkiveres.", unchanged},
+        {"fetch", kArchiveList, "", click(kTagFetch), true, false,
+         "Kunde ID 12345 kan ikke hentes.", unchanged},
+        {"delete in the archive", kArchiveList, "", click(kTagDelete), true, false,
+         "Kunde ID 12345 kan ikke slettes.", unchanged},
+        {"delete locally", kLocalList, "ABC", click(kTagDelete), false, false,
+         "Kunde ID 12345 kan ikke slettes.", unchanged},
+        {"rebuild of the archive list beside a fetch claim", kArchiveList, "XYZ", rebuild, true,
+         false, "Kundelisten %s kan ikke genopbygges.", listUnchanged},
+        {"rebuild of the local list", kLocalList, "ABC", rebuild, false, false,
+         "Kundelisten %s kan ikke genopbygges.", listUnchanged},
+        {"open", kLocalList, "ABC", [](TKundeValgCore& c) { EXPECT_FALSE(c.OkClicked(0)); }, false,
+         false, "Kunde 12345 kan ikke åbnes.", ""},
+        {"a mark without a record settled", kArchiveList, "@@@", click(kTagRelease), true, false,
+         "Kunde ID 12345 står som optaget af en arkivering eller hentning, som ikke blev færdig, "
+         "og den kan ikke afsluttes nu.",
+         unchanged},
+    };
+    dialog.Choice = kDeleteAllYears;
+    const std::string cause = "fordi " + IoCodeText(kIoReadFault) + ".";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("unlisted ") + r.name);
+        lyro::testing::MakeMasterFile(Data() / "2009" / "12345.9D1", "Hansen");
+        lyro::testing::MakeMasterFile(Archive() / "2009" / "12345.9D1", "Hansen");
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", r.mark)));
+        const auto snapshot = [&] {
+            std::string all;
+            for (const auto& e : fs::recursive_directory_iterator(Base()))
+                if (e.is_regular_file() && e.path().filename() != "DATAOMR.ID")
+                    all += e.path().string() + " " + FileFingerprint(e.path().string()) + "\n";
+            return all;
+        };
+        const std::string before = snapshot();
+        auto core = Core("ABC", r.mode);
+        FolderListingFails ops;
+        const fs::path root = r.archiveYear ? Archive() : Data();
+        ops.Folder = (r.root ? root : root / "2009").string();
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes, mrYes});
+        {
+            ScopedFileOps install(ops);
+            r.act(*core);
+        }
+        ui.Answers.clear();
+        ASSERT_FALSE(ui.Messages.empty());
+        const std::string text = ui.Messages.back().Text;
+        // A rebuild names its list.
+        const std::string lead =
+            FillQuestion(r.lead, {r.mode == kArchiveList ? ArchiveList() : LocalList()});
+        EXPECT_EQ(text.rfind(lead, 0), 0u) << text;
+        EXPECT_NE(text.find("Mappen " + ops.Folder + " kan ikke læses, " + cause + r.end),
+                  std::string::npos)
+            << text;
+        for (const auto& m : ui.Messages) {
+            EXPECT_EQ(m.Text.find("ikke fundet"), std::string::npos) << m.Text;
+            EXPECT_EQ(m.Text.find("ikke findes nogen kundefil"), std::string::npos) << m.Text;
+            EXPECT_EQ(m.Text.find("slettet"), std::string::npos) << m.Text;
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 // A list that the system cannot read (an input-output error) is named as such, with its cause:
