@@ -1,9 +1,10 @@
 #pragma once
 // The few file-system calls with which a new file is put in place (opening the file it
 // replaces, creating its temp sibling, writing, syncing, renaming, and removing the file a move
-// leaves). They go through one replaceable object so tests can count them or make one of them fail,
-// as a read-only file or a full disk would even for a test run by root; the default makes the plain
-// system calls.
+// leaves), and the opening of a folder to list it. They go through one replaceable object so tests
+// can count them or make one of them fail, as a read-only file, a full disk or a folder that cannot
+// be read would even for a test run by root; the default makes the plain system calls.
+#include <dirent.h>
 #include <sys/types.h>
 
 namespace lyro {
@@ -28,6 +29,8 @@ class FileOps {
     virtual int RenameNoReplace(const char* from, const char* to);
     // As unlink(2), for removing a file the program replaced or moved (EraseFile).
     virtual int Unlink(const char* path);
+    // As opendir(3), for listing a folder (FindFiles, SubFolders).
+    virtual DIR* OpenDir(const char* path);
 };
 
 // The installed calls (the plain system calls unless a test installed others).

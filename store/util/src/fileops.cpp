@@ -48,6 +48,10 @@ int FileOps::Unlink(const char* path) {
     return ::unlink(path);
 }
 
+DIR* FileOps::OpenDir(const char* path) {
+    return ::opendir(path);
+}
+
 FileOps& Fs() {
     return *g_installed;
 }
