@@ -51,7 +51,7 @@ std::string SeenText(const std::vector<std::string>& files) {
     return files.empty() ? "ingen kundefil af kunden" : "kunden rettet " + FileTimeText(files);
 }
 
-// The archive's files that differ from the copy of the same year and name under localRoot:
+// The archive's files that differ from a copy of the same year and name under localRoot:
 // each must give way should the customer be archived from there, and nothing proves it
 // superseded.
 std::vector<std::string> DifferingArchiveFiles(const std::vector<std::string>& archiveFiles,
@@ -59,9 +59,9 @@ std::vector<std::string> DifferingArchiveFiles(const std::vector<std::string>& a
     std::vector<std::string> differing;
     for (const std::string& file : archiveFiles) {
         const int year = YearOfFolder(DirPart(file));
-        if (FileFingerprint(file) !=
-            FileFingerprint(InYearFolder(localRoot, year, FileNamePart(file))))
-            differing.push_back(file);
+        const std::string local =
+            FileFingerprint(InYearFolder(localRoot, year, FileNamePart(file)));
+        if (local != kNoFile && FileFingerprint(file) != local) differing.push_back(file);
     }
     return differing;
 }
