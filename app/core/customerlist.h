@@ -17,6 +17,7 @@
 #include "app/core/messages.h"
 #include "store/prvd/kundelist.h"
 #include "store/util/port.h"
+#include "store/util/sysutil.h"
 
 namespace lyro::app {
 
@@ -111,6 +112,10 @@ std::string ListErrorText(int code);
 // "Kundelisten <path> kan ikke læses, fordi ...". Empty for a list another user holds and for a
 // damaged one, which have texts of their own.
 std::string ListUnreadableText(const std::string& path, const std::exception& e);
+
+// Why a folder cannot be listed (FindFiles), as a sentence: "Mappen <folder> kan ikke læses,
+// fordi ...". A folder that cannot be listed is never told as one without files.
+std::string FolderUnreadableText(const ListingFailure& failure);
 
 // The key a customer file is listed under: its name without folder, cut before the first ".",
 // in upper case ("ab12.9D1" gives "AB12"). The rebuild and the update after a save both key
@@ -232,8 +237,10 @@ class TKundeValgCore {
     bool IsMarked(int row) const;
     std::vector<int> MarkedRows() const;
 
-    // "digit#comment" items of the customer's files of the year, sorted.
-    std::vector<std::string> RunNumberList(const std::string& kundeId) const;
+    // "digit#comment" items of the customer's files of the year, sorted. With failure, a year
+    // folder that cannot be listed is named there (the list is then empty).
+    std::vector<std::string> RunNumberList(const std::string& kundeId,
+                                           ListingFailure* failure = nullptr) const;
 
     // OK on the row: true when the window closes (its result is then set). A customer that
     // has left the local list or whose files are gone (another user archived or deleted it) is
@@ -310,7 +317,8 @@ class TKundeValgCore {
     // question naming who has one open, or the lock routine's own message.
     bool LockCustomerFiles(ListCommand& cmd, const std::vector<std::string>& files, int question);
     // Leaves the record of the command (what the mark replaces, the data folder's identity and
-    // what each copy's target holds before it and will hold after it) beside the command's lock,
+    // what each copy's target holds before it and will hold after it, the copies prepared
+    // already) beside the command's lock,
     // then marks entry "@@@" in the archive list; false after the message ("Kunde ID ... kan ikke
     // <verb>, ..."), with no record left where the mark could not be written.
     bool PlaceMark(ListCommand& cmd, char command, const std::string& verb,
@@ -371,23 +379,35 @@ class TKundeValgCore {
                      const std::string& optOpr, double optDato);
     // Takes the entry out of the local list of a data folder; false after the message.
     bool DropLocalEntry(const std::string& dataDir, const std::string& kundeId);
-    // The customer's files in the year folders under root (lock files left out).
-    std::vector<std::string> CustomerFilesIn(const std::string& root,
-                                             const std::string& kundeId) const;
+    // The customer's files in the year folders under root (lock files left out): true, or false
+    // after the message that begins with lead ("Kunde ID 12345 kan ikke arkiveres.") and names
+    // the folder that cannot be listed and why (ShowListingFailure); files is then empty.
+    bool CustomerFilesIn(const std::string& root, const std::string& kundeId,
+                         const std::string& lead, std::vector<std::string>& files);
+    // A folder that cannot be listed: lead, "Mappen ... kan ikke læses, fordi ...", and that
+    // nothing is changed.
+    void ShowListingFailure(const std::string& lead, const ListingFailure& failure);
     // The archive's copy of a local file in a year folder ("" outside a year folder).
     std::string ArchiveTwin(const std::string& localFile) const;
     // Shows a list command's message that is not in the table (normal cursor).
     void ShowCommandText(const std::string& text, TMsgDlgType type = TMsgDlgType::mtWarning);
-    // Whether the customer has a file of this program in the data folder or its subfolders.
-    bool HasLocalFiles(const std::string& kundeId) const;
+    // Whether the customer has a file of this program in the data folder or its subfolders
+    // (has), or the folder that could not be listed.
+    ListingFailure LocalFilesOf(const std::string& kundeId, bool& has) const;
     // Names why a listed customer cannot be opened any more, and reads the list again.
     void ShowCustomerGone(const std::string& kundeId);
-    void Scan(const std::string& folder, int year);
+    // Merges the customer files of folder and its digit-named sub-folders; the folder that could
+    // not be listed stops it.
+    ListingFailure Scan(const std::string& folder, int year);
     void Merge(const std::string& file, int year);
     // A customer file another program holds past the wait: named busy with its holder, and the
     // customer keeps the entry it had (or one under its number).
     void KeepBusyEntry(const std::string& file, int year);
-    void PurgeArchive();
+    // Drops the archive entries none of whose run-number-1 files is found, or, when a folder
+    // cannot be listed, none (the failure).
+    ListingFailure PurgeArchive();
+    // The rebuild stopped by a folder that cannot be listed: said, the list file left as it was.
+    void ShowRebuildFailure(const ListingFailure& failure);
 
     CustomerListArgs args_;
     MessageOwner owner_ = nullptr;

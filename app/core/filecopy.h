@@ -8,6 +8,7 @@
 // block, and a file copied onto itself is left alone. Also the year of a year folder.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "store/util/port.h"
@@ -56,14 +57,45 @@ struct CopyOutcome {
     // missing source or a check.
     int IoCode = 0;
     bool IoError = false;
+    // Copied by a PreparedCopy: what the target holds, as FileFingerprint (fingerprint.h) tells
+    // it, taken from the bytes the copy read and checked (no read of its own); empty when source
+    // and target are one name.
+    std::string Fingerprint;
 };
 
 // The copy of CopyFileChecked, raising nothing and showing nothing (the caller shows Cause in
 // its one box): the opens of source and target wait once, on one budget (and within a user
 // action on its budget, useraction.h), then name the holder. NewOnly: a target that exists,
-// or appears before the rename, is never replaced.
+// or appears before the rename, is never replaced. The copy's fingerprint comes with it.
 CopyOutcome CheckedCopy(const std::string& source, const std::string& target,
                         CopyTarget mode = CopyTarget::Replace);
+
+// The checked copy in two steps, for a command that notes what a copy brings before it changes
+// any file: Prepare makes the copy up to its rename (written into the temp beside the target,
+// synced and checked, its fingerprint known; the target as it was, held against another user's
+// exclusive open), Place renames it over the target. A copy dropped before Place takes its temp
+// with it.
+class PreparedCopy {
+  public:
+    PreparedCopy();
+    ~PreparedCopy();
+    PreparedCopy(PreparedCopy&&) noexcept;
+    PreparedCopy& operator=(PreparedCopy&&) noexcept;
+    // As CheckedCopy up to the rename: Copied when the copy lies ready, with its Fingerprint.
+    CopyOutcome Prepare(const std::string& source, const std::string& target,
+                        CopyTarget mode = CopyTarget::Replace);
+    // Puts the prepared copy in place: Copied (with the Fingerprint) or why not.
+    CopyOutcome Place();
+
+  private:
+    friend CopyOutcome CheckedCopy(const std::string&, const std::string&, CopyTarget);
+    CopyOutcome Prepare(const std::string& source, const std::string& target, CopyTarget mode,
+                        bool takePrint);
+    struct Held;
+    std::unique_ptr<Held> held_;
+    std::string source_, target_, fingerprint_;
+    bool newOnly_ = false;
+};
 
 // Copies source to target; true when it failed. Equal trimmed paths copy nothing (false). A
 // source that cannot be opened fails, and so does a target that another user holds

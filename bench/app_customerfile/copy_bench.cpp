@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/filecopy.h"
+#include "app/core/fingerprint.h"
 
 namespace {
 
@@ -76,6 +77,16 @@ void BM_CheckedCopy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCustomerBytes));
 }
 BENCHMARK(BM_CheckedCopy)->Unit(benchmark::kMillisecond);
+
+// The fingerprint of the same file (FileFingerprint: one read, hashed with XXH3): what the
+// archive and the fetch add for the file a copy replaces.
+void BM_FileFingerprint(benchmark::State& state) {
+    CopyFolder f;
+    for (auto _ : state)
+        if (lyro::app::FileFingerprint(f.source).size() < 3) state.SkipWithError("no fingerprint");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCustomerBytes));
+}
+BENCHMARK(BM_FileFingerprint)->Unit(benchmark::kMillisecond);
 
 void BM_PlainDurableCopy(benchmark::State& state) {
     CopyFolder f;

@@ -19,6 +19,10 @@ class Sleeper {
   public:
     virtual ~Sleeper() = default;
     virtual void SleepMs(int milliseconds) = 0;
+    // Milliseconds on a clock that only moves on, as the sleeps and the work between them pass
+    // it: the machine's steady clock, unless the sleeper keeps a time of its own (a test's, which
+    // does not sleep, says how long its sleeps and the work between them took).
+    virtual long long SteadyMs() const;
 };
 
 // The installed clock (the system's local time when none is installed).
@@ -27,6 +31,8 @@ double NowOleDate();
 
 Sleeper& CurrentSleeper();
 void SleepMs(int milliseconds);
+// The installed sleeper's steady time.
+long long SteadyMs();
 
 // Conversions between OLE dates and calendar parts. A date outside years 100..9999 or not a
 // number decodes as the epoch, 30.12.1899.

@@ -1,9 +1,11 @@
 #pragma once
 // The few file-system calls with which a stored file is read and a new file is put in place
 // (opening the file it replaces, reading it, creating its temp sibling, writing, syncing,
-// renaming, removing the file a move leaves, and making a folder). They go through one replaceable
-// object so tests can count them or make one of them fail, as a read-only file, a broken disk or a
-// full disk would even for a test run by root; the default makes the plain system calls.
+// renaming, removing the file a move leaves, and making a folder), and the opening of a folder to
+// list it. They go through one replaceable object so tests can count them or make one of them
+// fail, as a read-only file, a broken disk, a full disk or a folder that cannot be read would even
+// for a test run by root; the default makes the plain system calls.
+#include <dirent.h>
 #include <sys/types.h>
 
 #include <string>
@@ -34,6 +36,8 @@ class FileOps {
     virtual int Unlink(const char* path);
     // As mkdir(2), for making the folders of the settings (MakeFolders).
     virtual int MakeDir(const char* path, mode_t mode);
+    // As opendir(3), for listing a folder (FindFiles, SubFolders).
+    virtual DIR* OpenDir(const char* path);
 };
 
 // Makes the folder and every missing folder above it through the installed calls: 0, or the

@@ -77,10 +77,11 @@ class UntypedFile {
 bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries);
 // ResetFile that, while the file is in use, tries again at short intervals (through the
 // installed sleeper) instead of at the turns of the second, until waitMs is spent; waitMs keeps
-// what is left, so several opens of one operation share one budget. A reader (deny none) spends
-// the time that passes, so its wait ends by its deadline, and polls every few milliseconds,
-// opening the file anew as soon as a writer has renamed a new one over the name; a writer polls
-// every 50 ms, and every few milliseconds once its intent is marked, and spends what it slept. An
+// what is left, so several opens of one operation share one budget. Every open spends the time
+// that passes (the installed sleeper's steady time), at least what it slept, so its wait ends
+// by its deadline however late a busy machine wakes it. A reader (deny none) polls every few
+// milliseconds, opening the file anew as soon as a writer has renamed a new one over the name; a
+// writer polls every 50 ms, and every few milliseconds once its intent is marked. An
 // exclusive opener waiting this way marks its intent on the file, and shared openers waiting this
 // way hold back while it is marked: readers that come and go cannot shut a writer out. Within a
 // user action (ActionLockWait) the wait also ends when the action's budget is spent.

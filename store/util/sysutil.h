@@ -30,12 +30,26 @@ bool IsRemoteDrive(std::string_view path);
 int ErrorModeOff();                 // sets fail-critical-errors, returns the previous mode
 void RestoreErrorMode(int& saved);  // restores and clears the saved value
 
+// A folder that could not be listed (a read error, no access): the folder, named as the caller
+// named it (a sub-folder with its name added), and why, as an input-output code (IoCodeText).
+// Code 0: every folder was listed. A folder that is not there is listed as empty.
+struct ListingFailure {
+    std::string Folder;
+    int Code = 0;
+    bool Failed() const { return Code != 0; }
+};
+
 // Adds the entries matching dir\mask (any attributes, case-insensitive as on the file
 // servers, sorted by name), or with inSubDirs those matching dir\<each sub-directory>\mask,
 // to the list, as full paths or as names. With stopAtFirst nothing happens when the list
-// already holds entries, and the search ends at the first entry.
-void FindFiles(std::string_view dir, std::string_view mask, bool stopAtFirst,
-               std::vector<std::string>& list, bool inSubDirs, bool fullPath);
+// already holds entries, and the search ends at the first entry. A folder that cannot be
+// listed is never taken for an empty one: the search stops there and names it (the list keeps
+// what was found before); a caller that must not take "none" for an answer looks at it.
+ListingFailure FindFiles(std::string_view dir, std::string_view mask, bool stopAtFirst,
+                         std::vector<std::string>& list, bool inSubDirs, bool fullPath);
+// The names of the sub-folders of dir, sorted (a link to a folder counts), or the failure that
+// kept it from being listed.
+ListingFailure SubFolders(std::string_view dir, std::vector<std::string>& names);
 
 // No 8.3 names on Linux: the path as given.
 std::string ShortPathName(std::string_view path);

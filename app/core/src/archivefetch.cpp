@@ -50,21 +50,11 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     TPrvdKundeBlockObj e;
     list_.GetItem(index)->AssignTo(e);
 
-    // The year folders must be readable: a file that cannot be seen would be left behind.
-    std::error_code ec;
-    for (const fs::directory_entry& d : fs::directory_iterator(args_.DataDir, ec)) {
-        std::error_code typeEc;
-        if (!d.is_directory(typeEc) || YearOfFolder(d.path().string()) < 0) continue;
-        std::error_code readEc;
-        fs::directory_iterator probe(d.path(), readEc);
-        if (readEc) {
-            ShowCommandText("Kunde ID " + kundeId + " kan ikke arkiveres, fordi mappen " +
-                                d.path().string() + " ikke kan læses.\rIntet er ændret.",
-                            TMsgDlgType::mtError);
-            return;
-        }
-    }
-    const std::vector<std::string> localFiles = CustomerFilesIn(args_.DataDir, kundeId);
+    // Every folder the command looks in must be read whole: a file that cannot be seen would be
+    // left behind, and an archive copy that cannot be seen would be overwritten unasked.
+    const std::string lead = "Kunde ID " + kundeId + " kan ikke arkiveres.";
+    std::vector<std::string> localFiles;
+    if (!CustomerFilesIn(args_.DataDir, kundeId, lead, localFiles)) return;
     if (localFiles.empty()) {
         ShowCommandText("Kunde ID " + kundeId +
                             " kan ikke arkiveres, fordi der ikke findes nogen kundefil i "
@@ -77,8 +67,13 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     if (!LockCustomerFiles(cmd, localFiles, kQArchiveOpenElsewhere)) return;
 
     const TPrvdKundeBlockObj* archived = cmd.ArchiveEntry();
-    const std::vector<std::string> archiveFiles =
-        FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D" + std::to_string(e.LoebeNr));
+    std::vector<std::string> archiveFiles;
+    if (const ListingFailure failure = FilesInSubfolders(
+            args_.ArchiveDir, kundeId + ".?D" + std::to_string(e.LoebeNr), archiveFiles);
+        failure.Failed()) {
+        ShowListingFailure(lead, failure);
+        return;
+    }
     if (!archiveFiles.empty()) {
         if (!archived) {
             ShowError(kErrArchiveMismatch, "");
@@ -106,25 +101,20 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         }
     }
 
+    // The copies are made and checked beside their targets before the mark, which notes what
+    // each brings; a copy that fails there changes nothing.
     std::vector<FileCopy> copies;
-    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file)});
+    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file), {}});
+    std::vector<PreparedCopy> prepared;
+    if (const std::string failure = PrepareCopies(copies, prepared); !failure.empty()) {
+        ShowError(kErrCopy, failure);
+        return;
+    }
     if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e, copies)) return;
     std::string failure;
-    bool failed = false;
-    for (const std::string& file : localFiles) {
-        try {
-            const std::string name = FileNamePart(file);
-            if (CopyNamedFile(DirPart(file), DirPart(ArchiveTwin(file)), name, name) != 1) {
-                failed = true;
-                break;
-            }
-        } catch (const std::exception& ex) {
-            failed = true;
-            failure = ex.what();
-            break;
-        }
-    }
-    if (failed) {
+    for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i)
+        failure = prepared[i].Place().Cause;
+    if (!failure.empty()) {
         // Stopped after the mark: settled from its record as a dead archive would be (the
         // copies it made where the archive had none go, the entry as it was).
         ShowError(kErrCopy, failure);
@@ -183,7 +173,14 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     };
     std::vector<Copy> copies;
     std::vector<std::string> targets;
-    for (const std::string& file : FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D?")) {
+    std::vector<std::string> archiveFiles;
+    if (const ListingFailure failure =
+            FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D?", archiveFiles);
+        failure.Failed()) {
+        ShowListingFailure("Kunde ID " + kundeId + " kan ikke hentes.", failure);
+        return;
+    }
+    for (const std::string& file : archiveFiles) {
         const std::string folder = DirPart(file);
         const int year = YearOfFolder(folder);
         if (year < 0) continue;
@@ -219,11 +216,12 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         std::error_code ec;
         return fs::exists(fs::path(t), ec);
     });
-    std::vector<FileCopy> fetched;
-    for (const Copy& c : copies)
-        fetched.push_back({AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name});
     // A local copy the fetch replaces is kept beside itself unless it is the archive's own
     // bytes: nothing proves it superseded. The question names where.
+    std::vector<FileCopy> fetched;
+    for (const Copy& c : copies)
+        fetched.push_back(
+            {AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name, {}});
     const double now = NowOleDate();
     std::vector<std::string> keep, kept;
     for (const FileCopy& f : fetched) {
@@ -245,20 +243,19 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
             return;
         }
     }
+    // Every copy made and checked beside its target before the mark: one that fails there
+    // changes nothing.
+    std::vector<PreparedCopy> prepared;
+    if (const std::string failure = PrepareCopies(fetched, prepared); !failure.empty()) {
+        ShowError(kErrCopy, failure);
+        return;
+    }
     if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
     // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
-    bool failed = false;
     std::string failure;
-    for (const Copy& c : copies) {
-        try {
-            if (CopyNamedFile(c.Folder, c.TargetFolder, c.Name, c.Name) != 1) failed = true;
-        } catch (const std::exception& ex) {
-            failed = true;
-            failure = ex.what();
-        }
-        if (failed) break;
-    }
-    if (failed) {
+    for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i)
+        failure = prepared[i].Place().Cause;
+    if (!failure.empty()) {
         // Settled from its record as a dead fetch would be: undone where nothing of the folder
         // was replaced, else finished.
         ShowError(kErrCopy, failure);

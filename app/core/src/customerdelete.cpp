@@ -80,6 +80,7 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         return;
     }
     const std::string name = stored->Navn;
+    const std::string lead = "Kunde ID " + kundeId + " kan ikke slettes.";
     PutBackLeftAside(archive ? args_.ArchiveDir : args_.DataDir, kundeId);
     if (archive && !stored->OptOpr.empty() && MarkOf(*stored) != OperatorId()) {
         ShowQuestion(kQCannotDelete, {kundeId, stored->OptOpr});
@@ -91,7 +92,12 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     if (choice == kDeleteAsk && archive) {
         choice = kDeleteAllYears;
     } else if (choice == kDeleteAsk) {
-        const std::vector<std::string> items = RunNumberList(kundeId);
+        ListingFailure failure;
+        const std::vector<std::string> items = RunNumberList(kundeId, &failure);
+        if (failure.Failed()) {
+            ShowListingFailure(lead, failure);
+            return;
+        }
         DeleteChoiceDialog* dialog = InstalledPort<DeleteChoiceDialog>();
         const std::optional<int> chosen =
             dialog ? dialog->ChooseDelete(DeleteYearText(args_.YearText, args_.FourDigitYear), name,
@@ -123,15 +129,20 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     const std::string mask = kundeId + ".?D?";
     std::vector<std::string> found;
     std::vector<std::string> all;
-    FindFiles(root, mask, false, all, false, true);
-    FindFiles(root, mask, false, all, true, true);
-    bool otherYears = false;
-    if (choice == kDeleteAllYears) {
-        found = all;
-    } else {
-        FindFiles(yearDir, mask, false, found, false, true);
-        otherYears = all.size() > found.size();
+    // A folder that cannot be listed is no folder without files: nothing is asked or deleted.
+    ListingFailure failure = FindFiles(root, mask, false, all, false, true);
+    if (!failure.Failed()) failure = FindFiles(root, mask, false, all, true, true);
+    if (!failure.Failed() && choice != kDeleteAllYears)
+        failure = FindFiles(yearDir, mask, false, found, false, true);
+    if (failure.Failed()) {
+        ShowListingFailure(lead, failure);
+        return;
     }
+    bool otherYears = false;
+    if (choice == kDeleteAllYears)
+        found = all;
+    else
+        otherYears = all.size() > found.size();
     if (found.empty()) {
         // An entry whose files are all gone (a delete cut off after its files) is taken off, and
         // the box says so.

@@ -247,6 +247,11 @@ std::string ListUnreadableText(const std::string& path, const std::exception& e)
     return "Kundelisten " + path + " kan ikke l\xC3\xA6ses, fordi " + IoCodeText(code) + ".";
 }
 
+std::string FolderUnreadableText(const ListingFailure& failure) {
+    return "Mappen " + failure.Folder + " kan ikke l\xC3\xA6ses, fordi " +
+           IoCodeText(failure.Code) + ".";
+}
+
 std::string KundeIdOfFile(const std::string& fileName) {
     return DanishUpper(CopyBefore(FileNamePart(fileName), "."));
 }
@@ -511,10 +516,14 @@ std::vector<int> TKundeValgCore::MarkedRows() const {
 
 // --- Run numbers and the choice ---
 
-std::vector<std::string> TKundeValgCore::RunNumberList(const std::string& kundeId) const {
+std::vector<std::string> TKundeValgCore::RunNumberList(const std::string& kundeId,
+                                                       ListingFailure* failure) const {
     const std::string& folder = mode_ == kArchiveList ? args_.ArchiveYearDir : args_.DataYearDir;
     std::vector<std::string> names;
-    FindFiles(folder, kundeId + "." + yearDigit_ + "D?", false, names, false, false);
+    const ListingFailure listed =
+        FindFiles(folder, kundeId + "." + yearDigit_ + "D?", false, names, false, false);
+    if (failure != nullptr) *failure = listed;
+    if (listed.Failed()) return {};
     std::vector<std::string> items;
     for (const std::string& name : names) {
         if (name.empty() || name.back() < '1' || name.back() > '9') continue;
@@ -559,14 +568,28 @@ bool TKundeValgCore::OkClicked(int row) {
             ShowDamaged(ex);
         return false;
     }
-    if (!stored || !HasLocalFiles(e->KundeId)) {
+    // A folder that cannot be listed says so: the customer is not taken for gone.
+    const auto unreadable = [&](const ListingFailure& failure) {
+        ShowCommandText("Kunde " + e->KundeId +
+                            " kan ikke \xC3\xA5"
+                            "bnes. " +
+                            FolderUnreadableText(failure),
+                        TMsgDlgType::mtError);
+        return false;
+    };
+    bool hasFiles = false;
+    if (const ListingFailure failure = LocalFilesOf(e->KundeId, hasFiles); failure.Failed())
+        return unreadable(failure);
+    if (!stored || !hasFiles) {
         ShowCustomerGone(e->KundeId);
         return false;
     }
     const std::string base = e->KundeId + "." + yearDigit_ + "D";
     std::string runNumber = std::to_string(e->LoebeNr);
     if (lbNrList_) {
-        const std::vector<std::string> items = RunNumberList(e->KundeId);
+        ListingFailure failure;
+        const std::vector<std::string> items = RunNumberList(e->KundeId, &failure);
+        if (failure.Failed()) return unreadable(failure);
         if (items.size() >= 2) {
             RunNumberChooser* chooser = InstalledPort<RunNumberChooser>();
             std::optional<std::string> chosen;
@@ -584,12 +607,13 @@ bool TKundeValgCore::OkClicked(int row) {
     return true;
 }
 
-bool TKundeValgCore::HasLocalFiles(const std::string& kundeId) const {
+ListingFailure TKundeValgCore::LocalFilesOf(const std::string& kundeId, bool& has) const {
     std::vector<std::string> files;
     const std::string mask = kundeId + ".?D?";
-    FindFiles(args_.DataDir, mask, true, files, false, false);
-    FindFiles(args_.DataDir, mask, true, files, true, false);
-    return !files.empty();
+    ListingFailure failure = FindFiles(args_.DataDir, mask, true, files, false, false);
+    if (!failure.Failed()) failure = FindFiles(args_.DataDir, mask, true, files, true, false);
+    has = !files.empty();
+    return failure;
 }
 
 bool ArchiveListHolds(const std::string& archiveDir, const std::string& kundeId) {
@@ -693,12 +717,20 @@ void TKundeValgCore::RebuildList() {
                 ShowError(kErrReadArchiveList, "");
                 return;
             }
-            PurgeArchive();
+            if (const ListingFailure failure = PurgeArchive(); failure.Failed()) {
+                ShowRebuildFailure(failure);
+                return;
+            }
         }
     }
     ShowBusy("Opbygger kundeliste...");
     try {
-        Scan(folder, 0);
+        // A folder that cannot be listed would drop its customers from the list: the list is
+        // left as it is.
+        if (const ListingFailure failure = Scan(folder, 0); failure.Failed()) {
+            ShowRebuildFailure(failure);
+            return;
+        }
         list_.SaveAllToFile(path, true);
     } catch (const ESDFileInUse&) {
         // Another user writes the list: it stays as that user leaves it.
@@ -715,21 +747,38 @@ void TKundeValgCore::RebuildList() {
     SetHourglass(false);
 }
 
-void TKundeValgCore::PurgeArchive() {
+void TKundeValgCore::ShowRebuildFailure(const ListingFailure& failure) {
+    list_.Clear(true);
+    HideBusy();
+    ShowCommandText("Kundelisten " + CurrentListPath() + " kan ikke genopbygges. " +
+                        FolderUnreadableText(failure) + "\rKundelisten er ikke \xC3\xA6ndret.",
+                    TMsgDlgType::mtError);
+}
+
+ListingFailure TKundeValgCore::PurgeArchive() {
     CustomerListProgress* progress = InstalledPort<CustomerListProgress>();
     if (progress) progress->Show("Unders\xC3\xB8ger kundeliste...");
-    const int n = list_.Count();
-    int i = 0;
-    for (int pos = 0; pos < list_.Count();) {
-        ++i;
-        if (progress) progress->SetProgress(i, n);
-        const std::string key = list_.GetItem(pos)->KundeId;
-        std::vector<std::string> found;
-        FindFiles(args_.ArchiveDir, key + ".?D1", true, found, true, false);
-        if (!found.empty()) {
-            ++pos;
-            continue;
+    struct HideProgress {
+        CustomerListProgress* progress;
+        ~HideProgress() {
+            if (progress) progress->Hide();
         }
+    } hide{progress};
+    // Every entry's files are looked for before the first entry goes: a folder that cannot be
+    // listed leaves every entry, and the claims they hold, as they are.
+    const int n = list_.Count();
+    std::vector<bool> gone(static_cast<std::size_t>(n), false);
+    for (int pos = 0; pos < n; ++pos) {
+        if (progress) progress->SetProgress(pos + 1, n);
+        std::vector<std::string> found;
+        const ListingFailure failure = FindFiles(
+            args_.ArchiveDir, list_.GetItem(pos)->KundeId + ".?D1", true, found, true, false);
+        if (failure.Failed()) return failure;
+        gone[static_cast<std::size_t>(pos)] = found.empty();
+    }
+    for (int pos = n - 1; pos >= 0; --pos) {
+        if (!gone[static_cast<std::size_t>(pos)]) continue;
+        const std::string key = list_.GetItem(pos)->KundeId;
         bool deleted = false;
         try {
             deleted = list_.DeleteKunde(archiveListPath_, key);
@@ -738,29 +787,27 @@ void TKundeValgCore::PurgeArchive() {
         if (!deleted) ShowError(kErrDeleteEntry, list_.ErrorText);
         list_.Extract(pos);
     }
-    if (progress) progress->Hide();
+    return {};
 }
 
-void TKundeValgCore::Scan(const std::string& folder, int year) {
-    std::vector<std::pair<std::string, std::string>> subfolders;
-    std::error_code ec;
-    for (const fs::directory_entry& d : fs::directory_iterator(folder, ec)) {
-        std::error_code typeEc;
-        if (!d.is_directory(typeEc)) continue;
-        const std::string name = d.path().filename().string();
-        if (IsDigits(name)) subfolders.emplace_back(name, d.path().string());
-    }
+ListingFailure TKundeValgCore::Scan(const std::string& folder, int year) {
+    std::vector<std::string> subfolders;
+    if (ListingFailure failure = SubFolders(folder, subfolders); failure.Failed()) return failure;
     std::sort(subfolders.begin(), subfolders.end());
-    for (const auto& [name, path] : subfolders) {
+    for (const std::string& name : subfolders) {
+        if (!IsDigits(name)) continue;
         int subYear = year_;
         try {
             subYear = std::stoi(name);
         } catch (const std::exception&) {
         }
-        Scan(path, subYear);
+        if (ListingFailure failure = Scan(AddBackSlash(folder) + name, subYear); failure.Failed())
+            return failure;
     }
     std::vector<std::string> files;
-    FindFiles(folder, "*.?D1", false, files, false, true);
+    if (ListingFailure failure = FindFiles(folder, "*.?D1", false, files, false, true);
+        failure.Failed())
+        return failure;
     int count = 0;
     for (const std::string& file : files) {
         std::error_code typeEc;
@@ -774,6 +821,7 @@ void TKundeValgCore::Scan(const std::string& folder, int year) {
             // A file that fails to merge is skipped.
         }
     }
+    return {};
 }
 
 void TKundeValgCore::Merge(const std::string& file, int year) {

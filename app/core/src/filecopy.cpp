@@ -12,10 +12,12 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/custfile.h"
 #include "app/core/customerports.h"
+#include "app/core/fingerprint.h"
 #include "app/core/messages.h"
 #include "store/settings/readsetting.h"
 #include "store/util/exception.h"
@@ -160,11 +162,33 @@ CopyDisk& CurrentCopyDisk() {
     return installed ? *installed : plain;
 }
 
-CopyOutcome CheckedCopy(const std::string& source, const std::string& target, CopyTarget mode) {
+// What a prepared copy holds until it is placed: the existing target, held the way a save holds
+// the file it replaces, and the commit whose temp holds the checked copy.
+struct PreparedCopy::Held {
+    UntypedFile target;
+    FileCommit temp;
+};
+
+PreparedCopy::PreparedCopy() = default;
+PreparedCopy::~PreparedCopy() = default;
+PreparedCopy::PreparedCopy(PreparedCopy&&) noexcept = default;
+PreparedCopy& PreparedCopy::operator=(PreparedCopy&&) noexcept = default;
+
+CopyOutcome PreparedCopy::Prepare(const std::string& source, const std::string& target,
+                                  CopyTarget mode) {
+    return Prepare(source, target, mode, true);
+}
+
+CopyOutcome PreparedCopy::Prepare(const std::string& source, const std::string& target,
+                                  CopyTarget mode, bool takePrint) {
+    held_.reset();
+    source_ = source;
+    target_ = target;
+    newOnly_ = mode == CopyTarget::NewOnly;
+    CopyOutcome out;
     if (TrimBoth(source) == TrimBoth(target)) {
-        CopyOutcome same;
-        same.Copied = true;
-        return same;
+        out.Copied = true;
+        return out;
     }
     const auto ioFailed = [&](const std::string& cause, int code) {
         return Failed(source, target, cause, code, true);
@@ -178,21 +202,21 @@ CopyOutcome CheckedCopy(const std::string& source, const std::string& target, Co
         return OpenFailed(source, target, source);
     }
     const std::string path = ResolvePath(target);
-    const bool newOnly = mode == CopyTarget::NewOnly;
-    if (newOnly && LinkOrFileExists(path)) {
+    if (newOnly_ && LinkOrFileExists(path)) {
         CopyOutcome exists = Failed(source, target, target + " findes i forvejen", 0, false);
         exists.TargetExists = true;
         return exists;
     }
+    auto held = std::make_unique<Held>();
     // An existing target is held the way a save holds the file it replaces: others may go on
     // reading it, but one that another user holds exclusively is not replaced.
-    UntypedFile held(path);
-    if (!newOnly && ExistFile(path) && !OpenShared(held, waitMs, openCode)) {
+    held->target.Assign(path);
+    if (!newOnly_ && ExistFile(path) && !OpenShared(held->target, waitMs, openCode)) {
         if (openCode != 0) return ioFailed(IoCodeText(openCode), openCode);
         if (FileResult() != kFileNotFound) return OpenFailed(source, target, target);
     }
-    FileCommit temp;
-    if (const int err = temp.Start(path, -1, newOnly); err != 0) {
+    FileCommit& temp = held->temp;
+    if (const int err = temp.Start(path, -1, newOnly_); err != 0) {
         const int code = IoCodeFromErrno(err, true);
         return ioFailed(IoCodeText(code), code);
     }
@@ -204,12 +228,16 @@ CopyOutcome CheckedCopy(const std::string& source, const std::string& target, Co
     // Two blocks, not cleared first: each is filled by a read before it is looked at.
     const std::unique_ptr<char[]> buffer(new char[kCopyBlockSize]);
     const std::unique_ptr<char[]> again(new char[kCopyBlockSize]);
+    // The bytes are fingerprinted as they are read: the check below proves the temp holds them.
+    std::optional<Fingerprint> print;
+    if (takePrint) print.emplace();
     std::int64_t offset = 0;
     for (;;) {
         std::size_t got = 0;
         const int readCode = in.BlockRead(buffer.get(), kCopyBlockSize, &got);
         if (readCode != 0) return ReadFailed(source, target, readCode);
         if (got == 0) break;
+        if (print) print->Add(buffer.get(), got);
         if (checkSpace) {
             const std::int64_t free = disk.FreeBytes(folder);
             if (free >= 0 && free <= kCopyMinFreeBytes) {
@@ -237,20 +265,44 @@ CopyOutcome CheckedCopy(const std::string& source, const std::string& target, Co
         if (readCode != 0) return ReadFailed(source, target, readCode);
         return Failed(source, target, "kopien ikke kunne læses tilbage som skrevet", 0, false);
     }
-    if (const int err = temp.Place(); err != 0) {
-        if (newOnly && err == EEXIST) {
-            CopyOutcome exists = Failed(source, target, target + " findes i forvejen", 0, false);
+    held_ = std::move(held);
+    out.Copied = true;
+    if (print) out.Fingerprint = print->Text();
+    fingerprint_ = out.Fingerprint;
+    return out;
+}
+
+CopyOutcome PreparedCopy::Place() {
+    CopyOutcome out;
+    if (!held_) {
+        // Source and target are one name: nothing to place.
+        out.Copied = TrimBoth(source_) == TrimBoth(target_) && !source_.empty();
+        return out;
+    }
+    if (const int err = held_->temp.Place(); err != 0) {
+        held_.reset();
+        if (newOnly_ && err == EEXIST) {
+            CopyOutcome exists = Failed(source_, target_, target_ + " findes i forvejen", 0, false);
             exists.TargetExists = true;
             return exists;
         }
         const int code = IoCodeFromErrno(err, true);
-        return ioFailed(IoCodeText(code), code);
+        return Failed(source_, target_, IoCodeText(code), code, true);
     }
-    held.Close();
-    temp.SyncFolder();
-    CopyOutcome done;
-    done.Copied = true;
-    return done;
+    held_->target.Close();
+    held_->temp.SyncFolder();
+    held_.reset();
+    out.Copied = true;
+    out.Fingerprint = fingerprint_;
+    return out;
+}
+
+CopyOutcome CheckedCopy(const std::string& source, const std::string& target, CopyTarget mode) {
+    // No fingerprint: nobody asks for one here.
+    PreparedCopy copy;
+    const CopyOutcome prepared = copy.Prepare(source, target, mode, false);
+    if (!prepared.Copied) return prepared;
+    return copy.Place();
 }
 
 bool CopyFileChecked(const std::string& source, const std::string& target, bool& diskFull) {

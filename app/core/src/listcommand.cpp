@@ -89,11 +89,11 @@ bool IsLockFile(const std::string& path) {
 }
 }  // namespace
 
-std::vector<std::string> FilesInSubfolders(const std::string& root, const std::string& mask) {
-    std::vector<std::string> files;
-    FindFiles(root, mask, false, files, true, true);
+ListingFailure FilesInSubfolders(const std::string& root, const std::string& mask,
+                                 std::vector<std::string>& files) {
+    const ListingFailure failure = FindFiles(root, mask, false, files, true, true);
     files.erase(std::remove_if(files.begin(), files.end(), IsLockFile), files.end());
-    return files;
+    return failure;
 }
 
 std::string HolderName(const std::string& holder) {
@@ -113,6 +113,30 @@ bool SameFileBytes(const std::string& a, const std::string& b) {
             return false;
     }
     return fa.eof() && fb.eof();
+}
+
+std::string PrepareCopies(std::vector<FileCopy>& copies, std::vector<PreparedCopy>& prepared) {
+    prepared.clear();
+    prepared.resize(copies.size());
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const CopyOutcome out = prepared[i].Prepare(copies[i].Source, copies[i].Target);
+        if (!out.Copied) {
+            prepared.clear();
+            return out.Cause;
+        }
+        copies[i].Copy = out.Fingerprint;
+    }
+    return {};
+}
+
+std::string CopyAsRecorded(const FileCopy& c) {
+    PreparedCopy copy;
+    const CopyOutcome ready = copy.Prepare(c.Source, c.Target);
+    if (!ready.Copied) return ready.Cause;
+    if (ready.Fingerprint != c.Copy)
+        return "Filen " + c.Source + " kan ikke kopieres til " + c.Target +
+               ", fordi den er ændret, efter at kommandoen begyndte.";
+    return copy.Place().Cause;
 }
 
 std::string ListOfDataDir(const std::string& dataDir) {
@@ -149,7 +173,7 @@ void FileLocks::Release() {
     handles_.clear();
 }
 
-// --- Small files read without waiting, fingerprints, the data folder's identity ---
+// --- Small files read without waiting, the data folder's identity ---
 
 bool ReadSmallFile(const std::string& path, std::size_t maxSize, std::string& text) {
     text.clear();
@@ -173,37 +197,6 @@ bool ReadSmallFile(const std::string& path, std::size_t maxSize, std::string& te
     ::close(fd);
     if (!ok) text.clear();
     return ok;
-}
-
-std::string FileFingerprint(const std::string& path) {
-    const int fd = Fs().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kNoFile : "?";
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return "?";
-    }
-    std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
-    std::array<unsigned char, 65536> buffer{};
-    off_t at = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
-        if (n < 0) {
-            ::close(fd);
-            return "?";
-        }
-        if (n == 0) break;
-        for (ssize_t i = 0; i < n; ++i) {
-            hash ^= buffer[static_cast<std::size_t>(i)];
-            hash *= 1099511628211ULL;
-        }
-        at += n;
-    }
-    ::close(fd);
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%016llx", static_cast<long long>(at),
-                  static_cast<unsigned long long>(hash));
-    return text;
 }
 
 namespace {
@@ -315,7 +308,10 @@ std::string KeepBeside(const std::string& file, double when) {
 
 namespace {
 
-inline constexpr const char* kRecordHead = "LISTEKOMMANDO 3";
+// The record's kind. An earlier edition's record ("LISTEKOMMANDO 2" and "3", whose fingerprints
+// are of another hash or which prove no folder) is no record to this one, nor this one's to it:
+// the mark is then settled as one without a record (by the user's choice alone).
+inline constexpr const char* kRecordHead = "LISTEKOMMANDO 4";
 constexpr std::size_t kRecordMaxSize = 1 << 16;
 
 // A number as the record keeps it: exact and the same whatever the user's locale.
@@ -401,7 +397,7 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
         RecordFile f;
         if (parts.size() != 4 || !ParseRecordYear(parts[0], f.Year) || parts[1].empty() ||
             parts[1].find('/') != std::string::npos || parts[1].find('\\') != std::string::npos ||
-            parts[2].empty() || parts[3].empty())
+            !IsFingerprintText(parts[2]) || !IsFingerprintText(parts[3]))
             return std::nullopt;
         f.Name = parts[1];
         f.Before = parts[2];
@@ -541,7 +537,7 @@ bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string
     record.Start = NowOleDate();
     for (const FileCopy& c : copies) {
         record.Files.push_back({YearOfFolder(DirPart(c.Target)), FileNamePart(c.Target),
-                                FileFingerprint(c.Target), FileFingerprint(c.Source)});
+                                FileFingerprint(c.Target), c.Copy});
     }
     if (const TPrvdKundeBlockObj* before = cmd.ArchiveEntry()) {
         record.HadEntry = true;
@@ -611,13 +607,31 @@ bool TKundeValgCore::DropLocalEntry(const std::string& dataDir, const std::strin
     return true;
 }
 
-std::vector<std::string> TKundeValgCore::CustomerFilesIn(const std::string& root,
-                                                         const std::string& kundeId) const {
-    std::vector<std::string> files = FilesInSubfolders(root, kundeId + ".*");
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const std::string& f) { return YearOfFolder(DirPart(f)) < 0; }),
-                files.end());
-    return files;
+bool TKundeValgCore::CustomerFilesIn(const std::string& root, const std::string& kundeId,
+                                     const std::string& lead, std::vector<std::string>& files) {
+    files.clear();
+    // The year folders alone: what lies in any other folder is never moved, so a folder there
+    // that cannot be read stops nothing.
+    std::vector<std::string> folders;
+    ListingFailure failure = SubFolders(root, folders);
+    for (const std::string& folder : folders) {
+        if (failure.Failed()) break;
+        const std::string path = AddBackSlash(root) + folder;
+        if (YearOfFolder(path) >= 0)
+            failure = FindFiles(path, kundeId + ".*", false, files, false, true);
+    }
+    if (failure.Failed()) {
+        files.clear();
+        ShowListingFailure(lead, failure);
+        return false;
+    }
+    files.erase(std::remove_if(files.begin(), files.end(), IsLockFile), files.end());
+    return true;
+}
+
+void TKundeValgCore::ShowListingFailure(const std::string& lead, const ListingFailure& failure) {
+    ShowCommandText(lead + " " + FolderUnreadableText(failure) + "\rIntet er ændret.",
+                    TMsgDlgType::mtError);
 }
 
 std::string TKundeValgCore::ArchiveTwin(const std::string& localFile) const {

@@ -11,7 +11,9 @@
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
+#include "app/core/fingerprint.h"
 #include "store/prvd/kundelist.h"
+#include "store/util/sysutil.h"
 
 namespace lyro::app {
 
@@ -61,8 +63,10 @@ void ForgetFile(const std::string& path);
 // Makes a folder with its parents; whether it is there afterwards.
 bool MakeFolder(const std::string& folder);
 // The customer's files of a mask in the direct subfolders of root, full paths, lock files left
-// out.
-std::vector<std::string> FilesInSubfolders(const std::string& root, const std::string& mask);
+// out, added to files; a folder that cannot be listed is never taken for an empty one (the
+// failure names it).
+ListingFailure FilesInSubfolders(const std::string& root, const std::string& mask,
+                                 std::vector<std::string>& files);
 // Who holds a lock, for a message: as the lock file names the holder, else "en anden bruger".
 std::string HolderName(const std::string& holder);
 // Whether two files hold the same bytes (a missing file is never the same).
@@ -96,11 +100,6 @@ class FileLocks {
 // Reads a small regular file whole into text without waiting on it: false when it is missing,
 // is no regular file (a pipe, a folder), is larger than maxSize or cannot be read.
 bool ReadSmallFile(const std::string& path, std::size_t maxSize, std::string& text);
-
-// What a file held when a command looked at it, for comparing later: "-" when there was no
-// file, "?" when it could not be read, else its size and a hash of its bytes.
-std::string FileFingerprint(const std::string& path);
-inline constexpr const char* kNoFile = "-";
 
 // The identity of a data folder: a random name the program keeps in a small file of the folder
 // (made once, atomically), so a folder is known by what it holds and not by its path alone
@@ -181,11 +180,22 @@ struct SettledMark {
     bool FinishedOwnFetch = false;
 };
 
-// A file a command copies and where to.
+// A file a command copies and where to, with what the copy brings (its fingerprint, once the
+// copy is prepared).
 struct FileCopy {
     std::string Source;
     std::string Target;
+    std::string Copy;
 };
+
+// The copies of a command, each prepared (PreparedCopy) before the command's mark: copies[i]'s
+// Copy becomes its fingerprint. Empty, or the first failure's sentence (no file is changed).
+std::string PrepareCopies(std::vector<FileCopy>& copies, std::vector<PreparedCopy>& prepared);
+
+// The checked copy of a file whose command's record says what the copy brings (c.Copy): empty
+// when the target holds it, else why not in one Danish sentence: the copy's failure, or a source
+// that changed after the record was written (the target is then left as it was).
+std::string CopyAsRecorded(const FileCopy& c);
 
 // One list command on one customer, from its lock to its end: the locks it holds (the
 // command's own and every customer file's), the archive list as it read it, what the settling

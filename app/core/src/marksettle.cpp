@@ -51,7 +51,7 @@ std::string SeenText(const std::vector<std::string>& files) {
     return files.empty() ? "ingen kundefil af kunden" : "kunden rettet " + FileTimeText(files);
 }
 
-// The archive's files that differ from the copy of the same year and name under localRoot:
+// The archive's files that differ from a copy of the same year and name under localRoot:
 // each must give way should the customer be archived from there, and nothing proves it
 // superseded.
 std::vector<std::string> DifferingArchiveFiles(const std::vector<std::string>& archiveFiles,
@@ -59,9 +59,9 @@ std::vector<std::string> DifferingArchiveFiles(const std::vector<std::string>& a
     std::vector<std::string> differing;
     for (const std::string& file : archiveFiles) {
         const int year = YearOfFolder(DirPart(file));
-        if (FileFingerprint(file) !=
-            FileFingerprint(InYearFolder(localRoot, year, FileNamePart(file))))
-            differing.push_back(file);
+        const std::string local =
+            FileFingerprint(InYearFolder(localRoot, year, FileNamePart(file)));
+        if (local != kNoFile && FileFingerprint(file) != local) differing.push_back(file);
     }
     return differing;
 }
@@ -76,6 +76,13 @@ std::vector<std::string> KeptNames(const std::vector<std::string>& files, double
 std::string AlsoKeptText(const std::vector<std::string>& files, double when) {
     return files.empty() ? std::string()
                          : ", og gemmes også som " + JoinedNames(KeptNames(files, when));
+}
+
+// The message's start when a folder the settling looks in cannot be listed.
+std::string UnsettledLead(const std::string& kundeId) {
+    return "Kunde ID " + kundeId +
+           " står som optaget af en arkivering eller hentning, som ikke blev færdig, og den kan "
+           "ikke afsluttes nu.";
 }
 
 }  // namespace
@@ -113,12 +120,19 @@ SettledMark TKundeValgCore::SettleMark(ListCommand& cmd) {
 
 SettledMark TKundeValgCore::SettleRecorded(ListCommand& cmd, const ListCommandRecord& r,
                                            TPrvdKundeBlockObj& entry) {
+    SettledMark s;
     // Deciding from a folder that is not provably the command's own (missing, unreadable, a
     // copy or restore, another PC's folder under the same path) could lose what the command's
     // own folder holds.
     if (!FolderOfRecord(r, r.DataDir)) return SettleUnproved(cmd, r, entry);
-    std::vector<std::string> seen = CustomerFilesIn(r.DataDir, cmd.KundeId);
-    for (const std::string& f : CustomerFilesIn(args_.ArchiveDir, cmd.KundeId)) seen.push_back(f);
+    // Nothing is decided from a folder that cannot be listed.
+    std::vector<std::string> seen, archived;
+    if (!CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), seen) ||
+        !CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archived)) {
+        s.Ok = false;
+        return s;
+    }
+    seen.insert(seen.end(), archived.begin(), archived.end());
     for (const RecordFile& f : r.Files) seen.push_back(InYearFolder(r.DataDir, f.Year, f.Name));
     SweepCutOffCopies(seen, {r.DataDir, args_.ArchiveDir});
     const bool sameFolder = FolderOfRecord(r, args_.DataDir);
@@ -131,8 +145,10 @@ SettledMark TKundeValgCore::SettleUnproved(ListCommand& cmd, const ListCommandRe
                                            TPrvdKundeBlockObj& entry) {
     SettledMark s;
     s.Ok = false;
-    const std::vector<std::string> archiveFiles = CustomerFilesIn(args_.ArchiveDir, cmd.KundeId);
-    const std::vector<std::string> localFiles = CustomerFilesIn(args_.DataDir, cmd.KundeId);
+    std::vector<std::string> archiveFiles, localFiles;
+    if (!CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archiveFiles) ||
+        !CustomerFilesIn(args_.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), localFiles))
+        return s;
     const double now = NowOleDate();
     const std::vector<std::string> keep = localFiles.empty()
                                               ? std::vector<std::string>()
@@ -180,8 +196,10 @@ SettledMark TKundeValgCore::SettleInDoubt(ListCommand& cmd, const ListCommandRec
                                           const std::vector<std::string>& doubtful) {
     SettledMark s;
     s.Ok = false;
-    const std::vector<std::string> archiveFiles = CustomerFilesIn(args_.ArchiveDir, cmd.KundeId);
-    const std::vector<std::string> localFiles = CustomerFilesIn(r.DataDir, cmd.KundeId);
+    std::vector<std::string> archiveFiles, localFiles;
+    if (!CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archiveFiles) ||
+        !CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), localFiles))
+        return s;
     const double now = NowOleDate();
     const std::vector<std::string> keep = DifferingArchiveFiles(archiveFiles, r.DataDir);
     const int answer =
@@ -214,19 +232,13 @@ bool TKundeValgCore::MakeFetchCopies(ListCommand& cmd, const ListCommandRecord& 
             ShowQuestion(kQFetchOpenElsewhere, {cmd.KundeId, HolderName(LockHolderOf(lockName))});
             return false;
         }
-        std::string failure;
         if (!MakeFolder(DirPart(target))) {
             ShowError(kErrMakeFolder, DirPart(target));
             return false;
         }
-        try {
-            if (CopyNamedFile(DirPart(InYearFolder(args_.ArchiveDir, f->Year, f->Name)),
-                              DirPart(target), f->Name, f->Name) != 1)
-                failure = target;
-        } catch (const std::exception& ex) {
-            failure = ex.what();
-        }
-        if (!failure.empty() || FileFingerprint(target) != f->Copy) {
+        const std::string failure =
+            CopyAsRecorded({InYearFolder(args_.ArchiveDir, f->Year, f->Name), target, f->Copy});
+        if (!failure.empty()) {
             ShowError(kErrCopy, failure);
             return false;
         }
@@ -322,7 +334,12 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
         if (FileFingerprint(InYearFolder(args_.ArchiveDir, f.Year, f.Name)) != f.Copy)
             allCopied = false;
     }
-    for (const std::string& file : CustomerFilesIn(r.DataDir, cmd.KundeId)) {
+    std::vector<std::string> listed;
+    if (!CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), listed)) {
+        s.Ok = false;
+        return s;
+    }
+    for (const std::string& file : listed) {
         const std::string key = SameFolderKey(file);
         if (std::none_of(present.begin(), present.end(),
                          [&](const std::string& p) { return SameFolderKey(p) == key; })) {
@@ -396,8 +413,12 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
 
 SettledMark TKundeValgCore::SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockObj& entry) {
     SettledMark s;
-    const std::vector<std::string> localFiles = CustomerFilesIn(args_.DataDir, cmd.KundeId);
-    const std::vector<std::string> archiveFiles = CustomerFilesIn(args_.ArchiveDir, cmd.KundeId);
+    std::vector<std::string> localFiles, archiveFiles;
+    if (!CustomerFilesIn(args_.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), localFiles) ||
+        !CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archiveFiles)) {
+        s.Ok = false;
+        return s;
+    }
     std::vector<std::string> seen = localFiles;
     seen.insert(seen.end(), archiveFiles.begin(), archiveFiles.end());
     SweepCutOffCopies(seen, {args_.DataDir, args_.ArchiveDir});

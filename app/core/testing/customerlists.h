@@ -96,7 +96,8 @@ inline app::CustomerListArgs ListArgs(const std::filesystem::path& data,
 // Another user holding a list file (an exclusive lock of a descriptor of its own, or with
 // reader a shared one: a reader that stalls) until the waits of this process have spent holdMs.
 // For its lifetime it is the installed sleeper and clock: the waits take no real time, and the
-// clock moves on with them. total is what they spent.
+// clock moves on with them. total is what they slept, elapsed the time that passed meanwhile:
+// each sleep and overrunMs more (a busy machine that wakes a sleeper late).
 class ListHeldByAnotherUser : public Sleeper {
   public:
     ListHeldByAnotherUser(const std::string& path, long holdMs, bool reader = false)
@@ -113,14 +114,18 @@ class ListHeldByAnotherUser : public Sleeper {
 
     void SleepMs(int ms) override {
         total += ms;
-        clock_.AdvanceSeconds(ms / 1000.0);
+        elapsed += ms + overrunMs;
+        clock_.AdvanceSeconds((ms + overrunMs) / 1000.0);
         if (total >= holdMs_) LetGo();
     }
+    long long SteadyMs() const override { return elapsed; }
     void LetGo() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
     long total = 0;
+    long long elapsed = 0;
+    int overrunMs = 0;
 
   private:
     long holdMs_;

@@ -7,6 +7,7 @@
 // held by another user and writes that fail.
 #include "app/core/customerarchive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,6 +27,7 @@
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
+#include "app/core/fingerprint.h"
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/otherprogram.h"
@@ -646,6 +648,92 @@ TEST_F(ArchiveTest, AListHeldByAnotherUserStopsACommandWithOneBox) {
     }
 }
 
+// Beside another user's reader that stalls on a list, each list command waits once, about 5 s in
+// all, then says the list is busy: its steps share one budget, and a wait spends the time that
+// passes. Here each poll takes 2 ms more than it sleeps (a busy machine): counting the sleeps
+// alone, the writes would wait twice as long. (A rebuild writes its list whole, beside the
+// reader, and waits for nobody.)
+TEST_F(ArchiveTest, BesideAStalledReaderEveryListCommandWaitsOnce) {
+    struct Row {
+        const char* name;
+        bool holdArchive;
+        int mode;
+        std::function<void(TKundeValgCore&)> act;
+        // The archive entry's mark before the command ("-": no archive entry or files).
+        const char* mark;
+        bool unchanged;
+    };
+    const auto click = [](int tag) {
+        return [tag](TKundeValgCore& c) { c.miHandleKundeClick(tag, 0); };
+    };
+    // An archive and a fetch meet the local list after their copies: they leave their mark for
+    // the next command to finish; every other command changes nothing.
+    const std::vector<Row> rows = {
+        {"archive, local list", false, kLocalList, click(kTagArchive), "ABC", false},
+        {"archive over the own copy, archive list", true, kLocalList, click(kTagArchive), "ABC",
+         true},
+        {"archive of a new customer, archive list", true, kLocalList, click(kTagArchive), "-",
+         true},
+        {"fetch, archive list", true, kArchiveList, click(kTagFetch), "", true},
+        {"fetch, local list", false, kArchiveList, click(kTagFetch), "", false},
+        {"release, archive list", true, kArchiveList, click(kTagRelease), "ABC", true},
+        {"delete, local list", false, kLocalList, click(kTagDelete), "", true},
+        {"delete, archive list", true, kArchiveList, click(kTagDelete), "", true},
+    };
+    dialog.Choice = kDeleteAllYears;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("stalled ") + r.name);
+        const bool archived = std::string(r.mark) != "-";
+        const bool local = r.mode == kLocalList || r.holdArchive == false;
+        if (local) lyro::testing::MakeMasterFile(Data() / "2009" / "12345.9D1", "Hansen");
+        WriteList(LocalList(), One(Entry(local ? "12345" : "11111", "Hansen")));
+        if (archived) {
+            lyro::testing::MakeMasterFile(Archive() / "2009" / "12345.9D1", "Hansen");
+            WriteList(ArchiveList(), One(Entry("12345", "Hansen", r.mark)));
+        } else {
+            WriteList(ArchiveList(), One(Entry("11111", "Jensen")));
+        }
+        if (r.mode == kArchiveList && !r.holdArchive) fs::remove(Data() / "2009" / "12345.9D1");
+        // The lists and the customer files, each by its fingerprint.
+        const auto snapshot = [&] {
+            std::string all;
+            for (const auto& e : fs::recursive_directory_iterator(Base()))
+                if (e.is_regular_file() && e.path().filename() != "DATAOMR.ID")
+                    all += e.path().string() + " " + FileFingerprint(e.path().string()) + "\n";
+            return all;
+        };
+        auto core = Core("ABC", r.mode);
+        const std::string before = snapshot();
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes, mrYes});
+        long slept = 0;
+        long long passed = 0;
+        {
+            lyro::testing::ListHeldByAnotherUser other(r.holdArchive ? ArchiveList() : LocalList(),
+                                                       600000, true);
+            other.overrunMs = 2;
+            RunUserAction([&] { r.act(*core); });
+            slept = other.total;
+            passed = other.elapsed;
+        }
+        ui.Answers.clear();
+        EXPECT_LE(passed, kPrvdLockWaitMs + 50);
+        EXPECT_GE(passed, kPrvdLockWaitMs - 50);
+        EXPECT_LE(slept, kPrvdLockWaitMs / 2 + 50);
+        ASSERT_FALSE(ui.Messages.empty()) << passed;
+        EXPECT_NE(ui.Messages.back().Text.find(kKundeListInUseText), std::string::npos)
+            << ui.Messages.back().Text;
+        if (r.unchanged) {
+            EXPECT_EQ(snapshot(), before);
+        } else {
+            auto a = ReadBack(ArchiveList(), "12345");
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->OptOpr, "@@@");
+        }
+    }
+}
+
 // A copy that fails half-way (failing archive) puts the archive mark back and leaves the old
 // archive copy whole, with no temp file beside it.
 TEST_F(ArchiveTest, FailedArchivePutsTheMarkBack) {
@@ -900,7 +988,7 @@ class CutOffTest : public ArchiveTest {
         std::vector<std::string> lines;
         std::istringstream in(Read(record));
         for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (lines.size() < 6 || lines[0] != "LISTEKOMMANDO 3" || lines[4].empty() ||
+        if (lines.size() < 6 || lines[0] != "LISTEKOMMANDO 4" || lines[4].empty() ||
             !fs::exists(lines[3]))
             return;
         lines[5] = FolderProof(lines[3]);
@@ -1889,6 +1977,113 @@ TEST_F(ArchiveTest, ArchiveAndFetchRefuseACustomerWithoutFiles) {
     EXPECT_FALSE(fs::exists(Archive() / "2009" / "11111.MRK"));
 }
 
+// File calls whose listing of one folder fails with an input-output error, as a disk or a share
+// would (the folder itself opens and its files can be read).
+class FolderListingFails : public FileOps {
+  public:
+    DIR* OpenDir(const char* path) override {
+        if (!Folder.empty() && TrimDirName(path) == TrimDirName(Folder)) {
+            errno = EIO;
+            return nullptr;
+        }
+        return FileOps::OpenDir(path);
+    }
+    std::string Folder;
+};
+
+// A folder whose listing fails is never a folder without files: each list command, the rebuild
+// and the open name the folder and the cause and change nothing. Before, the archive skipped the
+// check of who holds the customer and archived an old local copy over another user's claim, the
+// archive's Slet removed the entry ("Datafil ... er ikke fundet"), the archive's rebuild dropped
+// a fetch claim, the local rebuild dropped the customer, the fetch said there was no customer
+// file, and the open said the customer was deleted.
+TEST_F(ArchiveTest, AFolderThatCannotBeListedIsNeverTakenForAnEmptyOne) {
+    struct Row {
+        const char* name;
+        int mode;
+        const char* mark;  // the archive entry's mark
+        std::function<void(TKundeValgCore&)> act;
+        bool archiveYear;  // the folder that fails: the archive's 2009 (else the data folder's)
+        bool root;         // the archive folder or the data folder itself instead
+        std::string lead;
+        std::string end;
+    };
+    const auto click = [](int tag) {
+        return [tag](TKundeValgCore& c) { c.miHandleKundeClick(tag, 0); };
+    };
+    const auto rebuild = [](TKundeValgCore& c) { c.RebuildList(); };
+    const std::string unchanged = "\rIntet er ændret.";
+    const std::string listUnchanged = "\rKundelisten er ikke ændret.";
+    const std::vector<Row> rows = {
+        {"archive beside another user's claim, the archive's year folder", kLocalList, "XYZ",
+         click(kTagArchive), true, false, "Kunde ID 12345 kan ikke arkiveres.", unchanged},
+        {"archive beside another user's claim, the archive folder", kLocalList, "XYZ",
+         click(kTagArchive), true, true, "Kunde ID 12345 kan ikke arkiveres.", unchanged},
+        {"archive, the data folder's year folder", kLocalList, "ABC", click(kTagArchive), false,
+         false, "Kunde ID 12345 kan ikke arkiveres.", unchanged},
+        {"fetch", kArchiveList, "", click(kTagFetch), true, false,
+         "Kunde ID 12345 kan ikke hentes.", unchanged},
+        {"delete in the archive", kArchiveList, "", click(kTagDelete), true, false,
+         "Kunde ID 12345 kan ikke slettes.", unchanged},
+        {"delete locally", kLocalList, "ABC", click(kTagDelete), false, false,
+         "Kunde ID 12345 kan ikke slettes.", unchanged},
+        {"rebuild of the archive list beside a fetch claim", kArchiveList, "XYZ", rebuild, true,
+         false, "Kundelisten %s kan ikke genopbygges.", listUnchanged},
+        {"rebuild of the local list", kLocalList, "ABC", rebuild, false, false,
+         "Kundelisten %s kan ikke genopbygges.", listUnchanged},
+        {"open", kLocalList, "ABC", [](TKundeValgCore& c) { EXPECT_FALSE(c.OkClicked(0)); }, false,
+         false, "Kunde 12345 kan ikke åbnes.", ""},
+        {"a mark without a record settled", kArchiveList, "@@@", click(kTagRelease), true, false,
+         "Kunde ID 12345 står som optaget af en arkivering eller hentning, som ikke blev færdig, "
+         "og den kan ikke afsluttes nu.",
+         unchanged},
+    };
+    dialog.Choice = kDeleteAllYears;
+    const std::string cause = "fordi " + IoCodeText(kIoReadFault) + ".";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("unlisted ") + r.name);
+        lyro::testing::MakeMasterFile(Data() / "2009" / "12345.9D1", "Hansen");
+        lyro::testing::MakeMasterFile(Archive() / "2009" / "12345.9D1", "Hansen");
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", r.mark)));
+        const auto snapshot = [&] {
+            std::string all;
+            for (const auto& e : fs::recursive_directory_iterator(Base()))
+                if (e.is_regular_file() && e.path().filename() != "DATAOMR.ID")
+                    all += e.path().string() + " " + FileFingerprint(e.path().string()) + "\n";
+            return all;
+        };
+        const std::string before = snapshot();
+        auto core = Core("ABC", r.mode);
+        FolderListingFails ops;
+        const fs::path root = r.archiveYear ? Archive() : Data();
+        ops.Folder = (r.root ? root : root / "2009").string();
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes, mrYes});
+        {
+            ScopedFileOps install(ops);
+            r.act(*core);
+        }
+        ui.Answers.clear();
+        ASSERT_FALSE(ui.Messages.empty());
+        const std::string text = ui.Messages.back().Text;
+        // A rebuild names its list.
+        const std::string lead =
+            FillQuestion(r.lead, {r.mode == kArchiveList ? ArchiveList() : LocalList()});
+        EXPECT_EQ(text.rfind(lead, 0), 0u) << text;
+        EXPECT_NE(text.find("Mappen " + ops.Folder + " kan ikke læses, " + cause + r.end),
+                  std::string::npos)
+            << text;
+        for (const auto& m : ui.Messages) {
+            EXPECT_EQ(m.Text.find("ikke fundet"), std::string::npos) << m.Text;
+            EXPECT_EQ(m.Text.find("ikke findes nogen kundefil"), std::string::npos) << m.Text;
+            EXPECT_EQ(m.Text.find("slettet"), std::string::npos) << m.Text;
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 // A list that the system cannot read (an input-output error) is named as such, with its cause:
 // not as busy ("opdateres af en anden bruger") nor as read-only; and an input-output error at
 // the first open of a customer's lock file that passes does not end a fetch without a word.
@@ -2074,11 +2269,47 @@ class SettleTest : public CutOffTest {
             for (const std::string& line : lines) other += line + "\n";
             Write(record, other);
         }
+        if (kind == "previous edition" || kind == "previous prints") {
+            // The record as the previous edition wrote it (its head, fingerprints of its 64-bit
+            // FNV-1a hash of each file as it lies now), or this edition's head over such
+            // fingerprints: neither can be compared with a fingerprint of this edition.
+            std::vector<std::string> lines;
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            if (kind == "previous edition" && !lines.empty()) lines[0] = "LISTEKOMMANDO 2";
+            const fs::path base = record.parent_path().parent_path();
+            for (std::string& line : lines) {
+                const std::size_t tab = line.find('\t');
+                if (tab == std::string::npos) continue;
+                const std::string year = line.substr(0, tab);
+                const std::string name = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+                const std::string print = FnvPrint(base / year / name);
+                line = year + "\t" + name + "\t" + print + "\t" + print;
+            }
+            std::string old;
+            for (const std::string& line : lines) old += line + "\n";
+            Write(record, old);
+        }
         if (kind == "fifo") {
             ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
         }
         if (kind == "folder") fs::create_directories(record / "inde");
         if (kind == "too large") Write(record, text + std::string(1 << 17, 'x'));
+    }
+    // A file's fingerprint as the previous edition took it: "-", or the size and a 64-bit
+    // FNV-1a hash of the bytes.
+    static std::string FnvPrint(const fs::path& file) {
+        if (!fs::exists(file)) return "-";
+        std::uint64_t hash = 1469598103934665603ULL;
+        const std::string bytes = Read(file);
+        for (const unsigned char c : bytes) {
+            hash ^= c;
+            hash *= 1099511628211ULL;
+        }
+        char text[48];
+        std::snprintf(text, sizeof text, "%zu:%016llx", bytes.size(),
+                      static_cast<unsigned long long>(hash));
+        return text;
     }
     // A command on customer 12345 by number (whether or not a list shows it), every question
     // answered alike.
@@ -2498,7 +2729,9 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
 
 // A fetch whose copies landed, its mark standing, E2E's edit saved; then the record beside the
 // mark's lock removed, emptied, cut, garbled, of another start time, a pipe, a folder, too
-// large, or a mark that never had one (another edition's, without a time). No command blocks
+// large, or a mark that never had one (another edition's, without a time), or written by the
+// previous edition (its fingerprints of another hash, which this one cannot compare, under its
+// own head or under this one's). No command blocks
 // or frees by itself: every user's command asks, naming the copies it sees, and the default
 // keeps the mark and every copy. Nej is the user's explicit choice: the asking user takes the
 // customer over as fetched when its folder holds a copy, else the entry is freed; no copy is
@@ -2524,7 +2757,7 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
     };
     int asked = 0;
     for (const char* kind : {"removed", "empty", "cut", "garbled", "other start", "fifo", "folder",
-                             "too large", "no time"}) {
+                             "too large", "no time", "previous edition", "previous prints"}) {
         for (const User user : {User{"E2E", false}, User{"XYZ", false}, User{"BBB", true}}) {
             for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
                 for (const int answer : {mrYes, mrNo}) {

@@ -1,12 +1,14 @@
 // The checked copy as the fetch, the archive and a new run number use it: a target that is a
 // symbolic link stays one, the opens of one copy wait once and then name who holds the file, a
 // failure is one Danish sentence with its cause in words, and a copy for a new file never
-// replaces one that is there.
+// replaces one that is there. A file's fingerprint, and the prepared copy that takes its
+// fingerprint from the bytes it copies and changes nothing until it is placed.
 #include "app/core/filecopy.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,11 +18,13 @@
 #include <vector>
 
 #include "app/core/custfile.h"
+#include "app/core/fingerprint.h"
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/otherprogram.h"
 #include "store/prvd/prvdstream.h"
 #include "store/testing/countingops.h"
+#include "store/testing/tempdir.h"
 #include "store/util/exception.h"
 #include "store/util/fileops.h"
 #include "store/util/fileshare.h"
@@ -194,6 +198,84 @@ TEST_F(CopyFileTest, ACopyForANewFileNeverReplacesOne) {
     out = CheckedCopy(source, fresh, CopyTarget::NewOnly);
     EXPECT_TRUE(out.Copied);
     EXPECT_EQ(Read(fresh), Read(source));
+}
+
+// A fingerprint says "-" for no file and "?" for one that cannot be read (no regular file, a
+// read error), else the size and the XXH3 128-bit hash of the bytes: a changed byte that keeps
+// the length changes it, the same bytes anywhere give the same one.
+TEST(Fingerprint, TellsWhatAFileHolds) {
+    const lyro::testing::TempDir dir;
+    const fs::path root = dir.Path();
+    const std::string empty = dir.Write("empty", "");
+    const std::string abc = dir.Write("abc", "abc");
+    const std::string abd = dir.Write("abd", "abd");
+    const std::string abc2 = dir.Write("abc2", "abc");
+    ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+    fs::create_directories(root / "folder");
+    struct Row {
+        const char* name;
+        std::string path;
+        std::string print;
+    };
+    // The hash of no bytes is xxHash's published XXH3 128-bit value of the empty input.
+    const Row rows[] = {
+        {"missing", (root / "missing").string(), kNoFile},
+        {"under a file", abc + "/x", kNoFile},
+        {"a folder", (root / "folder").string(), kUnreadableFile},
+        {"a pipe (read without waiting)", (root / "fifo").string(), kUnreadableFile},
+        {"empty", empty, "0:99aa06d3014798d86001c324468d497f"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FileFingerprint(r.path), r.print);
+        EXPECT_TRUE(IsFingerprintText(r.print));
+    }
+    EXPECT_EQ(FileFingerprint(abc).substr(0, 2), "3:");
+    EXPECT_NE(FileFingerprint(abc), FileFingerprint(abd));
+    EXPECT_EQ(FileFingerprint(abc), FileFingerprint(abc2));
+    // A read error is "?", never "no file".
+    struct EioAtOpen : FileOps {
+        int Open(const char*, int, mode_t) override {
+            errno = EIO;
+            return -1;
+        }
+    } eio;
+    {
+        ScopedFileOps install(eio);
+        EXPECT_EQ(FileFingerprint(abc), kUnreadableFile);
+    }
+    // What another edition wrote (a 64-bit hash), or anything else, is no fingerprint of these.
+    for (const char* other :
+         {"3:e71fa2190541574b", "3:99AA06D3014798D86001C324468D497F", "",
+          ":99aa06d3014798d86001c324468d497f", "x:99aa06d3014798d86001c324468d497f"})
+        EXPECT_FALSE(IsFingerprintText(other)) << other;
+}
+
+// A prepared copy lies checked in its temp with the fingerprint of what it copied and leaves the
+// target as it was until it is placed; dropped unplaced, it leaves nothing behind. The plain
+// checked copy takes no fingerprint.
+TEST_F(CopyFileTest, APreparedCopyChangesNothingUntilPlaced) {
+    const std::string print = FileFingerprint(source);
+    {
+        PreparedCopy copy;
+        const CopyOutcome ready = copy.Prepare(source, target);
+        ASSERT_TRUE(ready.Copied) << ready.Cause;
+        EXPECT_EQ(ready.Fingerprint, print);
+        EXPECT_EQ(Read(target), "gammel");
+        EXPECT_EQ(Names(Root() / "data" / "2009").size(), 2u);  // the target and the temp
+    }
+    EXPECT_EQ(Names(Root() / "data" / "2009"), (std::vector<std::string>{"12345.9D1"}));
+    EXPECT_EQ(Read(target), "gammel");
+
+    PreparedCopy copy;
+    ASSERT_TRUE(copy.Prepare(source, target).Copied);
+    const CopyOutcome placed = copy.Place();
+    ASSERT_TRUE(placed.Copied) << placed.Cause;
+    EXPECT_EQ(placed.Fingerprint, print);
+    EXPECT_EQ(FileFingerprint(target), print);
+    EXPECT_EQ(Names(Root() / "data" / "2009"), (std::vector<std::string>{"12345.9D1"}));
+
+    EXPECT_EQ(CheckedCopy(source, target).Fingerprint, "");
 }
 
 }  // namespace

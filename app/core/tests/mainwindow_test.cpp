@@ -1107,7 +1107,8 @@ TEST_F(MainCoreTest, AnOpenOfAFileItsUserMayNotReadNamesTheCause) {
 
 // Another user holding the customer file: an exclusive flock of an open of its own, until the
 // object is destroyed or the program's waits have slept releaseAfterMs (-1: never). It stands
-// in for the sleeper, so the waits cost no time and are counted.
+// in for the sleeper, so the waits cost no time and are counted (its steady time is what they
+// slept).
 class BusyFile : public Sleeper {
   public:
     BusyFile(const std::string& path, int releaseAfterMs)
@@ -1121,6 +1122,7 @@ class BusyFile : public Sleeper {
         sleptMs_ += ms;
         if (releaseAfterMs_ >= 0 && sleptMs_ >= releaseAfterMs_) Release();
     }
+    long long SteadyMs() const override { return sleptMs_; }
     bool Held() const { return held_; }
     long SleptMs() const { return sleptMs_; }
 
@@ -1193,7 +1195,7 @@ TEST_F(MainCoreTest, AGemWhileAnotherUserHoldsTheFileWaitsOnceThenSavesOrNamesTh
 
 // Other users holding files: each its own open with an exclusive flock, the customer file until
 // the program's waits have slept releaseAfterMs, the others until the object goes. It stands in
-// for the sleeper, so the waits cost no time and are counted.
+// for the sleeper, so the waits cost no time and are counted (its steady time is what they slept).
 class BusyFiles : public Sleeper {
   public:
     BusyFiles(const std::string& customerFile, int releaseAfterMs,
@@ -1214,6 +1216,7 @@ class BusyFiles : public Sleeper {
             fds_.front() = -1;
         }
     }
+    long long SteadyMs() const override { return sleptMs_; }
     bool Held() const { return held_; }
     long SleptMs() const { return sleptMs_; }
 

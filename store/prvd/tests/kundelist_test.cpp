@@ -312,6 +312,7 @@ class ClockSleeper : public Sleeper {
         total += ms;
         clock_.AdvanceSeconds(ms / 1000.0);
     }
+    long long SteadyMs() const override { return total; }
     long total = 0;
 
   private:

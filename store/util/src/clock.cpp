@@ -68,6 +68,16 @@ double NowOleDate() {
     return CurrentClock().Now();
 }
 
+long long Sleeper::SteadyMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+long long SteadyMs() {
+    return CurrentSleeper().SteadyMs();
+}
+
 Sleeper& CurrentSleeper() {
     Sleeper* installed = InstalledPort<Sleeper>();
     return installed ? *installed : g_threadSleeper;

@@ -1,14 +1,16 @@
 #include "store/util/src/dirsearch.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 #include "store/util/danish.h"
+#include "store/util/fileops.h"
 #include "store/util/strutil.h"
 
 namespace lyro::detail {
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,28 +29,51 @@ bool MaskMatches(std::string_view name, std::string_view mask) {
     return MatchWildcard(UpperStr(name), UpperStr(mask));
 }
 
-std::vector<std::string> MatchingEntries(const std::string& dir, std::string_view mask,
-                                         std::size_t limit) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    const fs::path base = dir.empty() ? fs::path(".") : fs::path(dir);
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (MaskMatches(name, mask)) names.push_back(std::move(name));
+int ReadFolder(const std::string& dir, std::vector<FolderEntry>& entries) {
+    const std::string base = dir.empty() ? std::string(".") : dir;
+    DIR* folder = Fs().OpenDir(base.c_str());
+    if (folder == nullptr) return errno != 0 ? errno : EIO;
+    int err = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(folder);
+        if (d == nullptr) {
+            err = errno;
+            break;
+        }
+        const std::string name = d->d_name;
+        if (name == "." || name == "..") continue;
+        bool isFolder = d->d_type == DT_DIR;
+        if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
+            struct stat st {};
+            isFolder = ::stat((base + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.push_back({name, isFolder});
     }
+    ::closedir(folder);
+    return err;
+}
+
+std::vector<std::string> MatchingEntries(const std::string& dir, std::string_view mask,
+                                         std::size_t limit, int* err) {
+    std::vector<FolderEntry> entries;
+    const int failed = ReadFolder(dir, entries);
+    if (err != nullptr) *err = failed;
+    std::vector<std::string> names;
+    for (FolderEntry& e : entries)
+        if (MaskMatches(e.Name, mask)) names.push_back(std::move(e.Name));
     names = Sorted(std::move(names));
     if (limit != 0 && names.size() > limit) names.resize(limit);
     return names;
 }
 
-std::vector<std::string> SubDirectories(const std::string& dir) {
+std::vector<std::string> SubDirectories(const std::string& dir, int* err) {
+    std::vector<FolderEntry> entries;
+    const int failed = ReadFolder(dir, entries);
+    if (err != nullptr) *err = failed;
     std::vector<std::string> names;
-    std::error_code ec;
-    const fs::path base = dir.empty() ? fs::path(".") : fs::path(dir);
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code sec;
-        if (it->is_directory(sec)) names.push_back(it->path().filename().string());
-    }
+    for (FolderEntry& e : entries)
+        if (e.Folder) names.push_back(std::move(e.Name));
     return Sorted(std::move(names));
 }
 

@@ -73,6 +73,10 @@ int MakeFolders(const std::string& folder) {
     return err;
 }
 
+DIR* FileOps::OpenDir(const char* path) {
+    return ::opendir(path);
+}
+
 FileOps& Fs() {
     return *g_installed;
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 
 #include "store/util/clock.h"
 #include "store/util/exception.h"
@@ -137,32 +136,27 @@ bool OnlyReadersHold(int fd) {
     return true;
 }
 
-// What a waiting open has spent of its budget. A writer counts the polls it slept; a reader
-// counts the time that passed, and at least the polls (a test's sleeper may not really sleep),
-// so a reader's wait ends at its deadline however long each poll and each open take.
+// What a waiting open has spent of its budget: the time that passed (on the sleeper's steady
+// clock), and at least the polls it slept. A reader and a writer alike: a poll that takes longer
+// than its sleep (a busy machine wakes a sleeper late, each look at the file takes its time) is
+// counted whole, so the wait ends at its deadline and the steps of an action together wait no
+// longer than its budget, however long each poll and each open take.
 class WaitBudget {
   public:
-    WaitBudget(int& waitMs, bool byClock)
-        : waitMs_(waitMs), byClock_(byClock), last_(std::chrono::steady_clock::now()) {}
+    explicit WaitBudget(int& waitMs) : waitMs_(waitMs), last_(SteadyMs()) {}
     bool Spent() const { return waitMs_ <= 0; }
     void Poll(int stepMs) {
         const int step = std::min(waitMs_, stepMs);
         SleepMs(step);
-        int spent = step;
-        if (byClock_) {
-            const auto now = std::chrono::steady_clock::now();
-            const auto passed =
-                std::chrono::duration_cast<std::chrono::milliseconds>(now - last_).count();
-            last_ = now;
-            spent = static_cast<int>(std::clamp<long long>(passed, step, waitMs_));
-        }
-        waitMs_ -= spent;
+        const long long now = SteadyMs();
+        const long long passed = now - last_;
+        last_ = now;
+        waitMs_ -= static_cast<int>(std::clamp<long long>(passed, step, waitMs_));
     }
 
   private:
     int& waitMs_;
-    bool byClock_;
-    std::chrono::steady_clock::time_point last_;
+    long long last_;
 };
 
 // The polling open of ResetFileWaiting: an input-output code (0 ok) and the descriptor.
@@ -173,7 +167,7 @@ class WaitBudget {
 // writer that saves nonstop, however long each save holds the file, leaves a reader gaps.
 int OpenWaiting(const std::string& path, int flags, int lockOp, int& waitMs, int& fdOut) {
     const bool reader = lockOp == LOCK_SH;
-    WaitBudget budget(waitMs, reader);
+    WaitBudget budget(waitMs);
     // The name renamed over: open it anew, for as long as the budget lasts (a hundred times
     // without one).
     for (int again = 0; again < 100 || (reader && !budget.Spent()); ++again) {

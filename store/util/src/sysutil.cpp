@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "store/util/iocode.h"
 #include "store/util/notifier.h"
 #include "store/util/paths.h"
 #include "store/util/src/dirsearch.h"
@@ -155,14 +157,33 @@ void RestoreErrorMode(int& saved) {
     saved = 0;
 }
 
-void FindFiles(std::string_view dir, std::string_view mask, bool stopAtFirst,
-               std::vector<std::string>& list, bool inSubDirs, bool fullPath) {
-    if (stopAtFirst && !list.empty()) return;
+namespace {
+
+// The failure of a listing that gave err (0, or a missing folder: none).
+ListingFailure ListingFailed(std::string_view shown, int err) {
+    ListingFailure failure;
+    if (err == 0 || err == ENOENT || err == ENOTDIR) return failure;
+    failure.Folder = TrimDirName(std::string(shown));
+    failure.Code = IoCodeFromErrno(err);
+    return failure;
+}
+
+}  // namespace
+
+ListingFailure FindFiles(std::string_view dir, std::string_view mask, bool stopAtFirst,
+                         std::vector<std::string>& list, bool inSubDirs, bool fullPath) {
+    if (stopAtFirst && !list.empty()) return {};
     const std::string base = dir.empty() ? std::string() : ResolvePath(dir);
     const std::string shown = DirPrefix(dir);
+    // Whether the search ends: at the first entry, or at a folder that cannot be listed.
+    ListingFailure failure;
     auto addFrom = [&](const std::string& searchDir, const std::string& prefix) {
-        for (const std::string& name :
-             detail::MatchingEntries(searchDir, mask, stopAtFirst ? 1 : 0)) {
+        int err = 0;
+        const std::vector<std::string> names =
+            detail::MatchingEntries(searchDir, mask, stopAtFirst ? 1 : 0, &err);
+        failure = ListingFailed(prefix, err);
+        if (failure.Failed()) return true;
+        for (const std::string& name : names) {
             list.push_back(fullPath ? prefix + name : name);
             if (stopAtFirst) return true;
         }
@@ -170,12 +191,22 @@ void FindFiles(std::string_view dir, std::string_view mask, bool stopAtFirst,
     };
     if (!inSubDirs) {
         addFrom(base, shown);
-        return;
+        return failure;
     }
-    for (const std::string& sub : detail::SubDirectories(base)) {
+    int err = 0;
+    const std::vector<std::string> subs = detail::SubDirectories(base, &err);
+    if (const ListingFailure top = ListingFailed(shown, err); top.Failed()) return top;
+    for (const std::string& sub : subs) {
         const std::string prefix = DirPrefix(shown + sub);
-        if (addFrom(JoinPath(base.empty() ? "." : base, sub), prefix)) return;
+        if (addFrom(JoinPath(base.empty() ? "." : base, sub), prefix)) break;
     }
+    return failure;
+}
+
+ListingFailure SubFolders(std::string_view dir, std::vector<std::string>& names) {
+    int err = 0;
+    names = detail::SubDirectories(dir.empty() ? std::string() : ResolvePath(dir), &err);
+    return ListingFailed(DirPrefix(dir), err);
 }
 
 std::string ShortPathName(std::string_view path) {

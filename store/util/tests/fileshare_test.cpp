@@ -78,22 +78,28 @@ class Holder {
     bool released_ = false;
 };
 
-// A sleeper that moves a fixed clock on instead of waiting, and counts its calls.
+// A sleeper that moves a fixed clock on instead of waiting, and counts its calls. Its steady
+// time moves with its sleeps, and by overrunMs more at each (a busy machine that wakes a sleeper
+// late).
 class TickingSleeper : public Sleeper {
   public:
     explicit TickingSleeper(FixedClock& clock) : clock_(clock) {}
     void SleepMs(int ms) override {
         ++calls;
         totalMs += ms;
+        steadyMs_ += ms + overrunMs;
         clock_.AdvanceSeconds(ms / 1000.0);
         if (onSleep) onSleep(calls);
     }
+    long long SteadyMs() const override { return steadyMs_; }
     int calls = 0;
     long totalMs = 0;
+    int overrunMs = 0;
     std::function<void(int)> onSleep;
 
   private:
     FixedClock& clock_;
+    long long steadyMs_ = 0;
 };
 
 class SharedOpen : public ::testing::Test {
@@ -370,6 +376,40 @@ TEST_F(SharedOpen, AWriterWaitingForReadersPollsAsOftenAsAReader) {
     EXPECT_EQ(sleeper_.calls, 3);
     EXPECT_LE(sleeper_.totalMs, 3 * 5);
     EXPECT_EQ(waitMs, 5000 - sleeper_.totalMs);
+}
+
+// A poll that takes longer than its sleep (a busy machine wakes the sleeper late) counts whole,
+// for a writer as for a reader: the wait ends at its deadline in the time that passed, not after
+// its budget in sleeps alone. The opens of an action spend its budget the same way.
+TEST_F(SharedOpen, AWaitEndsAtItsDeadlineWhenPollsTakeLongerThanTheirSleep) {
+    const std::string path = dir_.Write("1234.9D9", "old");
+    Holder holder(path, LOCK_EX);
+    ASSERT_TRUE(holder.Locked());
+    UntypedFile f(path);
+    sleeper_.overrunMs = 50;
+    int waitMs = 300;
+    EXPECT_FALSE(ResetFileWaiting(f, 1, 11, waitMs));  // a writer behind a writer: 50 ms polls
+    EXPECT_EQ(waitMs, 0);
+    EXPECT_EQ(sleeper_.calls, 3);
+    EXPECT_EQ(sleeper_.totalMs, 150);
+
+    Holder reader(dir_.Write("1234.9D8", "old"), LOCK_SH);  // a writer behind a reader: 2 ms
+    ASSERT_TRUE(reader.Locked());
+    UntypedFile g(dir_.File("1234.9D8"));
+    sleeper_.calls = 0;
+    sleeper_.totalMs = 0;
+    sleeper_.overrunMs = 2;
+    {
+        const ActionLockWait action(5000);
+        int own = 5000;
+        EXPECT_FALSE(ResetFileWaiting(g, 1, 11, own));
+        EXPECT_EQ(action.LeftMs(), 0);
+        // Each poll slept 2 ms and took 4: the action waited 5 s, half of it asleep.
+        EXPECT_EQ(sleeper_.totalMs, 2500);
+        int again = 5000;
+        EXPECT_FALSE(ResetFileWaiting(f, 1, 0, again));  // a reader: no wait is left
+        EXPECT_EQ(sleeper_.totalMs, 2500);
+    }
 }
 
 // The opens of one user action share one budget: each waits for what the earlier ones left, an

@@ -1,10 +1,13 @@
 #include "store/util/sysutil.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "store/testing/tempdir.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
 #include "store/util/notifier.h"
 #include "store/util/src/fstypes.h"
 #include "store/util/strutil.h"
@@ -150,8 +153,69 @@ TEST(SysUtil, FindFiles) {
     EXPECT_EQ(list, (std::vector<std::string>{"forrige", "c.txt"}));
 
     list.clear();
-    FindFiles(dir / "mangler", "*", false, list, true, false);
+    EXPECT_FALSE(FindFiles(dir / "mangler", "*", false, list, true, false).Failed());
     EXPECT_TRUE(list.empty());
+}
+
+// A folder that cannot be listed (here its open fails as a disk or a share would) is no empty
+// folder: the search stops and names it with its cause; a folder that is not there is empty.
+TEST(SysUtil, FindFilesNamesAFolderItCannotList) {
+    testing::TempDir dir;
+    dir.Write("2008/x.9D1");
+    dir.Write("2009/y.9D1");
+    dir.Write("z.9D1");
+    struct FailingFolder : FileOps {
+        std::string folder;
+        int err = EIO;
+        DIR* OpenDir(const char* path) override {
+            if (TrimDirName(path) == TrimDirName(folder)) {
+                errno = err;
+                return nullptr;
+            }
+            return FileOps::OpenDir(path);
+        }
+    } ops;
+    ScopedFileOps install(ops);
+    struct Row {
+        const char* name;
+        std::string failing;
+        int err;
+        bool inSubDirs;
+        std::string failedFolder;
+        int code;
+        std::vector<std::string> found;
+    };
+    const Row rows[] = {
+        {"a year folder, I/O error",
+         dir / "2009",
+         EIO,
+         true,
+         dir / "2009",
+         kIoReadFault,
+         {dir / "2008/x.9D1"}},
+        {"a year folder, no access", dir / "2008", EACCES, true, dir / "2008", kIoAccessDenied, {}},
+        {"the folder itself, sub-folders", dir.Path(), EIO, true, dir.Path(), kIoReadFault, {}},
+        {"the folder itself", dir.Path(), EIO, false, dir.Path(), kIoReadFault, {}},
+        {"gone meanwhile", dir / "2009", ENOENT, true, "", 0, {dir / "2008/x.9D1"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ops.folder = r.failing;
+        ops.err = r.err;
+        std::vector<std::string> list;
+        const ListingFailure failure =
+            FindFiles(dir.Path(), "*.9D1", false, list, r.inSubDirs, true);
+        EXPECT_EQ(failure.Failed(), r.code != 0);
+        EXPECT_EQ(failure.Folder, r.failedFolder);
+        EXPECT_EQ(failure.Code, r.code);
+        EXPECT_EQ(list, r.found);
+        std::vector<std::string> subs;
+        const ListingFailure top = SubFolders(dir.Path(), subs);
+        EXPECT_EQ(top.Failed(), r.code != 0 && r.failing == dir.Path());
+        if (!top.Failed()) {
+            EXPECT_EQ(subs, (std::vector<std::string>{"2008", "2009"}));
+        }
+    }
 }
 
 TEST(SysUtil, VersionsAndPlatform) {

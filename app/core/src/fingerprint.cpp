@@ -1,0 +1,92 @@
+// File fingerprints: the size and the XXH3 128-bit hash of a file's bytes.
+#include "app/core/fingerprint.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xxhash.h>
+// On x86-64 the library chooses the widest vector unit the processor has (AVX2, AVX-512)
+// when the hash runs.
+#if defined(__x86_64__) && __has_include(<xxh_x86dispatch.h>)
+#include <xxh_x86dispatch.h>
+#endif
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "store/util/fileops.h"
+
+namespace lyro::app {
+
+namespace {
+
+constexpr std::size_t kHexDigits = 32;
+constexpr std::size_t kReadBlock = 256 * 1024;
+
+bool IsLowerHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+}  // namespace
+
+Fingerprint::Fingerprint() : state_(XXH3_createState()) {
+    if (state_ == nullptr) throw std::bad_alloc();
+    XXH3_128bits_reset(state_);
+}
+
+Fingerprint::~Fingerprint() {
+    XXH3_freeState(state_);
+}
+
+void Fingerprint::Add(const void* bytes, std::size_t count) {
+    XXH3_128bits_update(state_, bytes, count);
+    size_ += count;
+}
+
+std::string Fingerprint::Text() const {
+    const XXH128_hash_t hash = XXH3_128bits_digest(state_);
+    char text[64];
+    std::snprintf(text, sizeof text, "%llu:%016llx%016llx", static_cast<unsigned long long>(size_),
+                  static_cast<unsigned long long>(hash.high64),
+                  static_cast<unsigned long long>(hash.low64));
+    return text;
+}
+
+std::string FileFingerprint(const std::string& path) {
+    const int fd = Fs().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kNoFile : kUnreadableFile;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return kUnreadableFile;
+    Fingerprint print;
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kReadBlock]);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer.get(), kReadBlock, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return kUnreadableFile;
+        if (n == 0) break;
+        print.Add(buffer.get(), static_cast<std::size_t>(n));
+        at += n;
+    }
+    return print.Text();
+}
+
+bool IsFingerprintText(const std::string& text) {
+    if (text == kNoFile || text == kUnreadableFile) return true;
+    const std::size_t colon = text.find(':');
+    if (colon == 0 || colon == std::string::npos || text.size() != colon + 1 + kHexDigits)
+        return false;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    for (std::size_t i = colon + 1; i < text.size(); ++i)
+        if (!IsLowerHex(text[i])) return false;
+    return true;
+}
+
+}  // namespace lyro::app
