@@ -25,6 +25,7 @@ class TLockHandle;
 struct FileCopy;
 struct ListCommand;
 struct ListCommandRecord;
+struct RecordFile;
 struct SettledMark;
 
 // The progress dialog a rebuild of the archive list shows while it checks the entries. With
@@ -330,8 +331,37 @@ class TKundeValgCore {
     // (refused, the claim left, when that folder cannot be proved from here). A mark without a
     // usable record is shown to the user (SettleUnknownMark).
     SettledMark SettleMark(ListCommand& cmd);
-    // A fetch is finished for the fetcher when a copy landed (the copies that did not land are
-    // made), undone when none did.
+    // The settling of a mark whose record is at hand (read back, or the live command's own
+    // when it fails after its mark stood): one decision for a command that died and one that
+    // failed.
+    SettledMark SettleRecorded(ListCommand& cmd, const ListCommandRecord& r,
+                               TPrvdKundeBlockObj& entry);
+    // A command that fails after its mark stood leaves its outcome to the settling of its own
+    // record, as the next command would settle it had it died there.
+    void SettleFailedCommand(ListCommand& cmd);
+    // A record whose data folder cannot be proved from here: the box names what is seen and
+    // what the command's folder may hold; its default keeps the mark. Nej: the customer is the
+    // asking user's as fetched when that user's folder holds a copy (the archive's differing
+    // copies kept beside them), else freed in the archive, the command's folder's copy left
+    // out of it (named).
+    SettledMark SettleUnproved(ListCommand& cmd, const ListCommandRecord& r,
+                               TPrvdKundeBlockObj& entry);
+    // A fetch whose local files the record cannot tell apart (changed where a file was before,
+    // or unreadable): the box names them; its default keeps the mark. Nej: the claim stays with
+    // the fetcher over the folder as it is, nothing overwritten, the archive's differing copies
+    // kept beside them.
+    SettledMark SettleInDoubt(ListCommand& cmd, const ListCommandRecord& r,
+                              TPrvdKundeBlockObj& entry, const std::vector<std::string>& doubtful);
+    // Makes a fetch's copies of the files (each under its lock, checked against the record);
+    // false after the message.
+    bool MakeFetchCopies(ListCommand& cmd, const ListCommandRecord& r,
+                         const std::vector<const RecordFile*>& files);
+    // Keeps each file beside itself under its dated name (KeptName) for the moment when; false
+    // after error 40 naming the copy that could not be made.
+    bool KeepArchiveCopies(const std::vector<std::string>& files, double when);
+    // A fetch is finished for the fetcher when a copy landed over a file the folder held or
+    // every copy landed (the copies that did not land are made); undone when nothing of the
+    // folder was replaced and some copy is missing; in doubt when a file cannot be told apart.
     SettledMark SettleFetch(ListCommand& cmd, const ListCommandRecord& r, TPrvdKundeBlockObj& entry,
                             bool mine);
     // An archive is finished when every copy is whole and no local file changed after the
@@ -340,8 +370,8 @@ class TKundeValgCore {
     SettledMark SettleArchive(ListCommand& cmd, const ListCommandRecord& r,
                               TPrvdKundeBlockObj& entry, bool sameFolder);
     // The question naming the copies seen from here, their times and the mark's; its default
-    // keeps the mark. No: a customer with local files becomes the user's as fetched, one
-    // without is freed; every copy stays.
+    // keeps the mark. No: the customer becomes the user's as fetched, with the user's local
+    // copy when there is one (the archive's differing copies kept beside them); never freed.
     SettledMark SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockObj& entry);
     // Lists the entry in the local list of a data folder with the mark optOpr at optDato,
     // unless it is listed there; false after the message.

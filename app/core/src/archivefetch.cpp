@@ -9,6 +9,7 @@
 
 #include "app/core/filecopy.h"
 #include "app/core/src/listcommand.h"
+#include "store/util/clock.h"
 #include "store/util/fileops.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
@@ -103,30 +104,21 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     // The copies are made and checked beside their targets before the mark, which notes what
     // each brings; a copy that fails there changes nothing.
     std::vector<FileCopy> copies;
-    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file), {}});
+    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file), {}, {}});
     std::vector<PreparedCopy> prepared;
     if (const std::string failure = PrepareCopies(copies, prepared); !failure.empty()) {
         ShowError(kErrCopy, failure);
         return;
     }
     if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e, copies)) return;
-    std::vector<std::string> copied;
     std::string failure;
-    for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i) {
-        const CopyOutcome placed = prepared[i].Place();
-        if (placed.Copied)
-            copied.push_back(copies[i].Source);
-        else
-            failure = placed.Cause;
-    }
+    for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i)
+        failure = prepared[i].Place().Cause;
     if (!failure.empty()) {
-        // Stopped after the mark: the entry as it was, and the copies made where the archive
-        // had none of the customer.
+        // Stopped after the mark: settled from its record as a dead archive would be (the
+        // copies it made where the archive had none go, the entry as it was).
         ShowError(kErrCopy, failure);
-        if (!cmd.Before) {
-            for (const std::string& file : copied) EraseFile(ArchiveTwin(file));
-        }
-        CloseMark(cmd, cmd.Before.get());
+        SettleFailedCommand(cmd);
         return;
     }
 
@@ -140,9 +132,14 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         }
         ForgetFile(file);
     }
+    if (!allGone) {
+        // A file that stays may be worked on: the settling keeps the claim with this user.
+        SettleFailedCommand(cmd);
+        return;
+    }
     // The local entry goes only with its files. A list that cannot be written keeps the mark and
     // its record: the next command finishes the move.
-    if (allGone && !DeleteEntry(list_, localListPath_, kundeId) && !list_.ErrorText.empty()) {
+    if (!DeleteEntry(list_, localListPath_, kundeId) && !list_.ErrorText.empty()) {
         ShowError(kErrLocalWrite, list_.ErrorText);
         return;
     }
@@ -219,18 +216,39 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         std::error_code ec;
         return fs::exists(fs::path(t), ec);
     });
-    if (exists && ShowQuestion(kQOverwriteLocal, {kundeId}) != mrYes) return;
-
-    // Every copy made and checked beside its target before the mark: one that fails there
-    // changes nothing.
     std::vector<FileCopy> fetched;
     for (const Copy& c : copies)
         fetched.push_back(
-            {AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name, {}});
+            {AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name, {}, {}});
+    // A local copy the fetch replaces is kept beside itself unless it is the archive's own
+    // bytes: nothing proves it superseded. The question names where.
+    const double now = NowOleDate();
+    std::vector<std::string> keep, kept;
+    for (FileCopy& f : fetched) {
+        f.Before = FileFingerprint(f.Target);
+        if (f.Before != kNoFile && f.Before != FileFingerprint(f.Source)) {
+            keep.push_back(f.Target);
+            kept.push_back(KeptName(f.Target, now));
+        }
+    }
+    if (exists) {
+        const std::string also =
+            kept.empty() ? std::string()
+                         : "\rDen lokale udgave gemmes også som " + JoinedNames(kept) + ".";
+        if (ShowQuestion(kQOverwriteLocal, {kundeId, also}) != mrYes) return;
+    }
+    // Every copy made and checked beside its target before the mark: one that fails there
+    // changes nothing.
     std::vector<PreparedCopy> prepared;
     if (const std::string failure = PrepareCopies(fetched, prepared); !failure.empty()) {
         ShowError(kErrCopy, failure);
         return;
+    }
+    for (const std::string& file : keep) {
+        if (KeepBeside(file, now).empty()) {
+            ShowError(kErrCopy, KeptName(file, now));
+            return;
+        }
     }
     if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
     // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
@@ -238,8 +256,10 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i)
         failure = prepared[i].Place().Cause;
     if (!failure.empty()) {
+        // Settled from its record as a dead fetch would be: undone where nothing of the folder
+        // was replaced, else finished.
         ShowError(kErrCopy, failure);
-        CloseMark(cmd, cmd.Before.get());
+        SettleFailedCommand(cmd);
         return;
     }
     // The local list follows the files before the mark is replaced: a command cut off in

@@ -47,6 +47,22 @@ const ArchiveQuestion kQuestions[] = {
      "nåede.\rArkivet har %s.\rDit dataområde %s har %s.\rSkal kunden blive stående som "
      "optaget? Så bevares alle udgaver, og intet ændres. Vælger du Nej, %s",
      TMsgDlgType::mtConfirmation, mbYesNo},
+    {kQMarkUnproved,
+     "Kunde ID %s blev ikke færdig med at blive %s af %s (mærket er sat %s), og dennes "
+     "dataområde %s kan ikke nås herfra eller kan ikke bevises at være det samme (det kan være "
+     "flyttet, kopieret, genskabt eller ligge på en anden pc).\rArkivet har %s.\rDit dataområde "
+     "%s har %s.\rSkal kunden blive stående som optaget? Så bevares alle udgaver, og intet "
+     "ændres; %s kan afslutte det fra sit eget dataområde. Vælger du Nej, %s",
+     TMsgDlgType::mtConfirmation, mbYesNo},
+    {kQMarkInDoubt,
+     "Kunde ID %s blev ikke færdig med at blive hentet af %s (mærket er sat %s), og det kan ikke "
+     "ses, om %s er den hentede udgave rettet bagefter eller en anden udgave (filen var der før "
+     "hentningen, eller den kan ikke læses).\rArkivet har %s.\rDataområdet %s har %s.\rSkal "
+     "kunden blive stående som optaget? Så bevares alle udgaver, og intet ændres. Vælger du "
+     "Nej, står kunden som hentet af %s med udgaven i dataområdet (filer, som mangler dér, "
+     "hentes), intet overskrives, og "
+     "arkivets udgave bevares i arkivet%s.",
+     TMsgDlgType::mtConfirmation, mbYesNo},
     {kQCommandBusy,
      "Kunde ID %s er optaget af %s, som er i gang med at arkivere, hente eller slette kunden."
      "\rPrøv igen om lidt.",
@@ -59,7 +75,7 @@ const ArchiveQuestion kQuestions[] = {
      "Kunde ID %s er åbnet af %s og kan derfor ikke arkiveres.\rKundens filer er ikke ændret.",
      TMsgDlgType::mtWarning, mbOK},
     {kQOverwriteLocal,
-     "Kunde ID %s findes i forvejen i den lokale kundeliste - ønskes kunden overskrevet?",
+     "Kunde ID %s findes i forvejen i den lokale kundeliste - ønskes kunden overskrevet?%s",
      TMsgDlgType::mtInformation, mbYesNo},
     {kQDeleteAll,
      "Ønsker du at slette kunde \"%s\"?\r(Dette vil slette kundefilen for alle år i LY:Zira og "

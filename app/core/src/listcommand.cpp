@@ -82,8 +82,10 @@ bool MakeFolder(const std::string& folder) {
 }
 
 namespace {
+// A lock file, or the record a command keeps beside its lock: no customer file.
 bool IsLockFile(const std::string& path) {
-    return UpperStr(FileExtPart(path)) == "LCK";
+    const std::string ext = UpperStr(FileExtPart(path));
+    return ext == "LCK" || ext == "MRK";
 }
 }  // namespace
 
@@ -143,6 +145,13 @@ std::string ListOfDataDir(const std::string& dataDir) {
 
 std::string SameFolderKey(const std::string& folder) {
     return ResolvePath(TrimTrailingBackslash(folder));
+}
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " og " : ", ") + names[i];
+    return text;
 }
 
 std::string FileTimeText(const std::vector<std::string>& files) {
@@ -246,8 +255,10 @@ std::string EnsureDataFolderId(const std::string& dataDir) {
     std::string id = ReadDataFolderId(dataDir);
     if (!id.empty()) return id;
     const std::string path = ResolvePath(DataFolderIdFile(dataDir));
-    std::error_code ec;
-    if (fs::exists(path, ec) || ec) return {};  // there, but not readable: never replaced
+    // There but not readable: never replaced. Read once more first: another program may have
+    // put its identity in place since the first read.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return ReadDataFolderId(dataDir);
     // Made whole and put in place only while the name is free: two programs making it at once
     // end with one identity, the loser's read back.
     const std::string text = kFolderIdHead + NewFolderId() + "\n";
@@ -259,6 +270,38 @@ std::string EnsureDataFolderId(const std::string& dataDir) {
     if (placed != 0 && placed != EEXIST) return {};
     if (placed == 0) commit.SyncFolder();
     return ReadDataFolderId(dataDir);
+}
+
+std::string DataFolderProof(const std::string& dataDir) {
+    struct stat folder {};
+    struct stat id {};
+    if (::stat(ResolvePath(TrimTrailingBackslash(dataDir)).c_str(), &folder) != 0 ||
+        !S_ISDIR(folder.st_mode) ||
+        ::lstat(ResolvePath(DataFolderIdFile(dataDir)).c_str(), &id) != 0 || !S_ISREG(id.st_mode))
+        return {};
+    return std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino) + ":" +
+           std::to_string(id.st_dev) + ":" + std::to_string(id.st_ino);
+}
+
+std::string KeptName(const std::string& file, double when) {
+    const std::string base = AddBackSlash(DirPart(file)) + "." + FileNamePart(file) + "." +
+                             FormatOleDate("yyyymmdd-hhnnss", when) + ".bevaret";
+    // A copy of the same moment is never replaced: the same bytes are kept there already,
+    // other bytes get a name of their own.
+    const std::string bytes = FileFingerprint(ResolvePath(file));
+    for (int n = 1; n < 100; ++n) {
+        const std::string kept = n == 1 ? base : base + "." + std::to_string(n);
+        const std::string there = FileFingerprint(kept);
+        if (there == kNoFile || (there == bytes && bytes != "?")) return kept;
+    }
+    return base;
+}
+
+std::string KeepBeside(const std::string& file, double when) {
+    const std::string kept = KeptName(file, when);
+    if (FileFingerprint(kept) != kNoFile) return kept;  // the same bytes, kept already
+    const CopyOutcome copied = CheckedCopy(ResolvePath(file), kept, CopyTarget::NewOnly);
+    return copied.Copied ? kept : std::string();
 }
 
 // --- The record beside the command's lock ---
@@ -283,9 +326,11 @@ bool ParseRecordNumber(const std::string& text, double& v) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
-bool ParseRecordCount(const std::string& text, std::size_t& v) {
-    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
+// A year folder's year, 1980 to 2100.
+bool ParseRecordYear(const std::string& text, int& year) {
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), year);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && year >= 1980 &&
+           year <= 2100;
 }
 
 std::vector<std::string> SplitAt(const std::string& text, char separator) {
@@ -304,46 +349,56 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 
 std::string ListCommandRecordText(const ListCommandRecord& r) {
     std::string text = std::string(kRecordHead) + "\n" + r.Command + "\n" + r.Operator + "\n" +
-                       r.DataDir + "\n" + r.FolderId + "\n" + RecordNumber(r.Start) + "\n" +
-                       (r.HadEntry ? "1" : "0") + "\n" + r.OptOprBefore + "\n" +
-                       RecordNumber(r.OptDatoBefore) + "\n" + std::to_string(r.Files.size()) + "\n";
+                       r.DataDir + "\n" + r.FolderId + "\n" + r.FolderProof + "\n" +
+                       RecordNumber(r.Start) + "\n" + (r.HadEntry ? "1" : "0") + "\n" +
+                       r.OptOprBefore + "\n" + RecordNumber(r.OptDatoBefore) + "\n" +
+                       std::to_string(r.Files.size()) + "\n";
     for (const RecordFile& f : r.Files)
         text += std::to_string(f.Year) + "\t" + f.Name + "\t" + f.Before + "\t" + f.Copy + "\n";
     return text + "SLUT\n";
 }
 
 std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) {
+    // Each check below is one of its own: none stands in for another.
     std::string text;
-    if (!ReadSmallFile(path, kRecordMaxSize, text) || text.empty() || text.back() != '\n')
+    const std::string end = "\nSLUT\n";
+    if (!ReadSmallFile(path, kRecordMaxSize, text) || text.size() < end.size() ||
+        text.compare(text.size() - end.size(), end.size(), end) != 0)
         return std::nullopt;
-    text.pop_back();
+    text.resize(text.size() - end.size());
     const std::vector<std::string> lines = SplitAt(text, '\n');
-    constexpr std::size_t kFixed = 10;
-    std::size_t count = 0;
-    if (lines.size() < kFixed + 1 || lines[0] != kRecordHead || lines.back() != "SLUT" ||
-        lines[1].size() != 1 || (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch) ||
-        !ParseRecordCount(lines[9], count) || lines.size() != kFixed + count + 1)
+    constexpr std::size_t kFixed = 11;
+    if (lines.size() < kFixed || lines[0] != kRecordHead || lines[1].size() != 1 ||
+        (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch) ||
+        lines[10] != std::to_string(lines.size() - kFixed))
         return std::nullopt;
+    const std::size_t count = lines.size() - kFixed;
     ListCommandRecord r;
     r.Command = lines[1][0];
     r.Operator = lines[2];
     r.DataDir = lines[3];
     r.FolderId = lines[4];
-    r.HadEntry = lines[6] == "1";
-    r.OptOprBefore = lines[7];
-    if (!IsFolderId(r.FolderId) || r.DataDir.empty() || (lines[6] != "1" && lines[6] != "0") ||
-        !ParseRecordNumber(lines[5], r.Start) || !ParseRecordNumber(lines[8], r.OptDatoBefore))
+    r.FolderProof = lines[5];
+    r.HadEntry = lines[7] == "1";
+    r.OptOprBefore = lines[8];
+    // A command without an identity keeps no proof either (it proves nothing then).
+    const bool proof = r.FolderProof.size() >= 7 &&
+                       std::count(r.FolderProof.begin(), r.FolderProof.end(), ':') == 3 &&
+                       std::all_of(r.FolderProof.begin(), r.FolderProof.end(),
+                                   [](char c) { return c == ':' || (c >= '0' && c <= '9'); });
+    const bool identity =
+        r.FolderId.empty() ? r.FolderProof.empty() : IsFolderId(r.FolderId) && proof;
+    if (!identity || r.Operator.empty() || r.DataDir.empty() ||
+        (lines[7] != "1" && lines[7] != "0") || !ParseRecordNumber(lines[6], r.Start) ||
+        !ParseRecordNumber(lines[9], r.OptDatoBefore))
         return std::nullopt;
     for (std::size_t i = 0; i < count; ++i) {
         const std::vector<std::string> parts = SplitAt(lines[kFixed + i], '\t');
         RecordFile f;
-        double year = 0;
-        if (parts.size() != 4 || !ParseRecordNumber(parts[0], year) || year < 1980 || year > 2100 ||
-            parts[1].empty() || parts[1].find('/') != std::string::npos ||
-            parts[1].find('\\') != std::string::npos || !IsFingerprintText(parts[2]) ||
-            !IsFingerprintText(parts[3]))
+        if (parts.size() != 4 || !ParseRecordYear(parts[0], f.Year) || parts[1].empty() ||
+            parts[1].find('/') != std::string::npos || parts[1].find('\\') != std::string::npos ||
+            !IsFingerprintText(parts[2]) || !IsFingerprintText(parts[3]))
             return std::nullopt;
-        f.Year = static_cast<int>(year);
         f.Name = parts[1];
         f.Before = parts[2];
         f.Copy = parts[3];
@@ -371,6 +426,11 @@ void DropListCommandRecord(const std::string& path) {
 // not taken for that command's.
 bool RecordOfMark(const ListCommandRecord& r, const TPrvdKundeBlockObj& mark) {
     return std::fabs(r.Start - mark.OptDato) < 1e-7;
+}
+
+bool FolderOfRecord(const ListCommandRecord& r, const std::string& dataDir) {
+    return !r.FolderId.empty() && DirExists(dataDir) && ReadDataFolderId(dataDir) == r.FolderId &&
+           DataFolderProof(dataDir) == r.FolderProof;
 }
 
 // --- A command's opening and closing ---
@@ -466,23 +526,20 @@ bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string
     record.Command = command;
     record.Operator = OperatorId();
     record.DataDir = args_.DataDir;
+    // A folder whose identity cannot be read or made (a full disk, a file of another kind in
+    // its place) does not stop the command: its record then proves no folder, and should the
+    // command not end, its settling is left to an explicit choice.
     record.FolderId = EnsureDataFolderId(args_.DataDir);
-    if (record.FolderId.empty()) {
-        ShowCommandText("Kunde ID " + cmd.KundeId + " kan ikke " + verb + ", fordi filen " +
-                            DataFolderIdFile(args_.DataDir) +
-                            " ikke kan skrives.\rIntet er ændret.",
-                        TMsgDlgType::mtError);
-        return false;
+    if (!record.FolderId.empty()) {
+        record.FolderProof = DataFolderProof(args_.DataDir);
+        if (record.FolderProof.empty()) record.FolderId.clear();
     }
     record.Start = NowOleDate();
     for (const FileCopy& c : copies) {
         record.Files.push_back({YearOfFolder(DirPart(c.Target)), FileNamePart(c.Target),
-                                FileFingerprint(c.Target), c.Copy});
+                                c.Before.empty() ? FileFingerprint(c.Target) : c.Before, c.Copy});
     }
-    cmd.Before.reset();
     if (const TPrvdKundeBlockObj* before = cmd.ArchiveEntry()) {
-        cmd.Before = std::make_unique<TPrvdKundeBlockObj>();
-        before->AssignTo(*cmd.Before);
         record.HadEntry = true;
         record.OptOprBefore = before->OptOpr;
         record.OptDatoBefore = before->OptDato;

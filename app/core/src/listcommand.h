@@ -4,7 +4,6 @@
 // record a command leaves beside its lock while its mark "@@@" stands, and ListCommand, one
 // command on one customer from its lock to its end. Only the commands' own sources include it.
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +39,8 @@ constexpr int kQUnknownMark = 101;
 constexpr int kQCommandBusy = 131;
 constexpr int kQFetchOpenElsewhere = 141;
 constexpr int kQArchiveOpenElsewhere = 142;
+constexpr int kQMarkUnproved = 102;
+constexpr int kQMarkInDoubt = 103;
 
 constexpr std::size_t kOptOprLength = 10;
 inline constexpr const char* kBusyMark = "@@@";
@@ -74,6 +75,8 @@ bool SameFileBytes(const std::string& a, const std::string& b);
 std::string ListOfDataDir(const std::string& dataDir);
 // The key two spellings of one folder path share.
 std::string SameFolderKey(const std::string& folder);
+// "a, b og c" of names for a box.
+std::string JoinedNames(const std::vector<std::string>& names);
 // "d. dd-mm-yyyy kl. hh:nn" of the newest last change of the files, for a question that names
 // two copies ("ukendt tidspunkt" when none can be read).
 std::string FileTimeText(const std::vector<std::string>& files);
@@ -106,6 +109,17 @@ std::string DataFolderIdFile(const std::string& dataDir);
 std::string ReadDataFolderId(const std::string& dataDir);
 // The folder's identity, made when it has none; "" when it can neither be read nor made.
 std::string EnsureDataFolderId(const std::string& dataDir);
+// Where the folder and its identity file lie on their disk (device and inode of each): a copy
+// of the folder, a restore, or another PC's folder under the same path carries the identity
+// along but lies elsewhere. "" when either cannot be looked at.
+std::string DataFolderProof(const std::string& dataDir);
+
+// A copy that must give way, kept beside it under a hidden dated name that no list, rebuild,
+// open or command takes for a customer file: the name for a moment (an OLE date), the one
+// that already holds the same bytes or else the first free one.
+std::string KeptName(const std::string& file, double when);
+// Copies file to its KeptName; the kept copy's path, "" when it could not be made.
+std::string KeepBeside(const std::string& file, double when);
 
 // One file an archive or a fetch copies: its year folder and name (the same on both sides),
 // what its target held before the command (FileFingerprint) and what the command copies there.
@@ -123,8 +137,11 @@ struct ListCommandRecord {
     char Command = 0;  // kRecordArchive or kRecordFetch
     std::string Operator;
     std::string DataDir;
-    // The data folder's identity (DataFolderIdFile) when the command began.
+    // The data folder's identity (DataFolderIdFile) when the command began ("" when it had
+    // none it could read or make), and where the folder and that file lay (DataFolderProof).
+    // A settler proves the folder only by all of them.
     std::string FolderId;
+    std::string FolderProof;
     double Start = 0;  // the mark's OptDato
     bool HadEntry = false;
     std::string OptOprBefore;
@@ -146,6 +163,9 @@ void DropListCommandRecord(const std::string& path);
 // Whether the record belongs to the mark standing in the list: it was written for a mark
 // started at the same moment.
 bool RecordOfMark(const ListCommandRecord& r, const TPrvdKundeBlockObj& mark);
+// Whether dataDir is provably the very folder the record's command worked in: the identity
+// the command read there, and the folder and the identity file where they lay.
+bool FolderOfRecord(const ListCommandRecord& r, const std::string& dataDir);
 
 // What settling a mark "@@@" whose command is gone did.
 struct SettledMark {
@@ -161,11 +181,13 @@ struct SettledMark {
 };
 
 // A file a command copies and where to, with what the copy brings (its fingerprint, once the
-// copy is prepared).
+// copy is prepared) and, once a command looked, what the target held before (FileFingerprint;
+// empty: not looked at yet).
 struct FileCopy {
     std::string Source;
     std::string Target;
     std::string Copy;
+    std::string Before;
 };
 
 // The copies of a command, each prepared (PreparedCopy) before the command's mark: copies[i]'s
@@ -186,10 +208,8 @@ struct ListCommand {
     FileLocks Locks;
     TPrvdKundeListObj Archive;
     SettledMark Settled;
-    // The record of its own mark (PlaceMark) and the entry the mark replaced (nullptr: the
-    // archive had none).
+    // The record of its own mark (PlaceMark).
     ListCommandRecord Record;
-    std::unique_ptr<TPrvdKundeBlockObj> Before;
     std::string RecordName;
     // The customer's archive entry as read (nullptr: none).
     const TPrvdKundeBlockObj* ArchiveEntry() const {

@@ -1,9 +1,14 @@
-// The settling of a mark "@@@" whose command is gone, for the user who ran it: from the record
-// the command left beside its lock, in the data folder it worked in (known by its identity,
-// not by its path alone), a command whose result is whole is finished, one whose user may have
-// worked on after the mark is finished for that user or keeps the claim with that user, and any
-// other is undone, removing only what the command itself made. A mark without a usable record
-// is settled by the user's explicit choice alone.
+// The settling of a mark "@@@" whose command is gone, or whose command failed after its mark
+// stood: one decision for both, from the record the command left beside its lock. It decides by
+// itself only from proof: in the very data folder the command worked in (its identity, and the
+// folder and identity file where they lay), a command whose result is whole is finished, one
+// that made nothing the user could have worked on is undone (removing only what it made
+// itself), and one whose user has provably worked on after the mark is finished for that user.
+// What the record cannot tell apart, a folder it cannot prove, and a mark without a usable
+// record are in doubt: the claim stays, and the box offers an explicit way out whose default
+// changes nothing and which keeps every version it can see (a copy that must give way is kept
+// beside itself, dated).
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -44,7 +49,63 @@ std::string UnsettledLead(const std::string& kundeId) {
            "ikke afsluttes nu.";
 }
 
+std::string MarkTimeText(double ole) {
+    return ole > 0 ? "d. " + OptDateText(ole) + " kl. " + OptTimeText(ole) : "ukendt tidspunkt";
+}
+
+// What a folder shows of the customer, for a box.
+std::string SeenText(const std::vector<std::string>& files) {
+    return files.empty() ? "ingen kundefil af kunden" : "kunden rettet " + FileTimeText(files);
+}
+
+// The archive's files that differ from the copy of the same year and name under localRoot:
+// each must give way should the customer be archived from there, and nothing proves it
+// superseded.
+std::vector<std::string> DifferingArchiveFiles(const std::vector<std::string>& archiveFiles,
+                                               const std::string& localRoot) {
+    std::vector<std::string> differing;
+    for (const std::string& file : archiveFiles) {
+        const int year = YearOfFolder(DirPart(file));
+        if (FileFingerprint(file) !=
+            FileFingerprint(InYearFolder(localRoot, year, FileNamePart(file))))
+            differing.push_back(file);
+    }
+    return differing;
+}
+
+std::vector<std::string> KeptNames(const std::vector<std::string>& files, double when) {
+    std::vector<std::string> names;
+    for (const std::string& f : files) names.push_back(KeptName(f, when));
+    return names;
+}
+
+// ", og gemmes også som ..." of the kept copies a choice makes ("" for none).
+std::string AlsoKeptText(const std::vector<std::string>& files, double when) {
+    return files.empty() ? std::string()
+                         : ", og gemmes også som " + JoinedNames(KeptNames(files, when));
+}
+
 }  // namespace
+
+bool TKundeValgCore::KeepArchiveCopies(const std::vector<std::string>& files, double when) {
+    for (const std::string& f : files) {
+        if (KeepBeside(f, when).empty()) {
+            ShowError(kErrCopy, KeptName(f, when));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TKundeValgCore::SettleFailedCommand(ListCommand& cmd) {
+    // The list as it is now: the mark this command placed, settled as a dead one would be.
+    if (!ReadArchiveList(cmd.Archive)) return;
+    const TPrvdKundeBlockObj* mark = cmd.ArchiveEntry();
+    if (!mark || MarkOf(*mark) != kBusyMark || !RecordOfMark(cmd.Record, *mark)) return;
+    TPrvdKundeBlockObj entry;
+    mark->AssignTo(entry);
+    SettleRecorded(cmd, cmd.Record, entry);
+}
 
 SettledMark TKundeValgCore::SettleMark(ListCommand& cmd) {
     SettledMark s;
@@ -54,82 +115,192 @@ SettledMark TKundeValgCore::SettleMark(ListCommand& cmd) {
     mark->AssignTo(entry);
     const std::optional<ListCommandRecord> record = ReadListCommandRecord(cmd.RecordName);
     if (!record || !RecordOfMark(*record, entry)) return SettleUnknownMark(cmd, entry);
-    const ListCommandRecord& r = *record;
-    const bool archiving = r.Command == kRecordArchive;
-    if (!DirExists(r.DataDir) || ReadDataFolderId(r.DataDir) != r.FolderId) {
-        // The command worked in a data folder this user cannot see: missing, unreadable, or
-        // another folder under the same path (another PC's disk, a share not mounted). Deciding
-        // from it would lose what the command's own folder holds.
-        ShowCommandText("Kunde ID " + cmd.KundeId + " blev ikke færdig med at blive " +
-                        (archiving ? "arkiveret" : "hentet") + " af " + r.Operator +
-                        ", og dennes dataområde " + r.DataDir +
-                        " kan ikke nås herfra.\rKunden er ikke ændret. " + r.Operator +
-                        " kan afslutte det ved at prøve igen.");
-        s.Ok = false;
-        return s;
-    }
+    return SettleRecorded(cmd, *record, entry);
+}
+
+SettledMark TKundeValgCore::SettleRecorded(ListCommand& cmd, const ListCommandRecord& r,
+                                           TPrvdKundeBlockObj& entry) {
+    // Deciding from a folder that is not provably the command's own (missing, unreadable, a
+    // copy or restore, another PC's folder under the same path) could lose what the command's
+    // own folder holds.
+    if (!FolderOfRecord(r, r.DataDir)) return SettleUnproved(cmd, r, entry);
     // Nothing is decided from a folder that cannot be listed.
     std::vector<std::string> seen, archived;
     if (!CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), seen) ||
         !CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archived)) {
+        SettledMark s;
         s.Ok = false;
         return s;
     }
     seen.insert(seen.end(), archived.begin(), archived.end());
     for (const RecordFile& f : r.Files) seen.push_back(InYearFolder(r.DataDir, f.Year, f.Name));
     SweepCutOffCopies(seen, {r.DataDir, args_.ArchiveDir});
-    const bool sameFolder = ReadDataFolderId(args_.DataDir) == r.FolderId;
-    return archiving
+    const bool sameFolder = FolderOfRecord(r, args_.DataDir);
+    return r.Command == kRecordArchive
                ? SettleArchive(cmd, r, entry, sameFolder)
                : SettleFetch(cmd, r, entry, sameFolder && DanishUpper(r.Operator) == OperatorId());
+}
+
+SettledMark TKundeValgCore::SettleUnproved(ListCommand& cmd, const ListCommandRecord& r,
+                                           TPrvdKundeBlockObj& entry) {
+    SettledMark s;
+    s.Ok = false;
+    std::vector<std::string> archiveFiles, localFiles;
+    if (!CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archiveFiles) ||
+        !CustomerFilesIn(args_.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), localFiles))
+        return s;
+    const double now = NowOleDate();
+    const std::vector<std::string> keep = localFiles.empty()
+                                              ? std::vector<std::string>()
+                                              : DifferingArchiveFiles(archiveFiles, args_.DataDir);
+    const std::string behind = "Den udgave, " + r.Operator + " måtte have i dataområdet " +
+                               r.DataDir +
+                               ", bliver ikke ændret, men hører ikke længere til kunden.";
+    std::string choice;
+    if (!localFiles.empty()) {
+        choice =
+            "står kunden som hentet af dig med udgaven i dit dataområde, og arkivets udgave "
+            "bevares i arkivet" +
+            AlsoKeptText(keep, now) + ". " + behind;
+    } else if (!archiveFiles.empty() || r.HadEntry) {
+        choice = "frigives kunden i arkivet med arkivets udgave. " + behind;
+    } else {
+        choice =
+            "fjernes kunden fra arkivlisten, for arkivet har ingen kundefil af kunden. " + behind;
+    }
+    const int answer = ShowQuestion(
+        kQMarkUnproved, {cmd.KundeId, r.Command == kRecordArchive ? "arkiveret" : "hentet",
+                         r.Operator, MarkTimeText(r.Start), r.DataDir, SeenText(archiveFiles),
+                         args_.DataDir, SeenText(localFiles), r.Operator, choice});
+    if (answer != mrNo) return s;
+    if (!localFiles.empty()) {
+        if (!KeepArchiveCopies(keep, now) || !ListLocally(args_.DataDir, entry, OperatorId(), now))
+            return s;
+        entry.OptOpr = OperatorId();
+        entry.OptDato = now;
+        s.Ok = CloseMark(cmd, &entry);
+        return s;
+    }
+    if (archiveFiles.empty() && !r.HadEntry) {
+        s.Ok = CloseMark(cmd, nullptr);
+        return s;
+    }
+    entry.OptOpr.clear();
+    entry.OptDato = 0;
+    s.Ok = CloseMark(cmd, &entry);
+    return s;
+}
+
+SettledMark TKundeValgCore::SettleInDoubt(ListCommand& cmd, const ListCommandRecord& r,
+                                          TPrvdKundeBlockObj& entry,
+                                          const std::vector<std::string>& doubtful) {
+    SettledMark s;
+    s.Ok = false;
+    std::vector<std::string> archiveFiles, localFiles;
+    if (!CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archiveFiles) ||
+        !CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), localFiles))
+        return s;
+    const double now = NowOleDate();
+    const std::vector<std::string> keep = DifferingArchiveFiles(archiveFiles, r.DataDir);
+    const int answer =
+        ShowQuestion(kQMarkInDoubt, {cmd.KundeId, r.Operator, MarkTimeText(r.Start),
+                                     JoinedNames(doubtful), SeenText(archiveFiles), r.DataDir,
+                                     SeenText(localFiles), r.Operator, AlsoKeptText(keep, now)});
+    if (answer != mrNo) return s;
+    // The claim stays with the fetcher, over the folder as it is: nothing is overwritten, and
+    // only the copies that have no file in their place are made.
+    std::vector<const RecordFile*> absent;
+    for (const RecordFile& f : r.Files)
+        if (f.Before == kNoFile &&
+            FileFingerprint(InYearFolder(r.DataDir, f.Year, f.Name)) == kNoFile)
+            absent.push_back(&f);
+    if (!KeepArchiveCopies(keep, now) || !MakeFetchCopies(cmd, r, absent) ||
+        !ListLocally(r.DataDir, entry, r.Operator, r.Start))
+        return s;
+    entry.OptOpr = r.Operator;
+    entry.OptDato = r.Start;
+    s.Ok = CloseMark(cmd, &entry);
+    return s;
+}
+
+bool TKundeValgCore::MakeFetchCopies(ListCommand& cmd, const ListCommandRecord& r,
+                                     const std::vector<const RecordFile*>& files) {
+    for (const RecordFile* f : files) {
+        const std::string target = InYearFolder(r.DataDir, f->Year, f->Name);
+        const std::string lockName = LockFileNameOf(target);
+        if (!TryLockCustomerFile(lockName, cmd.Locks.Own(lockName)).Taken) {
+            ShowQuestion(kQFetchOpenElsewhere, {cmd.KundeId, HolderName(LockHolderOf(lockName))});
+            return false;
+        }
+        if (!MakeFolder(DirPart(target))) {
+            ShowError(kErrMakeFolder, DirPart(target));
+            return false;
+        }
+        const std::string failure =
+            CopyAsRecorded({InYearFolder(args_.ArchiveDir, f->Year, f->Name), target, f->Copy, {}});
+        if (!failure.empty()) {
+            ShowError(kErrCopy, failure);
+            return false;
+        }
+    }
+    return true;
 }
 
 SettledMark TKundeValgCore::SettleFetch(ListCommand& cmd, const ListCommandRecord& r,
                                         TPrvdKundeBlockObj& entry, bool mine) {
     SettledMark s;
-    // Each file: landed (the archive's copy), not landed (what the folder held before), or
-    // changed after the mark (neither: the fetcher's work on a copy that landed).
-    bool allLanded = true;
-    bool changed = false;
+    // Each file: landed (the archive's copy), not landed (what the folder held before), changed
+    // where the folder held no file before (the fetcher's work on a copy that landed: only the
+    // fetch puts a file there), or in doubt: changed where a file was before (an edit of the
+    // old copy or of the landed one, nothing tells), or not readable.
+    bool edited = false;
+    bool overwrote = false;
     std::vector<const RecordFile*> missing;
+    std::vector<std::string> landedNew;
+    std::vector<std::string> doubtful;
     for (const RecordFile& f : r.Files) {
-        const std::string now = FileFingerprint(InYearFolder(r.DataDir, f.Year, f.Name));
-        if (now == f.Copy) continue;
-        allLanded = false;
-        if (now != "?" && now == f.Before)
+        const std::string target = InYearFolder(r.DataDir, f.Year, f.Name);
+        const std::string now = FileFingerprint(target);
+        if (now == f.Copy) {
+            if (f.Before == kNoFile)
+                landedNew.push_back(target);
+            else
+                overwrote = true;
+        } else if (now != "?" && now == f.Before) {
             missing.push_back(&f);
-        else
-            changed = true;
+        } else if (now != "?" && now != kNoFile && f.Before == kNoFile) {
+            edited = true;
+        } else {
+            doubtful.push_back(target);
+        }
     }
-    if (!allLanded && !changed) {
-        // No copy the fetcher could have worked on: the fetch is undone, the entry as before.
-        entry.OptOpr = r.OptOprBefore;
-        entry.OptDato = r.OptDatoBefore;
-        s.Ok = CloseMark(cmd, &entry);
+    if (!doubtful.empty()) return SettleInDoubt(cmd, r, entry, doubtful);
+    if (!missing.empty() && !edited && !overwrote) {
+        // Nothing the fetcher could have worked on, and nothing of the folder replaced: the
+        // fetch is undone, its copies removed (each holds the archive's bytes), the entry as
+        // before.
+        bool undone = true;
+        for (const std::string& target : landedNew) {
+            const std::string lockName = LockFileNameOf(target);
+            if (!TryLockCustomerFile(lockName, cmd.Locks.Own(lockName)).Taken ||
+                !EraseFile(target)) {
+                undone = false;
+                break;
+            }
+            ForgetFile(target);
+        }
+        if (undone) {
+            entry.OptOpr = r.OptOprBefore;
+            entry.OptDato = r.OptDatoBefore;
+            s.Ok = CloseMark(cmd, &entry);
+            return s;
+        }
+    }
+    // Finished for the fetcher: the copies that had not landed are made, the fetcher's entry
+    // and claim written.
+    if (!MakeFetchCopies(cmd, r, missing)) {
+        s.Ok = false;
         return s;
-    }
-    // Finished for the fetcher: the copies that had not landed are made (under their locks),
-    // the fetcher's entry and claim written.
-    for (const RecordFile* f : missing) {
-        const std::string target = InYearFolder(r.DataDir, f->Year, f->Name);
-        const std::string lockName = LockFileNameOf(target);
-        if (!TryLockCustomerFile(lockName, cmd.Locks.Own(lockName)).Taken) {
-            ShowQuestion(kQFetchOpenElsewhere, {cmd.KundeId, HolderName(LockHolderOf(lockName))});
-            s.Ok = false;
-            return s;
-        }
-        if (!MakeFolder(DirPart(target))) {
-            ShowError(kErrMakeFolder, DirPart(target));
-            s.Ok = false;
-            return s;
-        }
-        const std::string failure =
-            CopyAsRecorded({InYearFolder(args_.ArchiveDir, f->Year, f->Name), target, f->Copy});
-        if (!failure.empty()) {
-            ShowError(kErrCopy, failure);
-            s.Ok = false;
-            return s;
-        }
     }
     if (!ListLocally(r.DataDir, entry, r.Operator, r.Start)) {
         s.Ok = false;
@@ -180,17 +351,15 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
     if (!edited && allCopied) {
         // Finished: the local files go (each under its lock: one open elsewhere is kept, and so
         // is the local entry), the archive entry is freed when none is left.
-        FileLocks locks;
         bool allGone = true;
         for (const std::string& file : present) {
-            TLockHandle& handle = locks.Own(LockFileNameOf(file));
+            TLockHandle& handle = cmd.Locks.Own(LockFileNameOf(file));
             if (!TryLockCustomerFile(LockFileNameOf(file), handle).Taken || !EraseFile(file)) {
                 allGone = false;
                 continue;
             }
             ForgetFile(file);
         }
-        locks.Release();
         if (allGone && !DropLocalEntry(r.DataDir, cmd.KundeId)) {
             s.Ok = false;
             return s;
@@ -254,37 +423,35 @@ SettledMark TKundeValgCore::SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockO
     seen.insert(seen.end(), archiveFiles.begin(), archiveFiles.end());
     SweepCutOffCopies(seen, {args_.DataDir, args_.ArchiveDir});
     // Nothing says whose the mark was or how far its command came: the user is shown what is
-    // seen from here, and only an explicit choice changes anything.
-    const std::string markTime = entry.OptDato > 0 ? "d. " + OptDateText(entry.OptDato) + " kl. " +
-                                                         OptTimeText(entry.OptDato)
-                                                   : "ukendt tidspunkt";
-    const std::string archived = archiveFiles.empty()
-                                     ? "ingen kundefil af kunden"
-                                     : "kunden rettet " + FileTimeText(archiveFiles);
-    const std::string local = localFiles.empty() ? "ingen kundefil af kunden"
-                                                 : "kunden rettet " + FileTimeText(localFiles);
+    // seen from here, and only an explicit choice changes anything. The choice never frees the
+    // customer: whoever set the mark may hold an edit in a folder not seen from here, so the
+    // claim goes to the asking user, with the copy of the asking user's folder, if any.
+    const double now = NowOleDate();
+    const std::vector<std::string> keep = localFiles.empty()
+                                              ? std::vector<std::string>()
+                                              : DifferingArchiveFiles(archiveFiles, args_.DataDir);
     const std::string choice =
         localFiles.empty()
-            ? "frigives kunden i arkivet. Udgaven i arkivet bevares."
+            ? "står kunden som hentet af dig, uden kundefil i dit dataområde; den frigives ikke, "
+              "for "
+              "den, der satte mærket, kan have en udgave i et andet dataområde, og den bliver ikke "
+              "ændret. Udgaven i arkivet bevares."
             : "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven i arkivet "
-              "bevares.";
+              "bevares" +
+                  AlsoKeptText(keep, now) + ".";
     if (ShowQuestion(kQUnknownMark,
-                     {cmd.KundeId, markTime, archived, args_.DataDir, local, choice}) != mrNo) {
+                     {cmd.KundeId, MarkTimeText(entry.OptDato), SeenText(archiveFiles),
+                      args_.DataDir, SeenText(localFiles), choice}) != mrNo) {
         s.Ok = false;
         return s;
     }
-    if (localFiles.empty()) {
-        entry.OptOpr.clear();
-        entry.OptDato = 0;
-    } else {
-        const double now = NowOleDate();
-        if (!ListLocally(args_.DataDir, entry, OperatorId(), now)) {
-            s.Ok = false;
-            return s;
-        }
-        entry.OptOpr = OperatorId();
-        entry.OptDato = now;
+    if (!KeepArchiveCopies(keep, now) ||
+        (!localFiles.empty() && !ListLocally(args_.DataDir, entry, OperatorId(), now))) {
+        s.Ok = false;
+        return s;
     }
+    entry.OptOpr = OperatorId();
+    entry.OptDato = now;
     s.Ok = CloseMark(cmd, &entry);
     return s;
 }

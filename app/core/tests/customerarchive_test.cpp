@@ -46,6 +46,7 @@
 #include "store/util/fileshare.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
+#include "store/util/tempfile.h"
 
 namespace lyro::app::test {
 namespace {
@@ -391,11 +392,14 @@ TEST_F(ArchiveTest, ErrorsAndQuestionsAreExact) {
          },
          [](TKundeValgCore& c) { c.FetchCustomer("12345"); },
          {mrNo},
+         // The local copy the fetch would replace is named where it would be kept.
          {"Kunde ID 12345 findes i forvejen i den lokale kundeliste - ønskes kunden "
-          "overskrevet?"},
+          "overskrevet?\rDen lokale udgave gemmes også som "
+          "$/data/2009/.12345.9D1.20090514-090730.bevaret."},
          [](ArchiveTest& t) {
              EXPECT_EQ(ReadBack(t.ArchiveList(), "12345")->OptOpr, "");
              EXPECT_EQ(Read(t.Data() / "2009" / "12345.9D1"), "lokal");
+             EXPECT_FALSE(fs::exists(t.Data() / "2009" / ".12345.9D1.20090514-090730.bevaret"));
              EXPECT_FALSE(ReadBack(t.LocalList(), "12345"));
          }},
         {"151 No",
@@ -441,7 +445,13 @@ TEST_F(ArchiveTest, ErrorsAndQuestionsAreExact) {
         ui.Answers.assign(row.answers.begin(), row.answers.end());
         auto core = Core("ABC", row.mode);
         row.act(*core);
-        EXPECT_EQ(ui.Texts(), row.texts);
+        // A path in a text is written from the case's base ("$").
+        std::vector<std::string> texts = ui.Texts();
+        for (std::string& t : texts)
+            for (std::size_t at = t.find(Base().string()); at != std::string::npos;
+                 at = t.find(Base().string()))
+                t.replace(at, Base().string().size(), "$");
+        EXPECT_EQ(texts, row.texts);
         if (row.check) row.check(*this);
     }
 }
@@ -941,13 +951,50 @@ class CutOffTest : public ArchiveTest {
     std::vector<std::string> TempFiles() const {
         std::vector<std::string> found;
         for (const fs::path& root : {Data(), Archive()})
-            for (const auto& e : fs::recursive_directory_iterator(root))
-                if (e.path().filename().string().front() == '.') found.push_back(e.path());
+            for (const auto& e : fs::recursive_directory_iterator(root)) {
+                // A copy kept beside a file that gave way is no temp file.
+                const std::string name = e.path().filename().string();
+                if (name.front() == '.' && name.find(".bevaret") == std::string::npos)
+                    found.push_back(e.path());
+            }
         return found;
     }
     std::string Mark() const {
         auto a = ReadBack(ArchiveList(), "12345");
         return a ? a->OptOpr : "(none)";
+    }
+    fs::path Record() const { return Archive() / "2009" / "12345.MRK"; }
+    // Where a copy that gives way is kept beside itself, by a choice made at the test's clock.
+    static std::string Kept(const fs::path& file) {
+        return (file.parent_path() / ("." + file.filename().string() + ".20090514-090730.bevaret"))
+            .string();
+    }
+    // Where a data folder and its identity file lie on their disk, as a command's record
+    // proves the folder by it.
+    static std::string FolderProof(const fs::path& data) {
+        struct stat folder {};
+        struct stat id {};
+        if (::stat(data.c_str(), &folder) != 0 || ::lstat((data / "DATAOMR.ID").c_str(), &id) != 0)
+            return "";
+        return std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino) + ":" +
+               std::to_string(id.st_dev) + ":" + std::to_string(id.st_ino);
+    }
+    // A state put back from a saved copy lies elsewhere on the disk than the folders the
+    // commands worked in: the record of a standing mark is made to name where its data folder
+    // lies now, so the copy stands for the very folder, as a folder left in place would.
+    void ReproveRecord() const {
+        const fs::path record = Archive() / "2009" / "12345.MRK";
+        if (!fs::is_regular_file(record)) return;
+        std::vector<std::string> lines;
+        std::istringstream in(Read(record));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (lines.size() < 6 || lines[0] != "LISTEKOMMANDO 3" || lines[4].empty() ||
+            !fs::exists(lines[3]))
+            return;
+        lines[5] = FolderProof(lines[3]);
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        Write(record, text);
     }
 
     // One command of an operator on customer 12345; ownFolder gives the operator a data folder
@@ -983,6 +1030,7 @@ class CutOffTest : public ArchiveTest {
                              (answer == mrYes ? "Yes" : "No"));
                 fs::remove_all(Base());
                 fs::copy(snapshot, Base(), fs::copy_options::recursive);
+                ReproveRecord();
                 for (const Step& s : chain.steps) {
                     Run(s, answer);
                     EXPECT_TRUE(safe()) << s.op << " " << s.tag << ": " << Mark();
@@ -1104,7 +1152,20 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
     const Row rows[] = {
         // Nothing local: Nej frees the entry.
         {"release by another", false, true, false, kTagRelease, kArchiveList, {}, "", false, true},
-        {"fetch", false, true, false, kTagFetch, kArchiveList, {}, "XYZ", true, true},
+        // Nothing local either: Nej makes the customer XYZ's without a copy (never freed: the
+        // mark's user may hold an edit elsewhere), so XYZ's fetch is told to release first.
+        {"fetch",
+         false,
+         true,
+         false,
+         kTagFetch,
+         kArchiveList,
+         {"Kunde ID 12345 er tidligere hentet af dig selv, og kan derfor ikke hentes fra "
+          "arkivet.\rKunden blev hentet d. 14-05-2009 kl. 09:07\rDu skal frigive kunden i "
+          "arkivet før du kan hente."},
+         "XYZ",
+         false,
+         true},
         // Local files: Nej makes the customer XYZ's as fetched; the archive's own question
         // follows (answered Nej: nothing is overwritten).
         {"archive, same bytes",
@@ -1179,9 +1240,17 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
                 (r.local ? "kunden rettet d. 14-05-2009 kl. 09:07" : "ingen kundefil af kunden") +
                 ".\rSkal kunden blive stående som optaget? Så bevares alle udgaver, og intet "
                 "ændres. Vælger du Nej, " +
-                (r.local ? "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven "
-                           "i arkivet bevares."
-                         : "frigives kunden i arkivet. Udgaven i arkivet bevares.");
+                (!r.local ? "står kunden som hentet af dig, uden kundefil i dit dataområde; den "
+                            "frigives ikke, for den, der satte mærket, kan have en udgave i et "
+                            "andet dataområde, og den bliver ikke ændret. Udgaven i arkivet "
+                            "bevares."
+                 : !r.localDiffers || !r.archived
+                     ? "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven i "
+                       "arkivet bevares."
+                     : "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven i "
+                       "arkivet bevares, og gemmes også som " +
+                           Kept(Archive() / Files[0]) + ", " + Kept(Archive() / Files[1]) + " og " +
+                           Kept(Archive() / Files[2]) + ".");
             EXPECT_EQ(ui.Messages[0].Text, question);
             EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
             // Every copy as it was, whatever the answer.
@@ -1201,6 +1270,12 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
             std::vector<std::string> after = ui.Texts();
             after.erase(after.begin());
             EXPECT_EQ(after, r.textsAfterNo);
+            // The archive's versions that the local copy would replace are kept beside them.
+            if (r.local && r.localDiffers && r.archived) {
+                for (const std::string& f : Files) {
+                    EXPECT_EQ(Read(Kept(Archive() / f)), Bytes[f]);
+                }
+            }
             EXPECT_EQ(Mark(), r.markAfterNo);
             EXPECT_EQ(fs::exists(Data() / Files[1]), r.localAfterNo);
             EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryAfterNo);
@@ -1251,10 +1326,13 @@ TEST_F(CutOffTest, FetchRefusesACustomerOpenElsewhere) {
     ui.Messages.clear();
     ui.Script({mrYes});
     Core("ABC", kArchiveList)->miHandleKundeClick(kTagFetch, 0);
-    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Kunde ID 12345 findes i forvejen i den "
-                                                    "lokale kundeliste - ønskes kunden "
-                                                    "overskrevet?"}));
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{
+                  "Kunde ID 12345 findes i forvejen i den lokale kundeliste - ønskes kunden "
+                  "overskrevet?\rDen lokale udgave gemmes også som " +
+                  Kept(Data() / Files[1]) + "."}));
     EXPECT_TRUE(WholeIn(Data()));
+    EXPECT_EQ(Read(Kept(Data() / Files[1])), "åben hos KLM");
     EXPECT_EQ(Mark(), "ABC");
 }
 
@@ -2144,7 +2222,8 @@ class FailingFileOps : public UnsyncedFileOps {
 class SettleTest : public CutOffTest {
   public:
     // What E2E saves over the customer's 2009 file after the command was cut off.
-    const std::string Edit = PatternBytes(6100, 77);
+    // The same length as the archive's copy: only its bytes tell it apart.
+    const std::string Edit = PatternBytes(9500, 77);
     // The fetcher's edit and Gem: the 2009 file opened from the data folder and saved anew (a
     // whole file put in place), where there is a copy to open.
     bool EditAndSave(const fs::path& data) {
@@ -2232,7 +2311,6 @@ class SettleTest : public CutOffTest {
                       static_cast<unsigned long long>(hash));
         return text;
     }
-    fs::path Record() const { return Archive() / "2009" / "12345.MRK"; }
     // A command on customer 12345 by number (whether or not a list shows it), every question
     // answered alike.
     void Command(const std::string& op, int tag, bool ownFolder, int answer) {
@@ -2278,6 +2356,8 @@ TEST_F(SettleTest, FetchCutOffThenEditedAndSavedStaysTheFetchers) {
                 if (!fs::exists(Data() / f)) return false;
         }
         if (!edited || EditIn(Archive())) return true;
+        // In doubt the mark stands with its record: the claim is still the fetcher's.
+        if (Mark() == "@@@") return EditIn(Data()) && fs::exists(Record());
         return EditIn(Data()) && Mark() == "E2E" && ReadBack(LocalList(), "12345") != nullptr;
     };
     int steps = 0, editedStates = 0;
@@ -2309,6 +2389,102 @@ TEST_F(SettleTest, FetchCutOffThenEditedAndSavedStaysTheFetchers) {
     RecordProperty("edited", editedStates);
     EXPECT_GT(steps, 20);
     EXPECT_GT(editedStates, 10);
+}
+
+// The archive holds XYZ's newer version V2; E2E still has an older copy V1 of the same length.
+// E2E's fetch over it (answered Ja) is cut off before each step, then E2E opens the customer
+// where a copy is there and Gems an edit (of V1 where V1 is still there). Whoever comes next
+// (E2E, XYZ in E2E's folder, BBB in a folder of its own) with every answer, and the commands
+// after: V2 and the edit are each kept somewhere (a file, or a dated copy beside one), and an
+// edit that only E2E's folder holds stands under the claim of that folder's users.
+TEST_F(SettleTest, AFetchOverAStaleCopyKilledAtEachStepThenThatCopyEdited) {
+    const std::string v1 = PatternBytes(Bytes[Files[1]].size(), 5);
+    const std::vector<Chain> chains = {
+        {{{"E2E", kTagFetch, false}, {"E2E", kTagArchive, false}, {"XYZ", kTagFetch, false}},
+         {mrYes, mrNo}},
+        {{{"E2E", kTagArchive, false}, {"E2E", kTagArchive, false}, {"BBB", kTagFetch, true}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagFetch, false}, {"XYZ", kTagArchive, false}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"BBB", kTagFetch, true},
+          {"BBB", kTagRelease, true},
+          {"E2E", kTagFetch, false},
+          {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+        {{{"XYZ", kTagRelease, false}, {"BBB", kTagFetch, true}, {"E2E", kTagArchive, false}},
+         {mrYes, mrNo}},
+    };
+    // Whether a file under one of the year folders (kept copies included) holds bytes.
+    const auto somewhere = [&](const std::string& bytes, const std::vector<fs::path>& roots) {
+        for (const fs::path& root : roots) {
+            std::error_code ec;
+            for (const auto& e : fs::recursive_directory_iterator(root, ec))
+                if (e.is_regular_file() && fs::file_size(e.path()) == bytes.size() &&
+                    Read(e.path()) == bytes)
+                    return true;
+        }
+        return false;
+    };
+    bool edited = false, claimed = false, editOfV2 = false;
+    int lost = 0, heldByTwo = 0;
+    const auto safe = [&] {
+        const std::vector<fs::path> all = {Data(), Archive(), Base() / "dataBBB"};
+        // V2 gives way only to an edit of itself.
+        if ((!editOfV2 && !somewhere(Bytes[Files[1]], all)) || (edited && !somewhere(Edit, all))) {
+            ++lost;
+            return false;
+        }
+        // (An edit of a copy the fetch never claimed is no claim of the folder's.)
+        const std::string mark = Mark();
+        if (claimed && edited && !somewhere(Edit, {Archive(), Base() / "dataBBB"}) &&
+            mark != "E2E" && mark != "XYZ" && mark != "@@@") {
+            ++heldByTwo;
+            return false;
+        }
+        return true;
+    };
+    int states = 0, editsOfV1 = 0, doubts = 0;
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("stale" + std::to_string(killAt));
+        LayFiles(Archive());
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        Write(Data() / Files[1], v1);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        ui.Script({mrYes});
+        const bool killed =
+            RunKilledAt(killAt, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
+        ui.Answers.clear();
+        ++states;
+        editsOfV1 += fs::exists(Data() / Files[1]) && Read(Data() / Files[1]) == v1;
+        claimed = Mark() == "@@@" || Mark() == "E2E";
+        editOfV2 = fs::exists(Data() / Files[1]) && Read(Data() / Files[1]) == Bytes[Files[1]];
+        edited = EditAndSave(Data());
+        // What E2E's next fetch says of it, answered with the default.
+        if (Mark() == "@@@") {
+            const fs::path keep = Root() / "stale.peek";
+            fs::remove_all(keep);
+            fs::copy(Base(), keep, fs::copy_options::recursive);
+            Command("E2E", kTagFetch, false, mrYes);
+            doubts += !ui.Messages.empty() &&
+                      ui.Messages[0].Text.find("og det kan ikke ses, om") != std::string::npos;
+            fs::remove_all(Base());
+            fs::rename(keep, Base());
+        }
+        RunChains(chains, safe);
+        if (!killed) break;
+    }
+    RecordProperty("states", states);
+    RecordProperty("editsOfV1", editsOfV1);
+    RecordProperty("doubts", doubts);
+    std::printf(
+        "%d cut-off states, %d edits of the old copy, %d in doubt; %d versions lost, %d "
+        "held by two\n",
+        states, editsOfV1, doubts, lost, heldByTwo);
+    EXPECT_GT(states, 20);
+    EXPECT_GT(doubts, 3);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(heldByTwo, 0);
 }
 
 // E2E's archive of a customer the archive never had, cut off before each step, then E2E's edit
@@ -2362,15 +2538,18 @@ TEST_F(SettleTest, ArchiveOfANewCustomerCutOffThenEditedAndSaved) {
 // One data folder per PC under one and the same path: a dead fetch or archive of E2E's (the
 // customer edited in E2E's folder) is looked at from another PC whose folder under that path is
 // its own (with an older copy of the customer), is empty (a share not mounted) or cannot be
-// read. Every command there, with every answer, refuses naming E2E's folder as out of reach and
-// changes nothing; back on E2E's PC the next command settles it for E2E.
+// read. Every command there asks, naming E2E's folder as out of reach or unproved: its default
+// (Ja) changes nothing; Nej, the way out, ends the claim from here with every version seen kept
+// (the archive's versions that the asking folder's copy would replace are kept beside them) and
+// E2E's folder untouched. Back on E2E's PC the next command settles it for E2E.
 TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
     struct Kind {
         const char* name;
         bool fetch;
     };
     const fs::path away = Root() / "pc1";
-    int refusals = 0, states = 0;
+    const fs::path saved = Root() / "pc2.saved";
+    int refusals = 0, wayOuts = 0, states = 0, candidates = 0;
     for (const Kind kind : {Kind{"fetch", true}, Kind{"archive of an edit", false}}) {
         for (int killAt = 1; killAt < 80; ++killAt) {
             SCOPED_TRACE(std::string(kind.name) + " killed before step " + std::to_string(killAt));
@@ -2392,55 +2571,141 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
             }
             if (!killed) break;
             if (Mark() != "@@@") continue;
+            // Every fifth state of each kind: each view, user, command and answer is many
+            // commands.
+            if (candidates++ % 5 != 0) continue;
             ++states;
             const bool editLocal = EditIn(Data());
-            for (const char* view : {"own folder", "empty folder", "unreadable"}) {
+            // E2E's folder as it is, for the views that change it in place.
+            const fs::path e2eSaved = Root() / "e2e.saved";
+            fs::remove_all(e2eSaved);
+            fs::copy(Data(), e2eSaved, fs::copy_options::recursive);
+            for (const std::string view :
+                 {"own folder", "pc gone", "copied folder", "unreadable", "identity removed",
+                  "identity emptied", "identity garbled"}) {
                 SCOPED_TRACE(view);
-                const bool unreadable = std::string(view) == "unreadable";
-                if (!unreadable) {
+                const bool unreadable = view == "unreadable";
+                const bool moved =
+                    view == "own folder" || view == "pc gone" || view == "copied folder";
+                const fs::path idFile = Data() / "DATAOMR.ID";
+                if (moved) {
                     fs::rename(Data(), away);
-                    fs::create_directories(Data());
-                    if (std::string(view) == "own folder") {
-                        Write(Data() / "DATAOMR.ID",
-                              "DATAOMRAADE 0123456789abcdef0123456789abcdef\n");
+                    if (view == "copied folder") {
+                        // A copy, restore or image of E2E's folder under the same path: the
+                        // identity travels along.
+                        fs::copy(away, Data(), fs::copy_options::recursive);
+                    } else {
+                        fs::create_directories(Data());
+                    }
+                    if (view == "own folder") {
+                        Write(idFile, "DATAOMRAADE 0123456789abcdef0123456789abcdef\n");
                         Write(Data() / Files[1], "anden pc");
                         WriteList(LocalList(), One(Entry("12345", "Hansen")));
                     }
                 }
+                if (view == "identity removed") fs::remove(idFile);
+                if (view == "identity emptied") Write(idFile, "");
+                if (view == "identity garbled") {
+                    std::string id = Read(idFile);
+                    id[14] = static_cast<char>(id[14] ^ 0x21);
+                    Write(idFile, id);
+                }
+                const fs::path e2e = moved ? away : Data();
+                const std::string e2eBefore = Read(e2e / Files[1]);
+                // What this PC sees, put back after each way out.
+                fs::remove_all(saved);
+                fs::create_directories(saved);
+                fs::copy(Archive(), saved / "arkiv", fs::copy_options::recursive);
+                fs::copy(Data(), saved / "data", fs::copy_options::recursive);
                 const std::vector<std::string> before = Listing(Data() / "2009");
                 const std::string localBefore =
                     fs::exists(Data() / Files[1]) ? Read(Data() / Files[1]) : "";
-                for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
-                    for (const int answer : {mrYes, mrNo}) {
-                        FailingFileOps failing;
-                        failing.FailIdentity = unreadable;
-                        ScopedFileOps install(failing);
-                        ui.Messages.clear();
-                        ui.Answers.assign(4, answer);
-                        dialog.Choice = kDeleteAllYears;
-                        Core("BBB", tag == kTagArchive ? kLocalList : kArchiveList)
-                            ->miHandleKundeClick(tag, 0);
-                        ui.Answers.clear();
-                        // The local list may not name the customer (a fetch cut off before
-                        // it): the archive then has nothing to act on.
-                        if (tag == kTagArchive && ui.Messages.empty()) continue;
-                        ASSERT_EQ(ui.Messages.size(), 1u) << tag;
-                        EXPECT_NE(ui.Messages[0].Text.find("kan ikke nås herfra"),
-                                  std::string::npos)
-                            << ui.Messages[0].Text;
-                        ++refusals;
-                        EXPECT_EQ(Mark(), "@@@");
-                        EXPECT_TRUE(WholeIn(Archive()) || EditIn(Archive()));
-                        EXPECT_EQ(Listing(Data() / "2009"), before);
-                        EXPECT_EQ(fs::exists(Data() / Files[1]) ? Read(Data() / Files[1]) : "",
-                                  localBefore);
+                struct User {
+                    const char* op;
+                    bool ownFolder;
+                };
+                for (const User user : {User{"E2E", false}, User{"XYZ", false}, User{"BBB", true}})
+                    for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
+                        for (const int answer : {mrYes, mrNo}) {
+                            SCOPED_TRACE(std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej"));
+                            SCOPED_TRACE(user.op);
+                            {
+                                FailingFileOps failing;
+                                failing.FailIdentity = unreadable;
+                                ScopedFileOps install(failing);
+                                ui.Messages.clear();
+                                ui.Answers.assign(6, answer);
+                                dialog.Choice = kDeleteAllYears;
+                                Core(user.op, tag == kTagArchive ? kLocalList : kArchiveList,
+                                     user.ownFolder ? Base() / "dataBBB" : fs::path())
+                                    ->miHandleKundeClick(tag, 0);
+                                ui.Answers.clear();
+                            }
+                            // The local list may not name the customer (a fetch cut off before
+                            // it): the archive then has nothing to act on.
+                            if (tag == kTagArchive && ui.Messages.empty()) continue;
+                            ASSERT_FALSE(ui.Messages.empty()) << tag;
+                            EXPECT_NE(ui.Messages[0].Text.find(
+                                          (Data().string()) + " kan ikke nås herfra eller kan ikke "
+                                                              "bevises at være det samme"),
+                                      std::string::npos)
+                                << ui.Messages[0].Text;
+                            EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
+                            // E2E's folder is never touched from here.
+                            if (moved) {
+                                EXPECT_EQ(Read(e2e / Files[1]), e2eBefore);
+                            }
+                            if (answer == mrYes) {
+                                ++refusals;
+                                EXPECT_EQ(ui.Messages.size(), 1u);
+                                EXPECT_EQ(Mark(), "@@@");
+                                EXPECT_TRUE(WholeIn(Archive()) || EditIn(Archive()));
+                                if (!user.ownFolder) {
+                                    EXPECT_EQ(Listing(Data() / "2009"), before);
+                                }
+                                EXPECT_TRUE((fs::exists(Data() / Files[1]) ? Read(Data() / Files[1])
+                                                                           : "") == localBefore);
+                                continue;
+                            }
+                            ++wayOuts;
+                            // The claim is ended from here; every version seen is kept.
+                            EXPECT_NE(Mark(), "@@@");
+                            for (const std::string& f : Files) {
+                                const bool archived =
+                                    fs::exists(Archive() / f) &&
+                                    (Read(Archive() / f) == Bytes[f] ||
+                                     (f == Files[1] && Read(Archive() / f) == Edit));
+                                const bool kept = fs::exists(Kept(Archive() / f)) &&
+                                                  Read(Kept(Archive() / f)) == Bytes[f];
+                                EXPECT_TRUE(archived || kept) << f;
+                            }
+                            if (!localBefore.empty() && !user.ownFolder) {
+                                EXPECT_TRUE((fs::exists(Data() / Files[1]) &&
+                                             Read(Data() / Files[1]) == localBefore) ||
+                                            (fs::exists(Archive() / Files[1]) &&
+                                             Read(Archive() / Files[1]) == localBefore))
+                                    << "the copy of this PC";
+                            }
+                            // Put back what this PC sees for the next command.
+                            fs::remove_all(Archive());
+                            fs::copy(saved / "arkiv", Archive(), fs::copy_options::recursive);
+                            fs::remove_all(Data());
+                            fs::copy(saved / "data", Data(), fs::copy_options::recursive);
+                            fs::remove_all(Base() / "dataBBB");
+                            // Unreadable, the folder is E2E's own: put back, it stands for itself.
+                            if (unreadable) ReproveRecord();
+                        }
                     }
-                }
-                if (!unreadable) {
-                    fs::remove_all(Data());
+                // E2E's folder as it was, standing for itself.
+                fs::remove_all(Data());
+                if (moved) {
                     fs::rename(away, Data());
+                } else {
+                    fs::copy(e2eSaved, Data(), fs::copy_options::recursive);
+                    ReproveRecord();
                 }
             }
+            fs::remove_all(e2eSaved);
             // Back on E2E's PC: E2E's next command settles it for E2E.
             ui.Messages.clear();
             ui.Answers.assign(4, mrYes);
@@ -2452,9 +2717,14 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
             }
         }
     }
+    fs::remove_all(saved);
     RecordProperty("states", states);
     RecordProperty("refusals", refusals);
-    EXPECT_GT(states, 10);
+    RecordProperty("wayOuts", wayOuts);
+    std::printf("%d cut-off states of %d, %d boxes kept the claim, %d ways out taken\n", states,
+                candidates, refusals, wayOuts);
+    EXPECT_GT(states, 5);
+    EXPECT_GT(wayOuts, 10);
 }
 
 // A fetch whose copies landed, its mark standing, E2E's edit saved; then the record beside the
@@ -2568,6 +2838,460 @@ TEST_F(SettleTest, AnArchiveFinishedBesideAnOpenFileKeepsTheClaim) {
     EXPECT_FALSE(ReadBack(LocalList(), "12345"));
 }
 
+// --- What the settling may decide by itself, each rule named ---
+
+// File calls that fail, with the given error, the removal of one file.
+class FailingUnlink : public UnsyncedFileOps {
+  public:
+    explicit FailingUnlink(std::string path) : path_(std::move(path)) {}
+    int Unlink(const char* path) override {
+        if (std::string(path) == path_) {
+            errno = EBUSY;
+            return -1;
+        }
+        return UnsyncedFileOps::Unlink(path);
+    }
+
+  private:
+    std::string path_;
+};
+
+class SettleRuleTest : public SettleTest {
+  public:
+    // Each step at which the command, killed before it, leaves a state that pred accepts: for
+    // each, the folders are as the command left them when each is called.
+    int ForEachCutOff(const std::string& name, const std::function<void()>& lay,
+                      const std::function<void()>& command, const std::function<bool()>& pred,
+                      const std::function<void()>& each) {
+        int found = 0;
+        for (int killAt = 1; killAt < 120; ++killAt) {
+            SCOPED_TRACE(name + " killed before step " + std::to_string(killAt));
+            fs::remove_all(Root() / name);
+            UseBase(name);
+            lay();
+            const bool killed = RunKilledAt(killAt, command);
+            ui.Answers.clear();
+            if (!killed) break;
+            if (!pred()) continue;
+            ++found;
+            each();
+        }
+        return found;
+    }
+    // The fetch of E2E over what the data folder holds, its overwrite answered Ja.
+    void E2EFetch() {
+        ui.Script({mrYes});
+        Core("E2E", kArchiveList)->FetchCustomer("12345");
+    }
+    bool NoneLanded() const {
+        for (const std::string& f : Files)
+            if (fs::exists(Data() / f) && Read(Data() / f) == Bytes.at(f)) return false;
+        return true;
+    }
+};
+
+// A dead fetch that copied nothing (with or without an old local copy in its way) is undone
+// by whoever comes next: the entry free, the old copy as it was, no local entry, no question.
+TEST_F(SettleRuleTest, ADeadFetchThatCopiedNothingIsUndone) {
+    int states = 0;
+    for (const bool stale : {false, true}) {
+        states += ForEachCutOff(
+            stale ? "nothing over" : "nothing",
+            [&] {
+                LayInArchive();
+                if (stale) Write(Data() / Files[1], "gammel lokal");
+            },
+            [&] { E2EFetch(); }, [&] { return Mark() == "@@@" && NoneLanded(); },
+            [&] {
+                ui.Messages.clear();
+                Command("XYZ", kTagRelease, false, mrYes);
+                EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+                EXPECT_EQ(Mark(), "");
+                EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+                EXPECT_EQ(fs::exists(Data() / Files[1]), stale);
+                EXPECT_FALSE(fs::exists(Data() / Files[0]));
+                EXPECT_FALSE(fs::exists(Record()));
+                EXPECT_TRUE(WholeIn(Archive()));
+            });
+    }
+    RecordProperty("states", states);
+    EXPECT_GE(states, 2);
+}
+
+// A dead fetch whose copies all landed (over an old local copy or where there was none) is
+// finished for its fetcher without a question: E2E's next fetch ends silently with the
+// customer E2E's, and another user's release is refused as for any fetched customer.
+TEST_F(SettleRuleTest, ALandedFetchIsFinishedWithoutAQuestion) {
+    int states = 0;
+    for (const bool stale : {false, true}) {
+        for (const bool byFetcher : {true, false}) {
+            states += ForEachCutOff(
+                stale ? "landed over" : "landed",
+                [&] {
+                    LayInArchive();
+                    if (stale) Write(Data() / Files[1], PatternBytes(Bytes[Files[1]].size(), 3));
+                },
+                [&] { E2EFetch(); }, [&] { return Mark() == "@@@" && WholeIn(Data()); },
+                [&] {
+                    ui.Messages.clear();
+                    if (byFetcher)
+                        Command("E2E", kTagFetch, false, mrYes);
+                    else
+                        Command("XYZ", kTagRelease, false, mrYes);
+                    EXPECT_EQ(ui.Texts(),
+                              byFetcher ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"Kunden 12345 er hentet af E2E "
+                                                                   "og kan derfor ikke frigives"});
+                    EXPECT_EQ(Mark(), "E2E");
+                    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+                    EXPECT_TRUE(WholeIn(Data()));
+                });
+        }
+    }
+    RecordProperty("states", states);
+    EXPECT_GE(states, 4);
+}
+
+// The fetch that is finished for its own user is the user's fetch in the very folder it worked
+// in: E2E's fetch cut off in the shared folder is finished for E2E, but E2E's next fetch from a
+// folder of its own is not taken for it: E2E is told the customer is fetched already.
+TEST_F(SettleRuleTest, AFetchOfTheSameUserInAnotherFolderIsNotTakenForItsOwn) {
+    const int states = ForEachCutOff(
+        "own", [&] { LayInArchive(); }, [&] { E2EFetch(); },
+        [&] { return Mark() == "@@@" && WholeIn(Data()); },
+        [&] {
+            Command("E2E", kTagFetch, true, mrYes);
+            ASSERT_EQ(ui.Messages.size(), 1u);
+            EXPECT_EQ(ui.Messages[0].Text.substr(0, 49),
+                      "Kunde ID 12345 er tidligere hentet af dig selv, o");
+            EXPECT_EQ(Mark(), "E2E");
+            EXPECT_FALSE(fs::exists(Base() / "dataBBB" / Files[1]));
+        });
+    EXPECT_GE(states, 1);
+}
+
+// E2E's archive of E2E's same-length edits back over the archive's older copies, cut off at
+// each step. The undo removes only copies the command made where the archive had no file: an
+// archive file it replaced stays (the replaced version was E2E's own fetched copy), so every
+// file of the customer is in the archive, and each edit is in the archive or E2E's folder.
+TEST_F(SettleRuleTest, AnUndoRemovesOnlyTheCopiesMadeWhereNoFileWas) {
+    std::map<std::string, std::string> edited;
+    int seed = 60;
+    for (const std::string& f : Files) edited[f] = PatternBytes(Bytes[f].size(), seed++);
+    const int states = ForEachCutOff(
+        "undo",
+        [&] {
+            for (const std::string& f : Files) {
+                Write(Archive() / f, Bytes[f]);
+                Write(Data() / f, edited[f]);
+            }
+            WriteList(ArchiveList(), One(Entry("12345", "Hansen", "E2E")));
+            WriteList(LocalList(), One(Entry("12345", "Hansen", "E2E")));
+            ui.Script({mrYes});
+        },
+        [&] { Core("E2E", kLocalList)->ArchiveCustomer("12345"); }, [&] { return Mark() == "@@@"; },
+        [&] {
+            Command("XYZ", kTagRelease, false, mrYes);
+            for (const std::string& f : Files) {
+                ASSERT_TRUE(fs::exists(Archive() / f)) << f;
+                const std::string a = Read(Archive() / f);
+                EXPECT_TRUE(a == Bytes[f] || a == edited[f]) << f;
+                EXPECT_TRUE(a == edited[f] ||
+                            (fs::exists(Data() / f) && Read(Data() / f) == edited[f]))
+                    << f;
+            }
+        });
+    EXPECT_GE(states, 5);
+}
+
+// Each check of the record reader: a record that breaks one of them is no record, so the mark
+// is one without a usable record (the question that names what is seen), never settled from
+// what the record says.
+TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
+    int landed = 0;
+    ForEachCutOff(
+        "reader", [&] { LayInArchive(); }, [&] { E2EFetch(); },
+        [&] { return landed == 0 && Mark() == "@@@" && WholeIn(Data()); },
+        [&] {
+            landed = 1;
+            fs::copy(Base(), Root() / "reader.state", fs::copy_options::recursive);
+        });
+    ASSERT_EQ(landed, 1);
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(Read(Root() / "reader.state" / "arkiv" / "2009" / "12345.MRK"));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 15u);  // 11 fixed lines, 3 files, the end
+    struct Row {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> spoil;
+        bool noFinalNewline = false;
+        // The list's mark without a time, as the record's start would be read were its number
+        // not checked.
+        bool markWithoutTime = false;
+    };
+    const auto line = [](std::size_t i, std::string v) {
+        return [i, v](std::vector<std::string>& l) { l[i] = v; };
+    };
+    const auto field = [](std::size_t i, std::size_t part, std::string v) {
+        return [i, part, v](std::vector<std::string>& l) {
+            std::vector<std::string> parts;
+            std::istringstream in(l[i]);
+            for (std::string p; std::getline(in, p, '\t');) parts.push_back(p);
+            parts[part] = v;
+            std::string joined;
+            for (std::size_t k = 0; k < parts.size(); ++k) joined += (k ? "\t" : "") + parts[k];
+            l[i] = joined;
+        };
+    };
+    const Row rows[] = {
+        {"no final line feed", [](std::vector<std::string>&) {}, true},
+        {"cut short", [](std::vector<std::string>& l) { l.resize(5); }},
+        {"another head", line(0, "LISTEKOMMANDO 2")},
+        {"no end", line(14, "SLUT?")},
+        {"command of two letters", line(1, "HH")},
+        {"unknown command", line(1, "X")},
+        {"no operator", line(2, "")},
+        {"no data folder", line(3, "")},
+        {"identity of capital hex",
+         [](std::vector<std::string>& l) {
+             for (char& c : l[4])
+                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+         }},
+        {"identity too short", [](std::vector<std::string>& l) { l[4].pop_back(); }},
+        {"proof without identity", line(4, "")},
+        {"identity without proof", line(5, "")},
+        {"proof of letters", line(5, "1:2:3:x")},
+        {"proof of two parts", line(5, "1234567:89")},
+        {"proof without numbers", line(5, ":::")},
+        {"start not a number", line(6, "nu"), false, true},
+        {"had entry neither 0 nor 1", line(7, "2")},
+        {"time before not a number", line(9, "1,5")},
+        {"count not a number", line(10, "tre")},
+        {"count too large", line(10, "4")},
+        {"count too small", line(10, "2")},
+        {"no file",
+         [](std::vector<std::string>& l) {
+             l.erase(l.begin() + 11, l.begin() + 14);
+             l[10] = "0";
+         }},
+        {"file of five parts", field(11, 3, "x\ty")},
+        {"year not a number", field(11, 0, "år")},
+        {"year before 1980", field(11, 0, "1979")},
+        {"year after 2100", field(11, 0, "2101")},
+        {"no name", field(11, 1, "")},
+        {"name with a slash", field(11, 1, "../12345.9D1")},
+        {"name with a backslash", field(11, 1, "..\\12345.9D1")},
+        {"no before", field(11, 2, "")},
+        {"no copy", field(11, 3, "")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(Base());
+        fs::copy(Root() / "reader.state", Base(), fs::copy_options::recursive);
+        std::vector<std::string> spoiled = lines;
+        row.spoil(spoiled);
+        std::string text;
+        for (const std::string& l : spoiled) text += l + "\n";
+        if (row.noFinalNewline) text.pop_back();
+        Write(Record(), text);
+        if (row.markWithoutTime) {
+            auto mark = Entry("12345", "Hansen", "@@@");
+            mark->OptDato = 0;
+            WriteList(ArchiveList(), One(std::move(mark)));
+        }
+        Command("XYZ", kTagRelease, false, mrYes);
+        ASSERT_FALSE(ui.Messages.empty());
+        EXPECT_NE(ui.Messages[0].Text.find("det kan ikke ses, hvem den var for"), std::string::npos)
+            << ui.Messages[0].Text;
+        EXPECT_EQ(Mark(), "@@@");
+    }
+    // The record as it was settles by itself.
+    fs::remove_all(Base());
+    fs::copy(Root() / "reader.state", Base(), fs::copy_options::recursive);
+    ReproveRecord();
+    Command("XYZ", kTagRelease, false, mrYes);
+    EXPECT_EQ(
+        ui.Texts(),
+        (std::vector<std::string>{"Kunden 12345 er hentet af E2E og kan derfor ikke frigives"}));
+    fs::remove_all(Root() / "reader.state");
+}
+
+// A live archive whose local file cannot be removed (held open elsewhere) ends as the settling
+// of the same state does: the customer stays the archiving user's as fetched, with the file
+// and its local entry, the archive whole, no mark and no record left.
+TEST_F(SettleRuleTest, ALiveArchiveThatCannotRemoveAFileEndsAsTheSettlingWould) {
+    LayLocal();
+    FailingUnlink failing((Data() / Files[1]).string());
+    {
+        ScopedFileOps install(failing);
+        Command("ABC", kTagArchive, false, mrYes);
+    }
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text.substr(0, 29), "Fejl ved sletning af kundefil");
+    EXPECT_EQ(Mark(), "ABC");
+    EXPECT_TRUE(WholeIn(Archive()));
+    EXPECT_TRUE(fs::exists(Data() / Files[1]));
+    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+    EXPECT_FALSE(fs::exists(Record()));
+    // Nobody else can take it meanwhile.
+    Command("XYZ", kTagFetch, true, mrYes);
+    EXPECT_EQ(Mark(), "ABC");
+}
+
+// A data folder's identity that cannot be used (a line end of two characters, no final line
+// feed, capital hex digits, empty, garbage, a folder, a pipe, a link to nothing, unreadable)
+// stops no command: archive and fetch go through with nothing pending, the identity is left as
+// it is; a command cut off there leaves a record that proves no folder, settled by choice.
+TEST_F(SettleRuleTest, AnUnusableIdentityStopsNoCommand) {
+    const std::string id = "DATAOMRAADE 0123456789abcdef0123456789abcdef";
+    const char* kinds[] = {"crlf",   "no newline", "capital hex",   "empty",     "garbage",
+                           "folder", "fifo",       "dangling link", "unreadable"};
+    int commands = 0;
+    for (const std::string kind : kinds) {
+        SCOPED_TRACE(kind);
+        UseBase("identity " + kind);
+        const fs::path idFile = Data() / "DATAOMR.ID";
+        if (kind == "crlf") Write(idFile, id + "\r\n");
+        if (kind == "no newline") Write(idFile, id);
+        if (kind == "capital hex") Write(idFile, "DATAOMRAADE 0123456789ABCDEF0123456789ABCDEF\n");
+        if (kind == "empty") Write(idFile, "");
+        if (kind == "garbage") Write(idFile, PatternBytes(45, 9));
+        if (kind == "folder") fs::create_directories(idFile);
+        if (kind == "fifo") {
+            ASSERT_EQ(::mkfifo(idFile.c_str(), 0600), 0);
+        }
+        if (kind == "dangling link") fs::create_symlink(Data() / "ingen", idFile);
+        if (kind == "unreadable") Write(idFile, id + "\n");
+        const auto status = fs::symlink_status(idFile).type();
+        LayLocal();
+        FailingFileOps failing;
+        failing.FailIdentity = kind == "unreadable";
+        ScopedFileOps install(failing);
+        Command("ABC", kTagArchive, false, mrYes);
+        EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+        EXPECT_EQ(Mark(), "");
+        EXPECT_TRUE(WholeIn(Archive()));
+        Command("ABC", kTagFetch, false, mrYes);
+        EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+        EXPECT_EQ(Mark(), "ABC");
+        EXPECT_TRUE(WholeIn(Data()));
+        EXPECT_EQ(fs::symlink_status(idFile).type(), status);
+        commands += 2;
+    }
+    RecordProperty("commands", commands);
+
+    // A command cut off beside an unusable identity: its settling is left to a choice, whose
+    // default keeps the mark and whose Nej keeps the claim with the user of the folder's copy.
+    int states = 0;
+    for (int killAt = 1; killAt < 80 && states == 0; ++killAt) {
+        UseBase("identity cut" + std::to_string(killAt));
+        Write(Data() / "DATAOMR.ID", "");
+        LayLocal();
+        RunKilledAt(killAt, [&] { Core("ABC", kLocalList)->ArchiveCustomer("12345"); });
+        if (Mark() != "@@@" || !WholeIn(Data())) continue;
+        ++states;
+        Command("ABC", kTagArchive, false, mrYes);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_NE(ui.Messages[0].Text.find("kan ikke bevises at være det samme"),
+                  std::string::npos);
+        EXPECT_EQ(Mark(), "@@@");
+        // Nej: the customer is ABC's as fetched with the folder's copy, and ABC's archive goes
+        // on from there.
+        Command("ABC", kTagArchive, false, mrNo);
+        EXPECT_NE(Mark(), "@@@");
+        EXPECT_TRUE(WholeIn(Data()) || WholeIn(Archive()));
+    }
+    EXPECT_EQ(states, 1);
+}
+
+// File calls on a data disk too full to make the folder's identity (the list, rewritten
+// smaller as the customer leaves, still fits).
+class FullDataDisk : public UnsyncedFileOps {
+  public:
+    explicit FullDataDisk(const std::string& data) : temp_(TempFilePrefix(data + "/DATAOMR.ID")) {}
+    int OpenNew(const char* path, int flags, mode_t mode) override {
+        if (std::string(path).rfind(temp_, 0) == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return UnsyncedFileOps::OpenNew(path, flags, mode);
+    }
+
+  private:
+    std::string temp_;
+};
+
+// The first archive on a full data disk (where the identity cannot be made) goes through:
+// archiving is how its user frees room.
+TEST_F(SettleRuleTest, AFullDataDiskDoesNotStopTheFirstArchive) {
+    LayLocal();
+    FullDataDisk full(Data().string());
+    {
+        ScopedFileOps install(full);
+        Command("ABC", kTagArchive, false, mrYes);
+    }
+    EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+    EXPECT_EQ(Mark(), "");
+    EXPECT_TRUE(WholeIn(Archive()));
+    EXPECT_FALSE(fs::exists(Data() / Files[1]));
+    EXPECT_FALSE(fs::exists(Data() / "DATAOMR.ID"));
+}
+
+// Another program's identity lands between this command's first look and its making of one:
+// the command takes that one, so a cut-off command of it is still proved (settled by itself).
+class IdentityLandsMeanwhile : public StepFileOps {
+  public:
+    IdentityLandsMeanwhile(int step, std::string idFile)
+        : StepFileOps(step, At::Kill), idFile_(std::move(idFile)) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (!landed_ && std::string(path) == idFile_) {
+            landed_ = true;
+            const int fd = ::open(idFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            const std::string text = "DATAOMRAADE 00112233445566778899aabbccddeeff\n";
+            EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+            ::close(fd);
+            errno = ENOENT;
+            return -1;
+        }
+        return StepFileOps::Open(path, flags, mode);
+    }
+
+  private:
+    std::string idFile_;
+    bool landed_ = false;
+};
+
+TEST_F(SettleRuleTest, TwoFirstCommandsAtOnceShareTheOneIdentity) {
+    int states = 0;
+    for (int killAt = 1; killAt < 80; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("race" + std::to_string(killAt));
+        LayLocal();
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            IdentityLandsMeanwhile ops(killAt, (Data() / "DATAOMR.ID").string());
+            ScopedFileOps install(ops);
+            Core("ABC", kLocalList)->ArchiveCustomer("12345");
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFSIGNALED(status)) break;
+        if (Mark() != "@@@") continue;
+        ++states;
+        EXPECT_EQ(Read(Data() / "DATAOMR.ID"), "DATAOMRAADE 00112233445566778899aabbccddeeff\n");
+        // Proved: the next archive settles without a question.
+        Command("ABC", kTagArchive, false, mrYes);
+        for (const std::string& t : ui.Texts())
+            EXPECT_EQ(t.find("kan ikke bevises"), std::string::npos) << t;
+        EXPECT_NE(Mark(), "@@@");
+    }
+    EXPECT_GT(states, 5);
+}
+
 // Random rounds: from a random start (the customer free in the archive; fetched by E2E and
 // edited; new and only in E2E's data folder), commands by E2E, XYZ (in E2E's folder) and BBB (a
 // folder of its own) with random answers, each at random cut off at a step or given an
@@ -2581,14 +3305,16 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const std::vector<std::string> users = {"E2E", "XYZ", "BBB"};
     const std::vector<int> tags = {kTagArchive, kTagFetch, kTagRelease};
-    int rounds = 0, commands = 0, kills = 0, errors = 0, edits = 0, lost = 0, handedAway = 0,
-        torn = 0, stray = 0, marksLeft = 0;
-    while (rounds < 80) {
+    int rounds = 0, commands = 0, kills = 0, errors = 0, edits = 0, sameLength = 0, copied = 0,
+        gone = 0, waysOut = 0, lost = 0, handedAway = 0, leftByChoice = 0, torn = 0, stray = 0,
+        marksLeft = 0;
+    while (rounds < 240) {
         ++rounds;
         SCOPED_TRACE("round " + std::to_string(rounds));
         fs::remove_all(Root() / "random");
         UseBase("random");
         std::vector<std::string> versions;  // every version of the 2009 file E2E saved
+        bool choseWayOut = false;           // a way out that leaves a copy behind was taken
         const int start = pick(3);
         std::string story = "start " + std::to_string(start);
         if (start < 2) {
@@ -2618,7 +3344,14 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             }
             const auto in = [&](const fs::path& root, const std::string& f,
                                 const std::string& bytes) {
-                return fs::exists(root / f) && Read(root / f) == bytes;
+                if (fs::exists(root / f) && Read(root / f) == bytes) return true;
+                // Or kept beside it, dated, when it had to give way.
+                std::error_code ec;
+                const std::string kept = "." + fs::path(f).filename().string() + ".";
+                for (const auto& e : fs::directory_iterator((root / f).parent_path(), ec))
+                    if (e.path().filename().string().rfind(kept, 0) == 0 && Read(e.path()) == bytes)
+                        return true;
+                return false;
             };
             if (!versions.empty()) {
                 const std::string& newest = versions.back();
@@ -2627,8 +3360,14 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                 const std::string mark = Mark();
                 if (fs::exists(Archive() / Files[1]) && !in(Archive(), Files[1], newest) &&
                     mark != "E2E" && mark != "XYZ" && mark != "@@@") {
-                    ++handedAway;
-                    ADD_FAILURE() << "handed away: " << story;
+                    // Only a way out the user chose, which names the copy it leaves behind,
+                    // may do that.
+                    if (choseWayOut) {
+                        ++leftByChoice;
+                    } else {
+                        ++handedAway;
+                        ADD_FAILURE() << "handed away: " << story;
+                    }
                 }
             }
             for (const std::string& f : Files) {
@@ -2652,6 +3391,21 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                 Command(op, release ? kTagArchive : tag, op == "BBB", answer);
             };
             ++commands;
+            const std::string markBefore = Mark();
+            // Now and then E2E's folder is put back from a copy (a restore, an image) under
+            // its path, or BBB's PC is gone for good.
+            if (pick(12) == 0) {
+                story += "; E2E's folder copied";
+                ++copied;
+                fs::copy(Data(), Base() / "data.copy", fs::copy_options::recursive);
+                fs::remove_all(Data());
+                fs::rename(Base() / "data.copy", Data());
+            }
+            if (pick(12) == 0 && fs::exists(Base() / "dataBBB")) {
+                story += "; BBB's PC gone";
+                ++gone;
+                fs::remove_all(Base() / "dataBBB");
+            }
             if (fault < 4) {
                 kills += RunKilledAt(1 + pick(30), command);
             } else if (fault < 7) {
@@ -2668,6 +3422,18 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             }
             story += "; " + op + " " + std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej") +
                      " fault " + std::to_string(fault) + " -> " + Mark();
+            // A way out that hands the customer on beside a copy it names.
+            if (answer == mrNo && !ui.Messages.empty() &&
+                (ui.Messages[0].Text.find("kan ikke bevises at være det samme") !=
+                     std::string::npos ||
+                 ui.Messages[0].Text.find("det kan ikke ses, hvem den var for") !=
+                     std::string::npos)) {
+                choseWayOut = true;
+                ++waysOut;
+            }
+            // A release by its holder leaves the local copy behind on purpose.
+            if (tag == kTagRelease && !release && markBefore == op && Mark().empty())
+                choseWayOut = true;
             check();
             // E2E works on the customer while E2E's folder has it (marked, or fetched by one of
             // the folder's users).
@@ -2675,8 +3441,13 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             if ((mark == "E2E" || mark == "XYZ" || mark == "@@@") &&
                 fs::exists(Data() / Files[1]) && pick(3) == 0) {
                 story += "; edit";
-                versions.push_back(PatternBytes(6000 + static_cast<std::size_t>(versions.size()),
-                                                201 + static_cast<int>(versions.size())));
+                // Every other edit keeps the file's length: only its bytes tell it apart.
+                const bool same = pick(2) == 0;
+                sameLength += same;
+                versions.push_back(
+                    PatternBytes(same ? Bytes[Files[1]].size()
+                                      : 6000 + static_cast<std::size_t>(versions.size()),
+                                 201 + static_cast<int>(versions.size())));
                 Write(Data() / Files[1], versions.back());
                 EXPECT_TRUE(Core("E2E", kLocalList)->UpdateCustomer(*Entry("12345", "Hansen")));
                 ++edits;
@@ -2693,13 +3464,20 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
         marksLeft += Mark() == "@@@";
     }
     std::printf(
-        "%d rounds, %d commands, %d killed, %d input-output errors, %d edits saved: "
-        "%d versions lost, %d handed away, %d torn files, %d archive files without "
-        "entry, %d marks left\n",
-        rounds, commands, kills, errors, edits, lost, handedAway, torn, stray, marksLeft);
+        "%d rounds, %d commands, %d killed, %d input-output errors, %d edits saved (%d of the "
+        "same length), %d data folders copied, %d PCs gone, %d ways out taken: "
+        "%d versions lost, %d handed away, %d left behind by an explicit choice, %d torn files, "
+        "%d archive files without entry, %d marks left\n",
+        rounds, commands, kills, errors, edits, sameLength, copied, gone, waysOut, lost, handedAway,
+        leftByChoice, torn, stray, marksLeft);
     RecordProperty("rounds", rounds);
     RecordProperty("kills", kills);
     RecordProperty("errors", errors);
+    RecordProperty("copied", copied);
+    RecordProperty("gone", gone);
+    EXPECT_GT(sameLength, 10);
+    EXPECT_GT(copied, 10);
+    EXPECT_GT(gone, 5);
     EXPECT_GT(kills, 20);
     EXPECT_GT(errors, 10);
     EXPECT_EQ(lost, 0);
