@@ -38,7 +38,7 @@ bool TKundeValgCore::LockCustomerFiles(ListCommand& cmd, const std::vector<std::
 }
 
 void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
-    ListCommand cmd(kundeId);
+    ListCommand cmd(kundeId, "arkiveres");
     if (!BeginCommand(cmd, kLocalList)) return;
     if (cmd.Settled.FinishedOwnArchive) return;  // the archive that was cut off is now done
     if (!LoadList()) return;
@@ -52,7 +52,13 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
 
     // Every folder the command looks in must be read whole: a file that cannot be seen would be
     // left behind, and an archive copy that cannot be seen would be overwritten unasked.
-    const std::string lead = "Kunde ID " + kundeId + " kan ikke arkiveres.";
+    const std::string& lead = cmd.Lead;
+    // What a local delete left aside when it was cut off goes back first: the customer is
+    // listed, so that delete never took place.
+    const LeftAside aside = SettleLeftAside(
+        args_.DataDir, kundeId, [](const std::string&) { return std::optional<bool>(true); },
+        cmd.Locks);
+    if (!ReportLeftAside(lead, aside, "Intet er ændret.")) return;
     std::vector<std::string> localFiles;
     if (!CustomerFilesIn(args_.DataDir, kundeId, lead, localFiles)) return;
     if (localFiles.empty()) {
@@ -149,7 +155,7 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
 }
 
 void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
-    ListCommand cmd(kundeId);
+    ListCommand cmd(kundeId, "hentes");
     if (!BeginCommand(cmd, kArchiveList)) return;
     if (cmd.Settled.FinishedOwnFetch) return;  // the fetch that was cut off is now done
     if (!cmd.ArchiveEntry()) {
@@ -177,7 +183,7 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     if (const ListingFailure failure =
             FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D?", archiveFiles);
         failure.Failed()) {
-        ShowListingFailure("Kunde ID " + kundeId + " kan ikke hentes.", failure);
+        ShowListingFailure(cmd.Lead, failure);
         return;
     }
     for (const std::string& file : archiveFiles) {
@@ -212,6 +218,13 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
             return;
         }
     }
+    // What a local delete left aside when it was cut off is settled as that delete settles it
+    // (back while the local list holds the customer, gone once it does not), before the local
+    // files are looked at.
+    const LeftAside aside = SettleLeftAside(
+        args_.DataDir, kundeId, [&](const std::string& id) { return ListedIn(localListPath_, id); },
+        cmd.Locks);
+    if (!ReportLeftAside(cmd.Lead, aside, "Intet er ændret.")) return;
     const bool exists = std::any_of(targets.begin(), targets.end(), [](const std::string& t) {
         std::error_code ec;
         return fs::exists(fs::path(t), ec);
@@ -274,7 +287,7 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
 }
 
 void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {
-    ListCommand cmd(kundeId);
+    ListCommand cmd(kundeId, "frigives");
     if (!BeginCommand(cmd, kArchiveList)) return;
     if (!cmd.ArchiveEntry()) {
         // A settled mark whose command had put nothing in the archive leaves nothing to free.
