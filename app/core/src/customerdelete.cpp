@@ -170,12 +170,15 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     } else {
         targets = found;
     }
-    // A file whose customer another user has open: the box names who, and which of the
-    // customer's files that user has open (the lock stands for all of them).
+    // A file whose customer another user has open: the box names the file asked for, who has
+    // the customer, and which of its files that user has open when it is another (the lock
+    // stands for all of them).
     const auto showLockedFile = [&](const std::string& file, const std::string& lockName) {
         const std::string held = LockedFileOf(lockName);
-        ShowQuestion(kQLocked, {held.empty() ? file : AddBackSlash(DirPart(file)) + held,
-                                HolderName(LockHolderOf(lockName))});
+        std::string holder = HolderName(LockHolderOf(lockName));
+        if (!held.empty() && UpperStr(held) != UpperStr(FileNamePart(file)))
+            holder += ", som har " + held + " åben,";
+        ShowQuestion(kQLocked, {file, holder});
     };
     // Every lock before the first file goes; for run numbers a held one is skipped.
     bool lockFailed = false;

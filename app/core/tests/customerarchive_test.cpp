@@ -2093,11 +2093,14 @@ TEST_F(ArchiveTest, LeftAsideFilesThatCannotGoBackAreKeptAndNamed) {
     EXPECT_EQ(listed->Year, 2009);
 }
 
-// The refusal of a file whose customer another user has open names who has it (as the lock
-// file says), and which of the customer's files is open: the lock stands for every run number,
-// so 2001.9D3 open keeps 2001.9D1 from being deleted, and the box names 2001.9D3.
+// The refusal of a file whose customer another user has open names the file asked for, who has
+// the customer (as the lock file says), and which of its files that user has open when it is
+// another: the lock stands for every run number, so 2001.9D3 open keeps 2001.9D1 and 2001.9D2
+// from being deleted. (Before, the box named only 2001.9D3, even for a run number's delete of
+// 2001.9D2.)
 TEST_F(ArchiveTest, SletNamesWhoHoldsWhichFile) {
     const std::string one = Write(Data() / "2009" / "2001.9D1", "en");
+    const std::string two = Write(Data() / "2009" / "2001.9D2", "to");
     const std::string three = Write(Data() / "2009" / "2001.9D3", "tre");
     WriteList(LocalList(), One(Entry("2001", "Holm")));
     const std::string lockName = (Data() / "2009" / "2001.LCK").string();
@@ -2110,20 +2113,57 @@ TEST_F(ArchiveTest, SletNamesWhoHoldsWhichFile) {
         held.NameHeldFile(three);
         EXPECT_EQ(LockHolderOf(lockName), "KLM");
         EXPECT_EQ(LockedFileOf(lockName), "2001.9D3");
-        for (const int choice : {kDeleteAllYears, kDeleteCurrentYear}) {
+        struct Row {
+            const char* name;
+            int choice;
+            const char* runNumbers;
+            std::string text;
+        };
+        const Row rows[] = {
+            {"all years", kDeleteAllYears, "",
+             "Filen " + one + " er låst af KLM, som har 2001.9D3 åben, og kan ikke slettes!"},
+            {"the year", kDeleteCurrentYear, "",
+             "Filen " + one + " er låst af KLM, som har 2001.9D3 åben, og kan ikke slettes!"},
+            {"run number 2", kDeleteRunNumbers, "2",
+             "Filen " + two + " er låst af KLM, som har 2001.9D3 åben, og kan ikke slettes!"},
+            {"run number 3, the one open", kDeleteRunNumbers, "3",
+             "Filen " + three + " er låst af KLM og kan ikke slettes!"},
+        };
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.name);
             ui.Messages.clear();
             ui.Script({mrYes});
-            dialog.Choice = choice;
+            dialog.Choice = r.choice;
+            chooser.Answer = r.runNumbers;
             bool all = false;
             Core("ABC", kLocalList)->DeleteCustomer("2001", false, all, kDeleteAsk);
             ui.Answers.clear();
             ASSERT_FALSE(ui.Messages.empty());
-            EXPECT_EQ(ui.Messages.back().Text,
-                      "Filen " + three + " er låst af KLM og kan ikke slettes!");
-            EXPECT_TRUE(fs::exists(one));
-            EXPECT_TRUE(fs::exists(three));
+            EXPECT_EQ(ui.Messages.back().Text, r.text);
+            for (const std::string& f : {one, two, three}) EXPECT_TRUE(fs::exists(f)) << f;
             EXPECT_TRUE(ReadBack(LocalList(), "2001"));
         }
+    }
+    // A holder that cannot be proved (its lock gone, its text left) is "en anden bruger", and no
+    // file held is named: the table's own text.
+    Write(lockName, "KLM\nklm\n2001.9D3\n");
+    {
+        const int fd = ::open(lockName.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+        ui.Messages.clear();
+        ui.Script({mrYes});
+        dialog.Choice = kDeleteRunNumbers;
+        chooser.Answer = "2";
+        bool all = false;
+        Core("ABC", kLocalList)->DeleteCustomer("2001", false, all, kDeleteAsk);
+        ui.Answers.clear();
+        ASSERT_FALSE(ui.Messages.empty());
+        EXPECT_EQ(ui.Messages.back().Text,
+                  "Filen " + two + " er låst af en anden bruger og kan ikke slettes!");
+        ::close(fd);
     }
     // A lock file that names no file, or a file of another customer, names the file asked for.
     Write(lockName, "KLM\nklm\n1999.9D1\n");
