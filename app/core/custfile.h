@@ -66,16 +66,20 @@ struct LockAttempt {
     bool InUse = false;
     int IoCode = 0;
 };
-// Takes the lock file into handle as LockCustomerFile does (mode 2, create), without a message.
+// Takes the lock file into handle as LockCustomerFile does (mode 2, create), without a message;
+// the holder's text written whole is marked as its own (LockHolderOf).
 LockAttempt TryLockCustomerFile(const std::string& lockFileName, TLockHandle& handle);
 // Whether a lock handle of this process holds the lock file (the customer open in this
 // program's own main window, say), so that it is no other user's.
 bool LockHeldByThisProcess(const std::string& lockFileName);
 // Who holds a lock file, as its holder wrote it: the operator's initials, else the user's login
-// name; empty when the file says nothing (it is missing, or written by another program).
+// name. Only a text provably the holder's is read (the lock is held by the one who wrote it:
+// a holder marks its lock once its text is written); empty otherwise: the file is missing or
+// says nothing, nobody holds it (left by a program that is gone), or its holder wrote no text of
+// its own (another program, an earlier edition).
 std::string LockHolderOf(const std::string& lockFileName);
 // The name (without folder) of the customer file whose holder keeps the lock file, as that
-// holder wrote it; empty when the file does not say.
+// holder wrote it (provably, as for LockHolderOf); empty when the file does not say.
 std::string LockedFileOf(const std::string& lockFileName);
 
 // True when the customer may be used. Lock files on drive A or B are not made; any mode but 2

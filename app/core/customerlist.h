@@ -21,6 +21,7 @@
 
 namespace lyro::app {
 
+class FileLocks;
 class TLockHandle;
 struct FileCopy;
 struct ListCommand;
@@ -389,6 +390,35 @@ class TKundeValgCore {
     void ShowListingFailure(const std::string& lead, const ListingFailure& failure);
     // The archive's copy of a local file in a year folder ("" outside a year folder).
     std::string ArchiveTwin(const std::string& localFile) const;
+    // What settling the files a cut-off delete left aside (".<file>.slettes") did: a folder that
+    // could not be listed (nothing done then), the files that stay aside and why (a clause for
+    // after "fordi"), and those kept beside a file that took their name meanwhile.
+    struct LeftAside {
+        ListingFailure Failure;
+        struct Stay {
+            std::string KundeId, Original, Aside, Why;
+        };
+        std::vector<Stay> Stays;
+        std::vector<std::pair<std::string, std::string>> KeptBeside;
+        // Nothing of the customer stays aside, and every folder was listed.
+        bool Settled(const std::string& kundeId) const;
+    };
+    // Whether a customer is listed (nothing: the list cannot tell).
+    using ListedFn = std::function<std::optional<bool>(const std::string& kundeId)>;
+    // Settles the files a delete moved aside and left when it was cut off, in root and its
+    // direct sub-folders, of the customer (every customer for ""): the one way the delete itself
+    // settles them, each under its customer's lock in its folder (taken into locks). A customer
+    // still listed was not deleted: its files go back under their names (a name taken meanwhile
+    // is not replaced: the file is kept beside it, dated). A customer no longer listed was: its
+    // files go. A list that cannot tell, a customer in use or a file that cannot be moved leaves
+    // the files aside.
+    LeftAside SettleLeftAside(const std::string& root, const std::string& kundeId,
+                              const ListedFn& listed, FileLocks& locks);
+    // Tells what the settling did: the files kept beside (a box of its own), and, false, a
+    // folder that cannot be listed or the files that stay aside (lead, each file and why, then
+    // stayed).
+    bool ReportLeftAside(const std::string& lead, const LeftAside& aside,
+                         const std::string& stayed);
     // Shows a list command's message that is not in the table (normal cursor).
     void ShowCommandText(const std::string& text, TMsgDlgType type = TMsgDlgType::mtWarning);
     // Whether the customer has a file of this program in the data folder or its subfolders
@@ -403,9 +433,12 @@ class TKundeValgCore {
     // A customer file another program holds past the wait: named busy with its holder, and the
     // customer keeps the entry it had (or one under its number).
     void KeepBusyEntry(const std::string& file, int year);
-    // Drops the archive entries none of whose run-number-1 files is found, or, when a folder
-    // cannot be listed, none (the failure).
-    ListingFailure PurgeArchive();
+    // Drops the archive entries none of whose run-number-1 files is found (but for a customer
+    // whose files stay aside), or, when a folder cannot be listed, none (the failure).
+    ListingFailure PurgeArchive(const LeftAside& aside);
+    // Keeps the customer in the list being rebuilt: as it was listed before, else under its
+    // number with the year.
+    void KeepListed(const std::string& key, int year);
     // The rebuild stopped by a folder that cannot be listed: said, the list file left as it was.
     void ShowRebuildFailure(const ListingFailure& failure);
 

@@ -38,7 +38,7 @@ bool TKundeValgCore::LockCustomerFiles(ListCommand& cmd, const std::vector<std::
 }
 
 void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
-    ListCommand cmd(kundeId);
+    ListCommand cmd(kundeId, "arkiveres");
     if (!BeginCommand(cmd, kLocalList)) return;
     if (cmd.Settled.FinishedOwnArchive) return;  // the archive that was cut off is now done
     if (!LoadList()) return;
@@ -52,7 +52,13 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
 
     // Every folder the command looks in must be read whole: a file that cannot be seen would be
     // left behind, and an archive copy that cannot be seen would be overwritten unasked.
-    const std::string lead = "Kunde ID " + kundeId + " kan ikke arkiveres.";
+    const std::string& lead = cmd.Lead;
+    // What a local delete left aside when it was cut off goes back first: the customer is
+    // listed, so that delete never took place.
+    const LeftAside aside = SettleLeftAside(
+        args_.DataDir, kundeId, [](const std::string&) { return std::optional<bool>(true); },
+        cmd.Locks);
+    if (!ReportLeftAside(lead, aside, "Intet er ændret.")) return;
     std::vector<std::string> localFiles;
     if (!CustomerFilesIn(args_.DataDir, kundeId, lead, localFiles)) return;
     if (localFiles.empty()) {
@@ -104,7 +110,7 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     // The copies are made and checked beside their targets before the mark, which notes what
     // each brings; a copy that fails there changes nothing.
     std::vector<FileCopy> copies;
-    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file), {}});
+    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file), {}, {}});
     std::vector<PreparedCopy> prepared;
     if (const std::string failure = PrepareCopies(copies, prepared); !failure.empty()) {
         ShowError(kErrCopy, failure);
@@ -149,7 +155,7 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
 }
 
 void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
-    ListCommand cmd(kundeId);
+    ListCommand cmd(kundeId, "hentes");
     if (!BeginCommand(cmd, kArchiveList)) return;
     if (cmd.Settled.FinishedOwnFetch) return;  // the fetch that was cut off is now done
     if (!cmd.ArchiveEntry()) {
@@ -177,7 +183,7 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     if (const ListingFailure failure =
             FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D?", archiveFiles);
         failure.Failed()) {
-        ShowListingFailure("Kunde ID " + kundeId + " kan ikke hentes.", failure);
+        ShowListingFailure(cmd.Lead, failure);
         return;
     }
     for (const std::string& file : archiveFiles) {
@@ -212,6 +218,13 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
             return;
         }
     }
+    // What a local delete left aside when it was cut off is settled as that delete settles it
+    // (back while the local list holds the customer, gone once it does not), before the local
+    // files are looked at.
+    const LeftAside aside = SettleLeftAside(
+        args_.DataDir, kundeId, [&](const std::string& id) { return ListedIn(localListPath_, id); },
+        cmd.Locks);
+    if (!ReportLeftAside(cmd.Lead, aside, "Intet er ændret.")) return;
     const bool exists = std::any_of(targets.begin(), targets.end(), [](const std::string& t) {
         std::error_code ec;
         return fs::exists(fs::path(t), ec);
@@ -221,12 +234,12 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     std::vector<FileCopy> fetched;
     for (const Copy& c : copies)
         fetched.push_back(
-            {AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name, {}});
+            {AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name, {}, {}});
     const double now = NowOleDate();
     std::vector<std::string> keep, kept;
-    for (const FileCopy& f : fetched) {
-        const std::string local = FileFingerprint(f.Target);
-        if (local != kNoFile && local != FileFingerprint(f.Source)) {
+    for (FileCopy& f : fetched) {
+        f.Before = FileFingerprint(f.Target);
+        if (f.Before != kNoFile && f.Before != FileFingerprint(f.Source)) {
             keep.push_back(f.Target);
             kept.push_back(KeptName(f.Target, now));
         }
@@ -237,18 +250,18 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
                          : "\rDen lokale udgave gemmes også som " + JoinedNames(kept) + ".";
         if (ShowQuestion(kQOverwriteLocal, {kundeId, also}) != mrYes) return;
     }
-    for (const std::string& file : keep) {
-        if (KeepBeside(file, now).empty()) {
-            ShowError(kErrCopy, KeptName(file, now));
-            return;
-        }
-    }
     // Every copy made and checked beside its target before the mark: one that fails there
     // changes nothing.
     std::vector<PreparedCopy> prepared;
     if (const std::string failure = PrepareCopies(fetched, prepared); !failure.empty()) {
         ShowError(kErrCopy, failure);
         return;
+    }
+    for (const std::string& file : keep) {
+        if (KeepBeside(file, now).empty()) {
+            ShowError(kErrCopy, KeptName(file, now));
+            return;
+        }
     }
     if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
     // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
@@ -274,7 +287,7 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
 }
 
 void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {
-    ListCommand cmd(kundeId);
+    ListCommand cmd(kundeId, "frigives");
     if (!BeginCommand(cmd, kArchiveList)) return;
     if (!cmd.ArchiveEntry()) {
         // A settled mark whose command had put nothing in the archive leaves nothing to free.

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -52,6 +51,70 @@ bool TryLock(int fd, bool& inUse) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     inUse = errno == EWOULDBLOCK;
     return false;
+}
+
+// For calls whose failure changes nothing.
+void IgnoreFailure(int) {}
+
+// Where a holder marks that the lock file's text is its own, once it has written it whole: one
+// byte far past any text, turned into a shared lock inside the holder's whole-file lock (to
+// everybody else the lock stays exclusive). The mark goes with the lock: a program that is gone
+// leaves its text without it, and a holder that wrote no text (another program, an earlier
+// edition, a write that failed) never sets it.
+constexpr off_t kTextWrittenByte = static_cast<off_t>(1) << 40;
+
+void MarkTextWritten(int fd) {
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kTextWrittenByte;
+    fl.l_len = 1;
+    IgnoreFailure(::fcntl(fd, F_OFD_SETLK, &fl));
+}
+
+// Whether the lock file open in fd is held by a holder that marked its text as written.
+bool TextMarkedWritten(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kTextWrittenByte;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_RDLCK &&
+           fl.l_start == kTextWrittenByte;
+}
+
+// The text of a lock file when it is provably its holder's: the lock is held by the one who
+// wrote it (marked before and after the read, the text the same on both reads); "" otherwise.
+std::string ProvenLockText(const std::string& lockFileName) {
+    const int fd = ::open(ResolvePath(lockFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    constexpr std::size_t kMaxText = 4096;
+    const auto readText = [fd] {
+        std::string text(kMaxText, '\0');
+        const ssize_t n = ::pread(fd, text.data(), text.size(), 0);
+        text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return text;
+    };
+    std::string text;
+    if (TextMarkedWritten(fd)) {
+        text = readText();
+        if (!TextMarkedWritten(fd) || readText() != text) text.clear();
+    }
+    ::close(fd);
+    return text;
+}
+
+// The line of a text (0 the first), without its line end; "" when it has fewer.
+std::string LineOf(const std::string& text, int line) {
+    std::size_t from = 0;
+    for (int i = 0; i < line; ++i) {
+        const std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) return {};
+        from = end + 1;
+    }
+    const std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) return {};
+    return text.substr(from, end - from);
 }
 
 bool SameFile(int fd, const std::string& path, unsigned long long& dev, unsigned long long& ino) {
@@ -100,9 +163,6 @@ std::string CannotLockText(const std::string& id, const std::string& lockPath, b
     if (deleting) text += " Filerne bliver ikke slettet.";
     return text;
 }
-
-// For calls whose failure changes nothing.
-void IgnoreFailure(int) {}
 
 // The login name of the effective user, or "" when it has none. A lookup reads the password
 // database through, so a found name is kept for as long as the user id stays the same.
@@ -296,7 +356,8 @@ LockAttempt TryLockCustomerFile(const std::string& lockFileName, TLockHandle& ha
         IgnoreFailure(::ftruncate(fd, 0));
         IgnoreFailure(::fchmod(fd, 0666));
         const std::string holder = HolderText();
-        IgnoreFailure(static_cast<int>(::pwrite(fd, holder.data(), holder.size(), 0)));
+        if (::pwrite(fd, holder.data(), holder.size(), 0) == static_cast<ssize_t>(holder.size()))
+            MarkTextWritten(fd);
         TLockHandle fresh;
         fresh.fd_ = fd;
         fresh.path_ = path;
@@ -321,20 +382,13 @@ bool LockHeldByThisProcess(const std::string& lockFileName) {
 }
 
 std::string LockHolderOf(const std::string& lockFileName) {
-    std::ifstream in(ResolvePath(lockFileName), std::ios::binary);
-    std::string operatorLine, userLine;
-    if (!in || !std::getline(in, operatorLine)) return {};
-    std::getline(in, userLine);
-    const std::string initials = TrimBoth(operatorLine);
-    return initials.empty() ? TrimBoth(userLine) : initials;
+    const std::string text = ProvenLockText(lockFileName);
+    const std::string initials = TrimBoth(LineOf(text, 0));
+    return initials.empty() ? TrimBoth(LineOf(text, 1)) : initials;
 }
 
 std::string LockedFileOf(const std::string& lockFileName) {
-    std::ifstream in(ResolvePath(lockFileName), std::ios::binary);
-    std::string line;
-    for (int i = 0; i < 3; ++i)
-        if (!in || !std::getline(in, line)) return {};
-    const std::string name = TrimBoth(line);
+    const std::string name = TrimBoth(LineOf(ProvenLockText(lockFileName), 2));
     // A name without a folder, of this lock's customer: anything else is not taken from it.
     if (name.empty() || name.find_first_of("\\/") != std::string::npos ||
         LockFileNameOf(name) != FileNamePart(lockFileName))

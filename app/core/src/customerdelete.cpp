@@ -8,8 +8,11 @@
 #include <optional>
 #include <system_error>
 
+#include "app/core/custfile.h"
 #include "app/core/customerarchive.h"
 #include "app/core/src/listcommand.h"
+#include "store/util/clock.h"
+#include "store/util/danish.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
@@ -20,37 +23,20 @@ namespace lyro::app {
 
 namespace {
 
+inline constexpr const char* kAsideSuffix = ".slettes";
+
 // The name a file of a delete has while it stands aside: hidden, beside the file.
 std::string AsideName(const std::string& path) {
-    return AddBackSlash(DirPart(path)) + "." + FileNamePart(path) + ".slettes";
+    return AddBackSlash(DirPart(path)) + "." + FileNamePart(path) + kAsideSuffix;
 }
 
-// Files a delete moved aside and then could not remove or put back (it was cut off before its
-// list was written): while the customer is still listed they are put back where no file of the
-// name is, in root and its direct subfolders.
-void PutBackLeftAside(const std::string& root, const std::string& kundeId) {
-    namespace fs = std::filesystem;
-    const std::string prefix = "." + UpperStr(kundeId) + ".";
-    std::vector<fs::path> folders{fs::path(ResolvePath(root))};
-    std::error_code ec;
-    for (const fs::directory_entry& d : fs::directory_iterator(folders.front(), ec)) {
-        std::error_code typeEc;
-        if (d.is_directory(typeEc)) folders.push_back(d.path());
-    }
-    for (const fs::path& folder : folders) {
-        std::error_code listEc;
-        for (const fs::directory_entry& f : fs::directory_iterator(folder, listEc)) {
-            const std::string name = f.path().filename().string();
-            const std::string suffix = ".slettes";
-            if (name.size() <= prefix.size() + suffix.size() ||
-                UpperStr(name.substr(0, prefix.size())) != prefix ||
-                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-                continue;
-            const fs::path original = folder / name.substr(1, name.size() - 1 - suffix.size());
-            std::error_code existsEc;
-            if (!fs::exists(original, existsEc)) Fs().Rename(f.path().c_str(), original.c_str());
-        }
-    }
+// The file a name stands aside for ("" when the name is no file a delete moved aside).
+std::string OriginalOfAside(const std::string& name) {
+    const std::size_t suffix = std::char_traits<char>::length(kAsideSuffix);
+    if (name.size() <= 1 + suffix || name.front() != '.' ||
+        name.compare(name.size() - suffix, suffix, kAsideSuffix) != 0)
+        return {};
+    return name.substr(1, name.size() - 1 - suffix);
 }
 
 }  // namespace
@@ -58,7 +44,7 @@ void PutBackLeftAside(const std::string& root, const std::string& kundeId) {
 void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bool& yesToAll,
                                     int choice) {
     const bool archive = mode_ == kArchiveList;
-    ListCommand cmd(kundeId);
+    ListCommand cmd(kundeId, "slettes");
     FileLocks& locks = cmd.Locks;
     if (archive && !BeginCommand(cmd, 0)) return;
     if (!LoadList()) return;
@@ -80,8 +66,13 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
         return;
     }
     const std::string name = stored->Navn;
-    const std::string lead = "Kunde ID " + kundeId + " kan ikke slettes.";
-    PutBackLeftAside(archive ? args_.ArchiveDir : args_.DataDir, kundeId);
+    const std::string& lead = cmd.Lead;
+    // What a delete of this customer left aside when it was cut off goes back first: the
+    // customer is listed, so that delete never took place.
+    const LeftAside aside = SettleLeftAside(
+        archive ? args_.ArchiveDir : args_.DataDir, kundeId,
+        [](const std::string&) { return std::optional<bool>(true); }, locks);
+    if (!ReportLeftAside(lead, aside, "Intet er slettet.")) return;
     if (archive && !stored->OptOpr.empty() && MarkOf(*stored) != OperatorId()) {
         ShowQuestion(kQCannotDelete, {kundeId, stored->OptOpr});
         return;
@@ -179,12 +170,15 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     } else {
         targets = found;
     }
-    // A file whose customer another user has open: the box names who, and which of the
-    // customer's files that user has open (the lock stands for all of them).
+    // A file whose customer another user has open: the box names the file asked for, who has
+    // the customer, and which of its files that user has open when it is another (the lock
+    // stands for all of them).
     const auto showLockedFile = [&](const std::string& file, const std::string& lockName) {
         const std::string held = LockedFileOf(lockName);
-        ShowQuestion(kQLocked, {held.empty() ? file : AddBackSlash(DirPart(file)) + held,
-                                HolderName(LockHolderOf(lockName))});
+        std::string holder = HolderName(LockHolderOf(lockName));
+        if (!held.empty() && UpperStr(held) != UpperStr(FileNamePart(file)))
+            holder += ", som har " + held + " åben,";
+        ShowQuestion(kQLocked, {file, holder});
     };
     // Every lock before the first file goes; for run numbers a held one is skipped.
     bool lockFailed = false;
@@ -306,6 +300,99 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
                      : choice == kDeleteCurrentYear ? kQDeletedYear
                                                     : kQDeletedRunNumbers,
                      {name});
+}
+
+// --- Files a delete left aside ---
+
+bool TKundeValgCore::LeftAside::Settled(const std::string& kundeId) const {
+    return Failure.Code == 0 && std::none_of(Stays.begin(), Stays.end(), [&](const Stay& s) {
+               return s.KundeId == DanishUpper(kundeId);
+           });
+}
+
+TKundeValgCore::LeftAside TKundeValgCore::SettleLeftAside(const std::string& root,
+                                                          const std::string& kundeId,
+                                                          const ListedFn& listed,
+                                                          FileLocks& locks) {
+    LeftAside out;
+    const std::string mask =
+        "." + (kundeId.empty() ? std::string("*") : kundeId) + ".*" + std::string(kAsideSuffix);
+    std::vector<std::string> asides;
+    out.Failure = FindFiles(root, mask, false, asides, false, true);
+    if (!out.Failure.Failed()) out.Failure = FindFiles(root, mask, false, asides, true, true);
+    if (out.Failure.Failed()) return out;
+    const double now = NowOleDate();
+    for (const std::string& aside : asides) {
+        const std::string name = OriginalOfAside(FileNamePart(aside));
+        if (name.empty()) continue;
+        const std::string id = KundeIdOfFile(name);
+        const std::string original = AddBackSlash(DirPart(aside)) + name;
+        const auto stays = [&](const std::string& why) {
+            out.Stays.push_back({id, original, aside, why});
+        };
+        // Under the customer's lock in that folder: a delete that is still under way holds it.
+        const std::string lockName = LockFileNameOf(original);
+        const LockAttempt attempt = TryLockCustomerFile(lockName, locks.Own(lockName));
+        if (!attempt.Taken) {
+            stays(attempt.InUse ? "kunden er i brug af " + HolderName(LockHolderOf(lockName))
+                                : IoCodeText(attempt.IoCode));
+            continue;
+        }
+        const std::optional<bool> isListed = listed(id);
+        if (!isListed) {
+            stays("det ikke kan ses af kundelisten, om kunden er slettet");
+            continue;
+        }
+        const std::string from = ResolvePath(aside);
+        if (!*isListed) {
+            // The delete took its entry: it took place, and its files go.
+            Fs().Unlink(from.c_str());
+            continue;
+        }
+        // Still listed: the delete never took place, and the file goes back under its name.
+        if (Fs().RenameNoReplace(from.c_str(), ResolvePath(original).c_str()) == 0) continue;
+        int err = errno;
+        if (err == EEXIST) {
+            // A file of the name came meanwhile: neither is proved the newer, so this one is kept
+            // beside it, dated.
+            const std::string base = KeptName(original, now);
+            for (int n = 1; n < 100 && err == EEXIST; ++n) {
+                const std::string kept = n == 1 ? base : base + "." + std::to_string(n);
+                if (Fs().RenameNoReplace(from.c_str(), ResolvePath(kept).c_str()) == 0) {
+                    out.KeptBeside.push_back({original, kept});
+                    err = 0;
+                } else {
+                    err = errno;
+                }
+            }
+            if (err == 0) continue;
+        }
+        stays(IoCodeText(IoCodeFromErrno(err, true)));
+    }
+    return out;
+}
+
+bool TKundeValgCore::ReportLeftAside(const std::string& lead, const LeftAside& aside,
+                                     const std::string& stayed) {
+    if (aside.Failure.Failed()) {
+        ShowListingFailure(lead, aside.Failure);
+        return false;
+    }
+    std::string kept;
+    for (const auto& [original, name] : aside.KeptBeside)
+        kept += (kept.empty() ? "" : "\r") + std::string("Filen ") + original +
+                " lå til side efter en sletning, der ikke blev færdig, og er gemt som " + name +
+                ", for der findes nu en anden fil med dens navn.";
+    if (!kept.empty()) ShowCommandText(kept, TMsgDlgType::mtInformation);
+    if (aside.Stays.empty()) return true;
+    std::string text = lead;
+    for (const LeftAside::Stay& s : aside.Stays)
+        text += (text.empty() ? "" : "\r") + std::string("Filen ") + s.Original +
+                " ligger til side som " + s.Aside +
+                " efter en sletning, der ikke blev færdig, og kan ikke lægges tilbage nu, fordi " +
+                s.Why + ".";
+    ShowCommandText(text + "\r" + stayed, TMsgDlgType::mtWarning);
+    return false;
 }
 
 }  // namespace lyro::app

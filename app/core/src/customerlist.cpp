@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "app/core/custfile.h"
+#include "app/core/filecopy.h"
+#include "app/core/src/listcommand.h"
 #include "store/objstream/fields.h"
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/privdata.h"
@@ -673,14 +675,17 @@ void TKundeValgCore::RebuildList() {
         }
     } viewFollows{*this};
     std::string folder;
+    // Whether the list as it stood tells which customers it held (it was read whole).
+    bool listKnown = false;
+    rebuildPrevious_.Clear(true);
     if (mode_ == kLocalList) {
         // The entries as listed before: a customer whose file another program holds past the
         // wait keeps its entry. A list that cannot be read gives none.
-        rebuildPrevious_.Clear(true);
         std::error_code ec;
         if (fs::exists(path, ec)) {
             try {
-                if (!rebuildPrevious_.LoadFromFile(path, {})) rebuildPrevious_.Clear(true);
+                listKnown = rebuildPrevious_.LoadFromFile(path, {});
+                if (!listKnown) rebuildPrevious_.Clear(true);
             } catch (const std::exception&) {
                 rebuildPrevious_.Clear(true);
             }
@@ -717,10 +722,29 @@ void TKundeValgCore::RebuildList() {
                 ShowError(kErrReadArchiveList, "");
                 return;
             }
-            if (const ListingFailure failure = PurgeArchive(); failure.Failed()) {
-                ShowRebuildFailure(failure);
-                return;
-            }
+            listKnown = true;
+        }
+    }
+    // What a cut-off delete left aside is settled first, as the delete settles it (back while
+    // the list held the customer, gone once it did not); what stays aside keeps its customer's
+    // place in the list.
+    const TPrvdKundeListObj& listed = mode_ == kLocalList ? rebuildPrevious_ : list_;
+    FileLocks asideLocks;
+    const LeftAside aside = SettleLeftAside(
+        folder, "",
+        [&](const std::string& id) {
+            return listKnown ? std::optional<bool>(listed.IndexOfKey(id) >= 0) : std::nullopt;
+        },
+        asideLocks);
+    if (aside.Failure.Failed()) {
+        ShowRebuildFailure(aside.Failure);
+        return;
+    }
+    ReportLeftAside("", aside, "Kunden beholder sin plads i kundelisten.");
+    if (mode_ == kArchiveList && listKnown) {
+        if (const ListingFailure failure = PurgeArchive(aside); failure.Failed()) {
+            ShowRebuildFailure(failure);
+            return;
         }
     }
     ShowBusy("Opbygger kundeliste...");
@@ -731,6 +755,8 @@ void TKundeValgCore::RebuildList() {
             ShowRebuildFailure(failure);
             return;
         }
+        for (const LeftAside::Stay& s : aside.Stays)
+            KeepListed(s.KundeId, std::max(YearOfFolder(DirPart(s.Original)), 0));
         list_.SaveAllToFile(path, true);
     } catch (const ESDFileInUse&) {
         // Another user writes the list: it stays as that user leaves it.
@@ -755,7 +781,7 @@ void TKundeValgCore::ShowRebuildFailure(const ListingFailure& failure) {
                     TMsgDlgType::mtError);
 }
 
-ListingFailure TKundeValgCore::PurgeArchive() {
+ListingFailure TKundeValgCore::PurgeArchive(const LeftAside& aside) {
     CustomerListProgress* progress = InstalledPort<CustomerListProgress>();
     if (progress) progress->Show("Unders\xC3\xB8ger kundeliste...");
     struct HideProgress {
@@ -770,6 +796,8 @@ ListingFailure TKundeValgCore::PurgeArchive() {
     std::vector<bool> gone(static_cast<std::size_t>(n), false);
     for (int pos = 0; pos < n; ++pos) {
         if (progress) progress->SetProgress(pos + 1, n);
+        // A customer whose files stay aside keeps its entry.
+        if (!aside.Settled(list_.GetItem(pos)->KundeId)) continue;
         std::vector<std::string> found;
         const ListingFailure failure = FindFiles(
             args_.ArchiveDir, list_.GetItem(pos)->KundeId + ".?D1", true, found, true, false);
@@ -883,6 +911,10 @@ void TKundeValgCore::KeepBusyEntry(const std::string& file, int year) {
                                " og kan ikke l\xC3\xA6ses nu.\r\nKunden beholder sin plads i "
                                "kundelisten. Genopbyg kundelisten igen, n\xC3\xA5r filen er ledig.",
                            TMsgDlgType::mtWarning, mbOK, owner_, 0);
+    KeepListed(key, year);
+}
+
+void TKundeValgCore::KeepListed(const std::string& key, int year) {
     if (list_.IndexOfKey(key) >= 0) return;
     auto kept = std::make_unique<TPrvdKundeBlockObj>();
     if (const int index = rebuildPrevious_.IndexOfKey(key); index >= 0) {

@@ -168,6 +168,18 @@ std::string FileTimeText(const std::vector<std::string>& files) {
     return text;
 }
 
+std::optional<bool> ListedIn(const std::string& listPath, const std::string& kundeId) {
+    std::error_code ec;
+    if (listPath.empty() || !fs::exists(listPath, ec)) return std::nullopt;
+    TPrvdKundeListObj list;
+    try {
+        if (!list.LoadFromFile(listPath, {})) return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return list.IndexOfKey(kundeId) >= 0;
+}
+
 void FileLocks::Release() {
     for (auto& [name, handle] : handles_) handle.Release();
     handles_.clear();
@@ -515,7 +527,12 @@ bool TKundeValgCore::BeginCommand(ListCommand& cmd, int mode) {
         // A record whose mark was replaced: its command ended after the list was written.
         DropListCommandRecord(cmd.RecordName);
     }
-    return true;
+    // What a delete in the archive left aside when it was cut off is settled as that delete
+    // settles it: back while the customer is listed, gone once it is not.
+    const LeftAside aside = SettleLeftAside(
+        args_.ArchiveDir, cmd.KundeId,
+        [&](const std::string& id) { return ListedIn(archiveListPath_, id); }, cmd.Locks);
+    return ReportLeftAside(cmd.Lead, aside, "Intet er ændret.");
 }
 
 bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string& verb,
@@ -537,7 +554,7 @@ bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string
     record.Start = NowOleDate();
     for (const FileCopy& c : copies) {
         record.Files.push_back({YearOfFolder(DirPart(c.Target)), FileNamePart(c.Target),
-                                FileFingerprint(c.Target), c.Copy});
+                                c.Before.empty() ? FileFingerprint(c.Target) : c.Before, c.Copy});
     }
     if (const TPrvdKundeBlockObj* before = cmd.ArchiveEntry()) {
         record.HadEntry = true;
@@ -630,8 +647,9 @@ bool TKundeValgCore::CustomerFilesIn(const std::string& root, const std::string&
 }
 
 void TKundeValgCore::ShowListingFailure(const std::string& lead, const ListingFailure& failure) {
-    ShowCommandText(lead + " " + FolderUnreadableText(failure) + "\rIntet er ændret.",
-                    TMsgDlgType::mtError);
+    ShowCommandText(
+        (lead.empty() ? lead : lead + " ") + FolderUnreadableText(failure) + "\rIntet er ændret.",
+        TMsgDlgType::mtError);
 }
 
 std::string TKundeValgCore::ArchiveTwin(const std::string& localFile) const {

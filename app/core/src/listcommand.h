@@ -73,6 +73,9 @@ std::string HolderName(const std::string& holder);
 bool SameFileBytes(const std::string& a, const std::string& b);
 // The local list file of a data folder.
 std::string ListOfDataDir(const std::string& dataDir);
+// Whether the list file holds the customer; nothing when that cannot be told (no list file, a
+// list that cannot be read or whose header is refused).
+std::optional<bool> ListedIn(const std::string& listPath, const std::string& kundeId);
 // The key two spellings of one folder path share.
 std::string SameFolderKey(const std::string& folder);
 // "a, b og c" of names for a box.
@@ -181,11 +184,13 @@ struct SettledMark {
 };
 
 // A file a command copies and where to, with what the copy brings (its fingerprint, once the
-// copy is prepared).
+// copy is prepared) and, once a command looked, what the target held before (FileFingerprint;
+// empty: not looked at yet).
 struct FileCopy {
     std::string Source;
     std::string Target;
     std::string Copy;
+    std::string Before;
 };
 
 // The copies of a command, each prepared (PreparedCopy) before the command's mark: copies[i]'s
@@ -201,8 +206,14 @@ std::string CopyAsRecorded(const FileCopy& c);
 // command's own and every customer file's), the archive list as it read it, what the settling
 // of a stale mark did, and the record of its own mark once it stands.
 struct ListCommand {
-    explicit ListCommand(std::string kundeId) : KundeId(std::move(kundeId)) {}
+    // verb: what the command does to the customer ("arkiveres"), for its refusals.
+    explicit ListCommand(std::string kundeId, const std::string& verb = {})
+        : KundeId(std::move(kundeId)),
+          Lead(verb.empty() ? std::string() : "Kunde ID " + KundeId + " kan ikke " + verb + ".") {}
     std::string KundeId;
+    // The first sentence of a refusal that is not in the table ("Kunde ID 12345 kan ikke
+    // hentes.").
+    std::string Lead;
     FileLocks Locks;
     TPrvdKundeListObj Archive;
     SettledMark Settled;

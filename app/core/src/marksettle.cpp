@@ -42,6 +42,13 @@ void SweepCutOffCopies(const std::vector<std::string>& files,
     }
 }
 
+// The message's start when a folder the settling looks in cannot be listed.
+std::string UnsettledLead(const std::string& kundeId) {
+    return "Kunde ID " + kundeId +
+           " står som optaget af en arkivering eller hentning, som ikke blev færdig, og den kan "
+           "ikke afsluttes nu.";
+}
+
 std::string MarkTimeText(double ole) {
     return ole > 0 ? "d. " + OptDateText(ole) + " kl. " + OptTimeText(ole) : "ukendt tidspunkt";
 }
@@ -76,13 +83,6 @@ std::vector<std::string> KeptNames(const std::vector<std::string>& files, double
 std::string AlsoKeptText(const std::vector<std::string>& files, double when) {
     return files.empty() ? std::string()
                          : ", og gemmes også som " + JoinedNames(KeptNames(files, when));
-}
-
-// The message's start when a folder the settling looks in cannot be listed.
-std::string UnsettledLead(const std::string& kundeId) {
-    return "Kunde ID " + kundeId +
-           " står som optaget af en arkivering eller hentning, som ikke blev færdig, og den kan "
-           "ikke afsluttes nu.";
 }
 
 }  // namespace
@@ -129,6 +129,7 @@ SettledMark TKundeValgCore::SettleRecorded(ListCommand& cmd, const ListCommandRe
     std::vector<std::string> seen, archived;
     if (!CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), seen) ||
         !CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archived)) {
+        SettledMark s;
         s.Ok = false;
         return s;
     }
@@ -237,7 +238,7 @@ bool TKundeValgCore::MakeFetchCopies(ListCommand& cmd, const ListCommandRecord& 
             return false;
         }
         const std::string failure =
-            CopyAsRecorded({InYearFolder(args_.ArchiveDir, f->Year, f->Name), target, f->Copy});
+            CopyAsRecorded({InYearFolder(args_.ArchiveDir, f->Year, f->Name), target, f->Copy, {}});
         if (!failure.empty()) {
             ShowError(kErrCopy, failure);
             return false;

@@ -1,10 +1,12 @@
 #include "app/core/custfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/otherprogram.h"
@@ -174,6 +176,54 @@ TEST_F(LockTest, TheBusyBoxNamesTheHolderAndTheFileHeld) {
     own.NameHeldFile((dir_ / "12345.9D2").string());
     EXPECT_EQ(LockedFileOf(LockName()), "12345.9D2");
     EXPECT_FALSE(LockHolderOf(LockName()).empty());
+}
+
+// A holder is named only from a text provably its own: the lock file is held by the one who
+// wrote it. A lock file left by a program that is gone (crashed, its lock with it), one held by a
+// program that wrote no text of its own (over a stale text), or one nobody holds names nobody,
+// however it reads; the holder of a lock it took and wrote is named.
+TEST_F(LockTest, AHolderIsNamedOnlyFromItsOwnText) {
+    const std::string lock = LockName("2001");
+    const std::string stale = "MKP\nmkp\n2001.9D1\n";
+    // A program that took the lock and wrote its text, then crashed: its text stays, its lock
+    // went with it.
+    {
+        lyro::testing::OtherProgramLock crashed(lock, "MKP");
+        EXPECT_EQ(LockHolderOf(lock), "MKP");
+        crashed.Close();  // the process ends without letting go in order
+    }
+    ASSERT_TRUE(fs::exists(lock));
+    struct Row {
+        const char* name;
+        std::function<int()> hold;  // a descriptor that holds the file (-1: nobody)
+        std::string holder;
+    };
+    const auto rawLock = [&] {
+        // Another program's lock of the whole file, without a text of its own.
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+        return fd;
+    };
+    const Row rows[] = {
+        {"left by a program that is gone", [] { return -1; }, ""},
+        {"held by a program that wrote nothing over it", rawLock, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Write(lock, stale);
+        const int fd = r.hold();
+        EXPECT_EQ(LockHolderOf(lock), r.holder);
+        EXPECT_EQ(LockedFileOf(lock), "");
+        if (fd >= 0) ::close(fd);
+    }
+    // Held by its writer: named, with the file it has open.
+    Write(lock, stale);
+    lyro::testing::OtherProgramLock klm(lock, "KLM");
+    EXPECT_EQ(LockHolderOf(lock), "KLM");
+    EXPECT_EQ(LockedFileOf(lock), "");
 }
 
 TEST_F(LockTest, DeletingHasItsOwnMessage) {

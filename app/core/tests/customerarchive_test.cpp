@@ -1909,11 +1909,198 @@ TEST_F(CutOffTest, SletKilledAtEachStep) {
     EXPECT_GT(killAt, 8);
 }
 
-// The refusal of a file whose customer another user has open names who has it (as the lock
-// file says), and which of the customer's files is open: the lock stands for every run number,
-// so 2001.9D3 open keeps 2001.9D1 from being deleted, and the box names 2001.9D3.
+// "Slet" cut off at each step, locally and in the archive, then each other command that meets
+// what it left: the rebuild of that list, and the archive, fetch or release of the customer.
+// Whatever the command, it settles the files left aside the one way the delete itself does:
+// while the customer is listed every file is back under its name with the entry (before, a
+// rebuild dropped the entry and left the files hidden for good, and the archive and the fetch
+// said there was no customer file); once the entry is gone (the customer has no row to act on
+// then), the rebuild removes what the delete had left aside. No file stays aside.
+TEST_F(CutOffTest, EveryCommandSettlesADeleteCutOffWithItsFilesAside) {
+    UnsyncedFileOps unsynced;
+    ScopedFileOps install(unsynced);
+    dialog.Choice = kDeleteAllYears;
+    struct Next {
+        const char* name;
+        int mode;
+        std::function<void(TKundeValgCore&)> act;
+    };
+    struct Where {
+        const char* name;
+        int mode;
+        std::vector<Next> next;
+    };
+    const auto rebuild = [](TKundeValgCore& c) { c.RebuildList(); };
+    const auto command = [](int tag) {
+        return [tag](TKundeValgCore& c) { c.miHandleKundeClick(tag, 0); };
+    };
+    const Where places[] = {
+        {"local",
+         kLocalList,
+         {{"rebuild", kLocalList, rebuild}, {"archive", kLocalList, command(kTagArchive)}}},
+        {"archive",
+         kArchiveList,
+         {{"rebuild", kArchiveList, rebuild},
+          {"fetch", kArchiveList, command(kTagFetch)},
+          {"release", kArchiveList, command(kTagRelease)}}},
+    };
+    const auto asideFiles = [&] {
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(Base()))
+            if (e.path().filename().string().find(".slettes") != std::string::npos)
+                found.push_back(e.path());
+        return found;
+    };
+    int listedAside = 0;
+    for (const Where& w : places) {
+        const bool local = w.mode == kLocalList;
+        for (const Next& n : w.next) {
+            for (int killAt = 1;; ++killAt) {
+                SCOPED_TRACE(std::string(w.name) + " delete killed before step " +
+                             std::to_string(killAt) + ", then " + n.name);
+                UseBase(std::string("aside ") + w.name + " " + n.name + std::to_string(killAt));
+                const fs::path root = local ? Data() : Archive();
+                const std::string list = local ? LocalList() : ArchiveList();
+                for (const std::string& f : Files)
+                    lyro::testing::MakeMasterFile(root / f, "Hansen");
+                Bytes.clear();
+                for (const std::string& f : Files) Bytes[f] = Read(root / f);
+                WriteList(list, One(Entry("12345", "Hansen")));
+                if (local) WriteList(ArchiveList(), One(Entry("11111", "Jensen")));
+                ui.Script({mrYes, mrYes});
+                const bool killed = RunKilledAt(killAt, [&] {
+                    bool all = false;
+                    Core("ABC", w.mode)->DeleteCustomer("12345", false, all, kDeleteAsk);
+                });
+                ui.Answers.clear();
+                const bool listedBefore = ReadBack(list, "12345") != nullptr;
+                const bool wasAside = !asideFiles().empty();
+                listedAside += listedBefore && wasAside;
+                ui.Messages.clear();
+                ui.Script({mrYes, mrYes, mrYes});
+                n.act(*Core("ABC", n.mode));
+                ui.Answers.clear();
+                // A customer no longer listed has no row to act on: the rebuild meets it.
+                if (!listedBefore && std::string(n.name) != "rebuild")
+                    Core("ABC", w.mode)->RebuildList();
+                EXPECT_TRUE(asideFiles().empty()) << asideFiles().front();
+                for (const auto& m : ui.Messages)
+                    EXPECT_EQ(m.Text.find("ikke findes nogen kundefil"), std::string::npos)
+                        << m.Text;
+                if (listedBefore) {
+                    // The delete never took place: every file is back (or moved on by the
+                    // command with its entry), the customer listed where its files are.
+                    const bool inArchive = WholeIn(Archive()) && ReadBack(ArchiveList(), "12345");
+                    const bool inData = WholeIn(Data()) && ReadBack(LocalList(), "12345");
+                    EXPECT_TRUE(inArchive || inData);
+                } else {
+                    // It took place: nothing of the customer is in sight any more.
+                    for (const std::string& f : Files) EXPECT_FALSE(fs::exists(root / f)) << f;
+                }
+                if (!killed) break;
+            }
+        }
+    }
+    RecordProperty("listed with files aside", listedAside);
+    EXPECT_GT(listedAside, 4);
+}
+
+// Files a cut-off delete left aside that cannot simply go back: a file of the name came since
+// (the aside one is kept beside it, dated, and named), another user has the customer open (the
+// command refuses, naming who, and changes nothing), or the rebuild meets a list it cannot read
+// (the files stay aside and the customer keeps its place in the list under its number).
+TEST_F(ArchiveTest, LeftAsideFilesThatCannotGoBackAreKeptAndNamed) {
+    const auto aside = [&](const fs::path& file) {
+        return file.parent_path() / ("." + file.filename().string() + ".slettes");
+    };
+    fs::path one, two;
+    const auto lay = [&](const std::string& base) {
+        UseBase(base);
+        one = Data() / "2009" / "12345.9D1";
+        two = Data() / "2009" / "12345.9D2";
+        lyro::testing::MakeMasterFile(one, "Hansen");
+        lyro::testing::MakeMasterFile(two, "Hansen");
+        fs::rename(two, aside(two));
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        WriteList(ArchiveList(), One(Entry("11111", "Jensen")));
+    };
+
+    // A file of the name came since: the aside one is kept beside it, and the archive goes on.
+    lay("name taken");
+    const std::string twoBytes = Read(aside(two));
+    Write(two, "ny udgave");
+    ui.Script({mrYes});
+    Core("ABC", kLocalList)->ArchiveCustomer("12345");
+    ui.Answers.clear();
+    ASSERT_FALSE(ui.Messages.empty());
+    const std::string kept = ui.Messages[0].Text;
+    EXPECT_EQ(kept.rfind("Filen " + two.string() +
+                             " lå til side efter en sletning, der ikke blev "
+                             "færdig, og er gemt som " +
+                             (Data() / "2009").string() + "/.12345.9D2.",
+                         0),
+              0u)
+        << kept;
+    EXPECT_NE(kept.find(".bevaret, for der findes nu en anden fil med dens navn."),
+              std::string::npos)
+        << kept;
+    EXPECT_FALSE(fs::exists(aside(two)));
+    EXPECT_EQ(Read(Archive() / "2009" / "12345.9D2"), "ny udgave");
+    int keptCopies = 0;
+    for (const auto& e : fs::directory_iterator(Data() / "2009"))
+        if (e.path().filename().string().find(".bevaret") != std::string::npos) {
+            ++keptCopies;
+            EXPECT_EQ(Read(e.path()), twoBytes);
+        }
+    EXPECT_EQ(keptCopies, 1);
+
+    // Another user has the customer open: nothing is put back or archived.
+    lay("in use");
+    {
+        lyro::testing::OtherProgramLock other((Data() / "2009" / "12345.LCK").string(), "KLM");
+        ui.Messages.clear();
+        Core("ABC", kLocalList)->ArchiveCustomer("12345");
+    }
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text,
+              "Kunde ID 12345 kan ikke arkiveres.\rFilen " + two.string() +
+                  " ligger til side som " + aside(two).string() +
+                  " efter en sletning, der ikke blev færdig, og kan ikke lægges tilbage nu, fordi "
+                  "kunden er i brug af KLM.\rIntet er ændret.");
+    EXPECT_TRUE(fs::exists(aside(two)));
+    EXPECT_TRUE(fs::exists(one));
+    EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.9D1"));
+    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+
+    // The rebuild cannot read the list as it stood: the files stay aside, the customer keeps
+    // its place under its number.
+    lay("list unreadable");
+    fs::remove(one);
+    Write(LocalList(), "ikke en kundeliste");
+    ui.Messages.clear();
+    auto core = Core("ABC", kLocalList);
+    ui.Messages.clear();
+    core->RebuildList();
+    ASSERT_FALSE(ui.Messages.empty());
+    EXPECT_EQ(ui.Messages.back().Text,
+              "Filen " + two.string() + " ligger til side som " + aside(two).string() +
+                  " efter en sletning, der ikke blev færdig, og kan ikke lægges tilbage nu, fordi "
+                  "det ikke kan ses af kundelisten, om kunden er slettet.\rKunden beholder sin "
+                  "plads i kundelisten.");
+    EXPECT_TRUE(fs::exists(aside(two)));
+    auto listed = ReadBack(LocalList(), "12345");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->Year, 2009);
+}
+
+// The refusal of a file whose customer another user has open names the file asked for, who has
+// the customer (as the lock file says), and which of its files that user has open when it is
+// another: the lock stands for every run number, so 2001.9D3 open keeps 2001.9D1 and 2001.9D2
+// from being deleted. (Before, the box named only 2001.9D3, even for a run number's delete of
+// 2001.9D2.)
 TEST_F(ArchiveTest, SletNamesWhoHoldsWhichFile) {
     const std::string one = Write(Data() / "2009" / "2001.9D1", "en");
+    const std::string two = Write(Data() / "2009" / "2001.9D2", "to");
     const std::string three = Write(Data() / "2009" / "2001.9D3", "tre");
     WriteList(LocalList(), One(Entry("2001", "Holm")));
     const std::string lockName = (Data() / "2009" / "2001.LCK").string();
@@ -1926,20 +2113,57 @@ TEST_F(ArchiveTest, SletNamesWhoHoldsWhichFile) {
         held.NameHeldFile(three);
         EXPECT_EQ(LockHolderOf(lockName), "KLM");
         EXPECT_EQ(LockedFileOf(lockName), "2001.9D3");
-        for (const int choice : {kDeleteAllYears, kDeleteCurrentYear}) {
+        struct Row {
+            const char* name;
+            int choice;
+            const char* runNumbers;
+            std::string text;
+        };
+        const Row rows[] = {
+            {"all years", kDeleteAllYears, "",
+             "Filen " + one + " er låst af KLM, som har 2001.9D3 åben, og kan ikke slettes!"},
+            {"the year", kDeleteCurrentYear, "",
+             "Filen " + one + " er låst af KLM, som har 2001.9D3 åben, og kan ikke slettes!"},
+            {"run number 2", kDeleteRunNumbers, "2",
+             "Filen " + two + " er låst af KLM, som har 2001.9D3 åben, og kan ikke slettes!"},
+            {"run number 3, the one open", kDeleteRunNumbers, "3",
+             "Filen " + three + " er låst af KLM og kan ikke slettes!"},
+        };
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.name);
             ui.Messages.clear();
             ui.Script({mrYes});
-            dialog.Choice = choice;
+            dialog.Choice = r.choice;
+            chooser.Answer = r.runNumbers;
             bool all = false;
             Core("ABC", kLocalList)->DeleteCustomer("2001", false, all, kDeleteAsk);
             ui.Answers.clear();
             ASSERT_FALSE(ui.Messages.empty());
-            EXPECT_EQ(ui.Messages.back().Text,
-                      "Filen " + three + " er låst af KLM og kan ikke slettes!");
-            EXPECT_TRUE(fs::exists(one));
-            EXPECT_TRUE(fs::exists(three));
+            EXPECT_EQ(ui.Messages.back().Text, r.text);
+            for (const std::string& f : {one, two, three}) EXPECT_TRUE(fs::exists(f)) << f;
             EXPECT_TRUE(ReadBack(LocalList(), "2001"));
         }
+    }
+    // A holder that cannot be proved (its lock gone, its text left) is "en anden bruger", and no
+    // file held is named: the table's own text.
+    Write(lockName, "KLM\nklm\n2001.9D3\n");
+    {
+        const int fd = ::open(lockName.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+        ui.Messages.clear();
+        ui.Script({mrYes});
+        dialog.Choice = kDeleteRunNumbers;
+        chooser.Answer = "2";
+        bool all = false;
+        Core("ABC", kLocalList)->DeleteCustomer("2001", false, all, kDeleteAsk);
+        ui.Answers.clear();
+        ASSERT_FALSE(ui.Messages.empty());
+        EXPECT_EQ(ui.Messages.back().Text,
+                  "Filen " + two + " er låst af en anden bruger og kan ikke slettes!");
+        ::close(fd);
     }
     // A lock file that names no file, or a file of another customer, names the file asked for.
     Write(lockName, "KLM\nklm\n1999.9D1\n");

@@ -708,7 +708,8 @@ namespace lyro::app::test {
 namespace {
 
 // A local rebuild while another program holds a customer file past the wait: the box names the
-// file as busy with its holder (as the lock file says), the customer keeps its entry, and the
+// file as busy with its holder (as the lock file says, when its holder wrote it; after a crash
+// the lock file left behind names nobody), the customer keeps its entry, and the
 // rebuild's reads and its write together wait once. A list another user writes is waited for
 // before it is rewritten (not given up at once), and named busy only after the wait.
 TEST_F(CustomerListTest, GenopbygKeepsTheEntryOfAFileAnotherProgramHolds) {
@@ -737,6 +738,23 @@ TEST_F(CustomerListTest, GenopbygKeepsTheEntryOfAFileAnotherProgramHolds) {
         EXPECT_EQ(Column(core, 1), (std::vector<std::string>{"1", "2", "3"}));
         EXPECT_EQ(Column(core, 2), (std::vector<std::string>{"En", "To", "Tre"}));
     }
+
+    // After a crash: the lock file still says MKP, but MKP's program is gone and another
+    // process holds the file. Nobody is named from a text nobody holds.
+    Write(Data() / "2009" / "2.LCK", "MKP\nmkp\n2.9D1\n");
+    {
+        lyro::testing::ListHeldByAnotherUser other(two, 600000);
+        TKundeValgCore core(Args());
+        core.PrepareList(kLocalList, 2009, "9");
+        ui.Messages.clear();
+        RunUserAction([&] { core.RebuildList(); });
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                  "Kundefilen " + two +
+                                  " er i brug af en anden bruger og kan ikke læses nu.\r\nKunden "
+                                  "beholder sin plads i kundelisten. Genopbyg kundelisten igen, "
+                                  "når filen er ledig."}));
+    }
+    fs::remove(Data() / "2009" / "2.LCK");
 
     // Not listed before: it is listed under its number.
     fs::remove(list);
