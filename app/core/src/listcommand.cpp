@@ -320,10 +320,10 @@ std::string KeepBeside(const std::string& file, double when) {
 
 namespace {
 
-// The record's kind. An earlier edition's record ("LISTEKOMMANDO 2", whose fingerprints are of
-// another hash) is no record to this one, nor this one's to it: neither compares fingerprints it
-// cannot compute, and the mark is settled as one without a record (by the user's choice alone).
-inline constexpr const char* kRecordHead = "LISTEKOMMANDO 3";
+// The record's kind. An earlier edition's record ("LISTEKOMMANDO 2" and "3", whose fingerprints
+// are of another hash or which prove no folder) is no record to this one, nor this one's to it:
+// the mark is then settled as one without a record (by the user's choice alone).
+inline constexpr const char* kRecordHead = "LISTEKOMMANDO 4";
 constexpr std::size_t kRecordMaxSize = 1 << 16;
 
 // A number as the record keeps it: exact and the same whatever the user's locale.

@@ -42,13 +42,6 @@ void SweepCutOffCopies(const std::vector<std::string>& files,
     }
 }
 
-// The message's start when a folder the settling looks in cannot be listed.
-std::string UnsettledLead(const std::string& kundeId) {
-    return "Kunde ID " + kundeId +
-           " står som optaget af en arkivering eller hentning, som ikke blev færdig, og den kan "
-           "ikke afsluttes nu.";
-}
-
 std::string MarkTimeText(double ole) {
     return ole > 0 ? "d. " + OptDateText(ole) + " kl. " + OptTimeText(ole) : "ukendt tidspunkt";
 }
@@ -58,7 +51,7 @@ std::string SeenText(const std::vector<std::string>& files) {
     return files.empty() ? "ingen kundefil af kunden" : "kunden rettet " + FileTimeText(files);
 }
 
-// The archive's files that differ from the copy of the same year and name under localRoot:
+// The archive's files that differ from a copy of the same year and name under localRoot:
 // each must give way should the customer be archived from there, and nothing proves it
 // superseded.
 std::vector<std::string> DifferingArchiveFiles(const std::vector<std::string>& archiveFiles,
@@ -66,9 +59,9 @@ std::vector<std::string> DifferingArchiveFiles(const std::vector<std::string>& a
     std::vector<std::string> differing;
     for (const std::string& file : archiveFiles) {
         const int year = YearOfFolder(DirPart(file));
-        if (FileFingerprint(file) !=
-            FileFingerprint(InYearFolder(localRoot, year, FileNamePart(file))))
-            differing.push_back(file);
+        const std::string local =
+            FileFingerprint(InYearFolder(localRoot, year, FileNamePart(file)));
+        if (local != kNoFile && FileFingerprint(file) != local) differing.push_back(file);
     }
     return differing;
 }
@@ -83,6 +76,13 @@ std::vector<std::string> KeptNames(const std::vector<std::string>& files, double
 std::string AlsoKeptText(const std::vector<std::string>& files, double when) {
     return files.empty() ? std::string()
                          : ", og gemmes også som " + JoinedNames(KeptNames(files, when));
+}
+
+// The message's start when a folder the settling looks in cannot be listed.
+std::string UnsettledLead(const std::string& kundeId) {
+    return "Kunde ID " + kundeId +
+           " står som optaget af en arkivering eller hentning, som ikke blev færdig, og den kan "
+           "ikke afsluttes nu.";
 }
 
 }  // namespace
@@ -120,6 +120,7 @@ SettledMark TKundeValgCore::SettleMark(ListCommand& cmd) {
 
 SettledMark TKundeValgCore::SettleRecorded(ListCommand& cmd, const ListCommandRecord& r,
                                            TPrvdKundeBlockObj& entry) {
+    SettledMark s;
     // Deciding from a folder that is not provably the command's own (missing, unreadable, a
     // copy or restore, another PC's folder under the same path) could lose what the command's
     // own folder holds.

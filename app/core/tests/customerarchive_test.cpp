@@ -988,7 +988,7 @@ class CutOffTest : public ArchiveTest {
         std::vector<std::string> lines;
         std::istringstream in(Read(record));
         for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (lines.size() < 6 || lines[0] != "LISTEKOMMANDO 3" || lines[4].empty() ||
+        if (lines.size() < 6 || lines[0] != "LISTEKOMMANDO 4" || lines[4].empty() ||
             !fs::exists(lines[3]))
             return;
         lines[5] = FolderProof(lines[3]);
