@@ -229,12 +229,12 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         std::error_code ec;
         return fs::exists(fs::path(t), ec);
     });
-    // A local copy the fetch replaces is kept beside itself unless it is the archive's own
-    // bytes: nothing proves it superseded. The question names where.
     std::vector<FileCopy> fetched;
     for (const Copy& c : copies)
         fetched.push_back(
             {AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name, {}, {}});
+    // A local copy the fetch replaces is kept beside itself unless it is the archive's own
+    // bytes: nothing proves it superseded. The question names where.
     const double now = NowOleDate();
     std::vector<std::string> keep, kept;
     for (FileCopy& f : fetched) {

@@ -42,13 +42,6 @@ void SweepCutOffCopies(const std::vector<std::string>& files,
     }
 }
 
-// The message's start when a folder the settling looks in cannot be listed.
-std::string UnsettledLead(const std::string& kundeId) {
-    return "Kunde ID " + kundeId +
-           " står som optaget af en arkivering eller hentning, som ikke blev færdig, og den kan "
-           "ikke afsluttes nu.";
-}
-
 std::string MarkTimeText(double ole) {
     return ole > 0 ? "d. " + OptDateText(ole) + " kl. " + OptTimeText(ole) : "ukendt tidspunkt";
 }
@@ -83,6 +76,13 @@ std::vector<std::string> KeptNames(const std::vector<std::string>& files, double
 std::string AlsoKeptText(const std::vector<std::string>& files, double when) {
     return files.empty() ? std::string()
                          : ", og gemmes også som " + JoinedNames(KeptNames(files, when));
+}
+
+// The message's start when a folder the settling looks in cannot be listed.
+std::string UnsettledLead(const std::string& kundeId) {
+    return "Kunde ID " + kundeId +
+           " står som optaget af en arkivering eller hentning, som ikke blev færdig, og den kan "
+           "ikke afsluttes nu.";
 }
 
 }  // namespace
