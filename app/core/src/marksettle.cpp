@@ -129,7 +129,6 @@ SettledMark TKundeValgCore::SettleRecorded(ListCommand& cmd, const ListCommandRe
     std::vector<std::string> seen, archived;
     if (!CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), seen) ||
         !CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archived)) {
-        SettledMark s;
         s.Ok = false;
         return s;
     }
