@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-struct XXH3_state_s;
+#include "store/util/bytehash.h"
 
 namespace lyro::app {
 
@@ -19,16 +19,12 @@ inline constexpr const char* kUnreadableFile = "?";
 // The bytes of a file added as they are read, in order; Text gives the fingerprint of them all.
 class Fingerprint {
   public:
-    Fingerprint();
-    ~Fingerprint();
-    Fingerprint(const Fingerprint&) = delete;
-    Fingerprint& operator=(const Fingerprint&) = delete;
     void Add(const void* bytes, std::size_t count);
     // "<size>:<32 hex digits>" of the bytes added so far.
     std::string Text() const;
 
   private:
-    XXH3_state_s* state_;
+    ByteHash hash_;
     std::uint64_t size_ = 0;
 };
 

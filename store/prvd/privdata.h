@@ -15,6 +15,7 @@
 #include "store/objstream/strmdsk.h"
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/prvdblock.h"
+#include "store/util/bytehash.h"
 
 namespace lyro {
 
@@ -189,12 +190,8 @@ void CheckPrvdBlocks(TPrvdStrmObj& strm, const char* meth, const std::vector<std
 // the same tick as the last change cannot pass for the file read.
 class TBlockEndProofs {
   public:
-    // A 128-bit fingerprint of a run of bytes (XXH3).
-    struct Print {
-        std::uint64_t Low = 0;
-        std::uint64_t High = 0;
-        bool operator==(const Print&) const = default;
-    };
+    // A 128-bit fingerprint of a run of bytes.
+    using Print = ByteHash::Digest;
     struct Proof {
         std::string Name;
         std::int64_t Length = 0;  // the block's bytes, its bookmark header included

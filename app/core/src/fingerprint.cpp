@@ -4,12 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xxhash.h>
-// On x86-64 the library chooses the widest vector unit the processor has (AVX2, AVX-512)
-// when the hash runs.
-#if defined(__x86_64__) && __has_include(<xxh_x86dispatch.h>)
-#include <xxh_x86dispatch.h>
-#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -31,26 +25,17 @@ bool IsLowerHex(char c) {
 
 }  // namespace
 
-Fingerprint::Fingerprint() : state_(XXH3_createState()) {
-    if (state_ == nullptr) throw std::bad_alloc();
-    XXH3_128bits_reset(state_);
-}
-
-Fingerprint::~Fingerprint() {
-    XXH3_freeState(state_);
-}
-
 void Fingerprint::Add(const void* bytes, std::size_t count) {
-    XXH3_128bits_update(state_, bytes, count);
+    hash_.Add(bytes, count);
     size_ += count;
 }
 
 std::string Fingerprint::Text() const {
-    const XXH128_hash_t hash = XXH3_128bits_digest(state_);
+    const ByteHash::Digest hash = hash_.Value();
     char text[64];
     std::snprintf(text, sizeof text, "%llu:%016llx%016llx", static_cast<unsigned long long>(size_),
-                  static_cast<unsigned long long>(hash.high64),
-                  static_cast<unsigned long long>(hash.low64));
+                  static_cast<unsigned long long>(hash.High),
+                  static_cast<unsigned long long>(hash.Low));
     return text;
 }
 

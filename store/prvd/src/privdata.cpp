@@ -5,14 +5,6 @@
 #include <limits>
 #include <optional>
 
-// The fingerprints of blocks: the system's xxHash, whose x86 build picks the widest vector unit
-// the processor has at run time.
-#define XXH_STATIC_LINKING_ONLY  // an XXH3 state on the stack
-#include <xxhash.h>
-#if defined(__x86_64__) || defined(__i386__)
-#include <xxh_x86dispatch.h>
-#endif
-
 #include "store/objstream/blockmap.h"
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
@@ -428,8 +420,7 @@ constexpr std::size_t kKeptProofs = 16;
 std::optional<TBlockEndProofs::Print> TBlockEndProofs::PrintOf(TStrmDskObj& strm, std::int64_t from,
                                                                std::int64_t end) {
     const std::int64_t remembered = strm.GetStrmPos();
-    XXH3_state_t state;
-    XXH3_128bits_reset(&state);
+    ByteHash hash;
     std::vector<char> chunk(static_cast<std::size_t>(std::min<std::int64_t>(end - from, 1 << 16)));
     strm.Buffer()->SeekAnew(from);
     bool whole = true;
@@ -437,13 +428,12 @@ std::optional<TBlockEndProofs::Print> TBlockEndProofs::PrintOf(TStrmDskObj& strm
         const int want = static_cast<int>(std::min<std::int64_t>(end - at, 1 << 16));
         const int got = strm.Read(chunk.data(), want);
         whole = got == want;
-        XXH3_128bits_update(&state, chunk.data(), static_cast<std::size_t>(std::max(got, 0)));
+        hash.Add(chunk.data(), static_cast<std::size_t>(std::max(got, 0)));
         at += want;
     }
     strm.Buffer()->Seek(remembered);
     if (!whole) return std::nullopt;
-    const XXH128_hash_t h = XXH3_128bits_digest(&state);
-    return Print{h.low64, h.high64};
+    return hash.Value();
 }
 
 bool TBlockEndProofs::Holds(TStrmDskObj& strm, const std::string& name, std::int64_t from,
