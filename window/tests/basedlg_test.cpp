@@ -20,6 +20,7 @@
 
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
+#include "store/testing/tempdir.h"
 #include "window/basecomp.h"
 #include "window/testing/recordingprompts.h"
 
@@ -305,7 +306,8 @@ TEST(DialogPositionTest, ANamedWindowReopensWhereItWasClosed) {
 // window's area stands exactly at the values saved. Opened and closed five times without being
 // moved, each window stands where it stood the first time, with a frame or without one.
 TEST(DialogPositionTest, TheRememberedPlaceAfterFiveOpeningsIsTheFirst) {
-    const std::string ini = (std::filesystem::current_path() / "plads.ini").string();
+    const lyro::testing::TempDir folder;
+    const std::string ini = folder / "plads.ini";
     struct Case {
         const char* name;
         TFormBorderStyle border;
