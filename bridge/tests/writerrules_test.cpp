@@ -20,6 +20,7 @@
 #include "bridge/programinfo.h"
 #include "bridge/stamdataconv.h"
 #include "bridge/testing/blockbytes.h"
+#include "bridge/testing/unreadableblocks.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/testing/customer_layouts.h"
@@ -35,9 +36,6 @@ using namespace testing;
 // The blocks of a customer file that stand behind a bookmark header, each once at its bookmark:
 // stated here, not taken from the code under test.
 const std::vector<std::string> kProtectedBlocks = {"ANLAEG", "ANLAEG2NQ", "ANLAEG2SK"};
-// The blocks of a file the program writes, in the order it writes them.
-const std::vector<std::string> kProgramOrder = {"LBNRKOMMENTAR", "OVERFOERSEL", "STAMDATA",
-                                                "ANLAEG",        "ANLAEG2NQ",   "ANLAEG2SK"};
 
 // One writer of a customer file: the block it replaces first and how it is run. Whether it
 // wrote: false or an exception is a refusal.
@@ -374,24 +372,6 @@ Bytes StoreHeaderText(const std::vector<Bytes>& kindVersions) {
     return text + '\x02';
 }
 
-// The blocks of a customer file as the program writes them, made from the layout tables.
-std::map<std::string, Bytes> LayoutBlocks() {
-    return {
-        {"LBNRKOMMENTAR", LbnrKommentarBytes("Foerste koersel")},
-        {"OVERFOERSEL", OverfoerselBytes("/data/2008/12345.8D1")},
-        {"STAMDATA", StamdataBlockBytes()},
-        {"ANLAEG",
-         HeaderBytes(680, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, FixedNow()) +
-             BlockHead(12520, "ANLAEG") + NewKundeBytes()},
-        {"ANLAEG2NQ",
-         HeaderBytes(420, "ANLAEG2NQ", "LY:Duderuvavo 2009", "LyRo09", "4.20", 840, FixedNow()) +
-             BlockHead(15150, "ANLAEG2NQ") + ListBytes() + ListBytes() + ListBytes()},
-        {"ANLAEG2SK",
-         HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009", "LyRo09", "1.01", 840, FixedNow()) +
-             BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0')},
-    };
-}
-
 // A customer file of every block, made from the layout tables, whose header records the versions
 // given for the kinds 1 to 9.
 Bytes CustomerFileWithVersions(const std::vector<Bytes>& kindVersions) {
@@ -491,7 +471,7 @@ bool Replaces(const WriterRow& w, const std::string& headerBlock) {
 // stays as it was.
 TEST_F(WriterRules, NoWriterCutsAnotherProgramsBlockBehindTheBlockItReplaces) {
     const std::map<std::string, Bytes> a = LayoutBlocks();
-    const Bytes other = BlockHead(30999, "ANDETPROGRAM") + Bytes(20, '\x5A');
+    const Bytes other = OtherProgramBlock();
     std::ostringstream table;
     for (const std::string& replaced : kProtectedBlocks) {
         // The program's blocks with the other program's right behind the replaced one.
@@ -555,36 +535,6 @@ TEST_F(WriterRules, NoWriterCutsAnotherProgramsBlockBehindTheBlockItReplaces) {
     RecordProperty("table", table.str());
 }
 
-// The transfer blocks as this program writes them, each with the versions of a newer layout than
-// the one it writes.
-struct ReplacedVariant {
-    std::string what;
-    Bytes block;
-    // The version a refusal names (0: the block is damaged, "filen er beskadiget").
-    int version = 0;
-};
-std::vector<ReplacedVariant> UnreadableVariants(const std::string& name, const Bytes& sound) {
-    const bool nq = name == "ANLAEG2NQ";
-    std::vector<ReplacedVariant> variants;
-    // The header's Version, right after its class id.
-    for (const int v : nq ? std::vector<int>{421, 425, 999, 0x7FFFFFFF}
-                          : std::vector<int>{102, 150, 999, 0x7FFFFFFF}) {
-        Bytes b = sound;
-        b.replace(2, 4, le32(v));
-        variants.push_back({"version " + std::to_string(v), b, v});
-    }
-    // One damaged byte anywhere in the header or the block's head and first fields (for the
-    // tax-program block, whose 24 amounts read whole whatever their bytes, the first two).
-    const std::size_t upTo = nq ? sound.size() : sound.size() - 22 * 8;
-    for (std::size_t at = 0; at < upTo; ++at) {
-        if (at >= 2 && at < 6) continue;  // the version, above
-        Bytes b = sound;
-        b[at] = static_cast<char>(b[at] ^ '\xFF');
-        variants.push_back({"byte " + std::to_string(at) + " damaged", b, 0});
-    }
-    return variants;
-}
-
 // A transfer block that cannot be read in the layout of its version (a newer version, a damaged
 // byte), with the block right behind it having lost its tail entry (the program's master data or
 // run-number comment, another program's block): the region of the transfer block then holds that
@@ -593,59 +543,37 @@ std::vector<ReplacedVariant> UnreadableVariants(const std::string& name, const B
 // one this program cannot write and anything else as damage; with the lost block's entry in place
 // a newer version is refused so too.
 TEST_F(WriterRules, NoWriterCutsAReplacedBlockItCannotReadToItsEnd) {
-    const std::map<std::string, Bytes> a = LayoutBlocks();
-    const Bytes other = BlockHead(30999, "ANDETPROGRAM") + Bytes(20, '\x5A');
     std::ostringstream table;
     int tried = 0;
-    for (const std::string replaced : {"ANLAEG2NQ", "ANLAEG2SK"}) {
-        for (const std::string lost : {"STAMDATA", "LBNRKOMMENTAR", "ANDETPROGRAM"}) {
-            for (const ReplacedVariant& v : UnreadableVariants(replaced, a.at(replaced))) {
-                // Each damaged byte is tried with another program's block lost; the versions
-                // with each block lost.
-                if (v.version == 0 && lost != "ANDETPROGRAM") continue;
-                // The program's blocks, the lost one right behind the replaced one, unmarked.
-                std::vector<Bytes> order;
-                std::vector<TailMark> marks;
-                for (const std::string& n : kProgramOrder) {
-                    if (n == lost) continue;
-                    marks.push_back({n, order.size()});
-                    order.push_back(n == replaced ? v.block : a.at(n));
-                    if (n == replaced) order.push_back(lost == "ANDETPROGRAM" ? other : a.at(lost));
-                }
-                const Bytes file = WithTail(order, marks);
-                for (const WriterRow& w : Writers()) {
-                    if (!Replaces(w, replaced)) continue;
-                    SCOPED_TRACE(w.name + ": " + replaced + " " + v.what + ", " + lost +
-                                 " unmarked behind it");
-                    writeFile(Path(), file);
-                    std::string said;
-                    try {
-                        EXPECT_FALSE(w.write(Path())) << "reported as written";
-                    } catch (const ECustomerFileError& e) {
-                        said = e.Message();
-                        EXPECT_EQ(dynamic_cast<const ECustomerFileSaveFault*>(&e), nullptr);
-                    } catch (const std::exception& e) {
-                        said = IsNamedStoreFailure(e) ? StoreFailureCause(e) : "fault";
-                    }
-                    ++tried;
-                    EXPECT_EQ(readFile(Path()), file) << "the file changed";
-                    EXPECT_EQ(dir.entries(), 1u);
-                    const std::string cause = v.version == 0
-                                                  ? std::string("filen er beskadiget")
-                                                  : "filen har blokken " + replaced +
-                                                        " i version " + std::to_string(v.version) +
-                                                        ", som dette program ikke kan skrive";
-                    if (w.name == "WriteCustomerFile" || w.name == "WriteCustomerFileWithStamdata")
-                        EXPECT_EQ(said, "Kunden kunne ikke gemmes i filen " + Path() + ", fordi " +
-                                            cause + ".");
-                    else
-                        EXPECT_EQ(said, cause);
-                    if (v.what == "version 102" || v.what == "byte 41 damaged")
-                        table << w.name << " | " << replaced << " " << v.what << ", " << lost
-                              << " unmarked | " << said << "\n";
-                }
+    for (const UnreadableReplacedFile& c : UnreadableReplacedFiles()) {
+        for (const WriterRow& w : Writers()) {
+            if (!Replaces(w, c.replaced)) continue;
+            SCOPED_TRACE(w.name + ": " + c.What());
+            writeFile(Path(), c.file);
+            std::string said;
+            try {
+                EXPECT_FALSE(w.write(Path())) << "reported as written";
+            } catch (const ECustomerFileError& e) {
+                said = e.Message();
+                EXPECT_EQ(dynamic_cast<const ECustomerFileSaveFault*>(&e), nullptr);
+            } catch (const std::exception& e) {
+                said = IsNamedStoreFailure(e) ? StoreFailureCause(e) : "fault";
             }
+            ++tried;
+            EXPECT_EQ(readFile(Path()), c.file) << "the file changed";
+            EXPECT_EQ(dir.entries(), 1u);
+            if (w.name == "WriteCustomerFile" || w.name == "WriteCustomerFileWithStamdata")
+                EXPECT_EQ(said, "Kunden kunne ikke gemmes i filen " + Path() + ", fordi " +
+                                    c.Cause() + ".");
+            else
+                EXPECT_EQ(said, c.Cause());
+            if (c.variant.what == "version 102" || c.variant.what == "byte 41 damaged")
+                table << w.name << " | " << c.replaced << " " << c.variant.what << ", " << c.lost
+                      << " unmarked | " << said << "\n";
         }
+    }
+    const std::map<std::string, Bytes> a = LayoutBlocks();
+    for (const std::string replaced : {"ANLAEG2NQ", "ANLAEG2SK"}) {
         // The same block of a newer version with every entry in place: where it ends is not
         // known either.
         for (const WriterRow& w : Writers()) {

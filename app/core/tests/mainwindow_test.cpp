@@ -23,6 +23,7 @@
 #include "app/core/customerfileops.h"
 #include "app/core/customerlist.h"
 #include "app/core/customertree.h"
+#include "app/core/faultlog.h"
 #include "app/core/maincommands.h"
 #include "app/core/mainmenu.h"
 #include "app/core/setup.h"
@@ -35,6 +36,7 @@
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
 #include "bridge/testing/blockbytes.h"
+#include "bridge/testing/unreadableblocks.h"
 #include "bridge/transferslot.h"
 #include "domain/edition.h"
 #include "domain/enums.h"
@@ -1357,6 +1359,44 @@ TEST_F(MainCoreTest, AFileChangedByOthersWhileOpenRefusesTheGemWritingNothing) {
     EXPECT_TRUE(core->SaveCustomerCommand(false));
     EXPECT_TRUE(ui.Texts().empty());
     EXPECT_FALSE(core->IsCustomerModified());
+}
+
+// A transfer block the Gem replaces (either one) that cannot be read in the layout of its
+// version, the block right behind it having lost its tail entry: each newer version with the
+// master data, the run-number comment or another program's block lost, each damaged byte of its
+// header and first fields with another program's block lost. Where the transfer block ends is
+// not known from what was read, so the Gem cuts nothing: it answers that nothing was saved, in
+// one box naming the cause in Danish, writes no fault log entry and leaves the file byte for
+// byte as it was, with nothing beside it.
+TEST_F(MainCoreTest, AGemCutsNoBlockBehindATransferBlockItCannotRead) {
+    SaveNewCustomer();
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    const auto names = [&] {
+        std::set<std::string> in;
+        for (const auto& e : fs::directory_iterator(Root() / "data" / "2009"))
+            in.insert(e.path().filename().string());
+        return in;
+    };
+    const std::set<std::string> before = names();
+    fs::create_directories(UserDir());
+    fs::remove(FaultLogPath());
+    int tried = 0;
+    for (const lyro::testing::UnreadableReplacedFile& c :
+         lyro::testing::UnreadableReplacedFiles()) {
+        SCOPED_TRACE(c.What());
+        Write(CustomerFile(), c.file);
+        ui.Messages.clear();
+        EXPECT_FALSE(core->SaveCustomerCommand(false)) << "reported as saved";
+        EXPECT_EQ(ui.Texts(),
+                  std::vector<std::string>{"Kunden kunne ikke gemmes i filen " + CustomerFile() +
+                                           ", fordi " + c.Cause() + "."});
+        EXPECT_EQ(Read(CustomerFile()), c.file) << "the file changed";
+        EXPECT_EQ(names(), before);
+        EXPECT_TRUE(core->IsCustomerModified());
+        ++tried;
+    }
+    EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
+    RecordProperty("tried", tried);
 }
 
 // Opening a customer in a folder its user may not write (read-only, no rights, a read-only
