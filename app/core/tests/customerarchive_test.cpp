@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -3532,7 +3533,11 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     int rounds = 0, commands = 0, kills = 0, errors = 0, edits = 0, sameLength = 0, copied = 0,
         gone = 0, waysOut = 0, lost = 0, handedAway = 0, leftByChoice = 0, torn = 0, stray = 0,
         marksLeft = 0;
-    while (rounds < 240) {
+    // LYRO_SETTLE_ROUNDS asks for more rounds than the 240 of a test run.
+    int wanted = 240;
+    if (const char* more = std::getenv("LYRO_SETTLE_ROUNDS"); more && std::atoi(more) > 0)
+        wanted = std::atoi(more);
+    while (rounds < wanted) {
         ++rounds;
         SCOPED_TRACE("round " + std::to_string(rounds));
         fs::remove_all(Root() / "random");
