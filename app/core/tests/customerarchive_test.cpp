@@ -896,19 +896,103 @@ class StepFileOps : public UnsyncedFileOps {
     int count_ = 0;
 };
 
+// A box a command showed and the answer it was given.
+struct GivenAnswer {
+    std::string Text;
+    int Answer = 0;
+};
+
+// The installed message service, each box and its answer told to report as soon as the answer is
+// known: before the command acts on it.
+class AnswerReport : public MessageService {
+  public:
+    using MessageService::ShowMessageDlgCentered;
+    AnswerReport(MessageService& inner, std::function<void(const GivenAnswer&)> report)
+        : inner_(inner), report_(std::move(report)), install_(this) {}
+    int ShowMessageDlgCentered(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                               MessageOwner owner, int helpCtx) override {
+        const int answer = inner_.ShowMessageDlgCentered(text, type, buttons, owner, helpCtx);
+        report_({text, answer});
+        return answer;
+    }
+    int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                   int helpCtx) override {
+        const int answer = inner_.MessageDlg(text, type, buttons, helpCtx);
+        report_({text, answer});
+        return answer;
+    }
+    AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override {
+        return inner_.ShowAktieSplit(aktie, owner, index);
+    }
+    void ReportCalcError(const std::exception& error) override { inner_.ReportCalcError(error); }
+
+  private:
+    MessageService& inner_;
+    std::function<void(const GivenAnswer&)> report_;
+    ScopedMessageService install_;
+};
+
 // Runs the command in a child process that is killed before its step killAt; true when it was
-// killed, false when it ran to its end.
-bool RunKilledAt(int killAt, const std::function<void()>& command) {
+// killed, false when it ran to its end. Given answers, it collects every box the child showed
+// and the answer it gave: the child writes each to a pipe before acting on the answer, so a
+// choice made by a command that was then killed is known as well.
+bool RunKilledAt(int killAt, const std::function<void()>& command,
+                 std::vector<GivenAnswer>* answers = nullptr) {
     std::fflush(nullptr);
+    int pipe[2] = {-1, -1};
+    if (answers && ::pipe2(pipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return false;
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
+        std::optional<AnswerReport> report;
+        if (answers) {
+            ::close(pipe[0]);
+            report.emplace(*CurrentMessageService(), [fd = pipe[1]](const GivenAnswer& a) {
+                // One write, whole, before the answer returns: its length, the answer, the text.
+                const std::string head = std::to_string(a.Text.size()) + " " +
+                                         std::to_string(a.Answer) + "\n";
+                const std::string bytes = head + a.Text;
+                std::size_t done = 0;
+                while (done < bytes.size()) {
+                    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+                    if (n <= 0) ::_exit(3);
+                    done += static_cast<std::size_t>(n);
+                }
+            });
+        }
         StepFileOps ops(killAt, StepFileOps::At::Kill);
         ScopedFileOps install(ops);
         command();
         ::_exit(0);
     }
+    std::string told;
+    if (answers) {
+        // Read to the end (the child's end closes when it dies) before waiting for it: a child
+        // never blocks on a full pipe.
+        ::close(pipe[1]);
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            told.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(pipe[0]);
+    }
     int status = 0;
     ::waitpid(pid, &status, 0);
+    if (answers) {
+        std::istringstream in(told);
+        std::size_t size = 0;
+        int answer = 0;
+        while (in >> size >> answer && in.get() == '\n') {
+            std::string text(size, '\0');
+            if (!in.read(text.data(), static_cast<std::streamsize>(size))) break;
+            answers->push_back({text, answer});
+        }
+    }
     return WIFSIGNALED(status);
 }
 
@@ -3517,14 +3601,91 @@ TEST_F(SettleRuleTest, TwoFirstCommandsAtOnceShareTheOneIdentity) {
     EXPECT_GT(states, 5);
 }
 
+// A way out chosen in a command that is then killed stands as its box said. E2E has fetched the
+// customer and saved an edit; E2E's archive of it is cut off before its copy lands, and E2E's
+// folder is then put back from a copy (so nothing proves it E2E's own). BBB's fetch, killed
+// before each of its steps, asks whose the mark is and is answered Nej: the box (reported by the
+// killed command before its answer took effect) frees the customer with the archive's version
+// and names E2E's copy as left behind. Whatever step the kill came at, E2E's edit is in E2E's
+// folder as it was and the archive's version is whole; where the customer left E2E's claim, that
+// box was answered Nej first. (A round of the random rounds was once counted as handed away
+// because a test that saw only its own process's boxes missed this choice.)
+TEST_F(SettleTest, AWayOutChosenInACommandThatIsThenKilledStandsAsItsBoxSaid) {
+    int archiveKill = 1;
+    for (; archiveKill < 80; ++archiveKill) {
+        fs::remove_all(Root() / "archived");
+        UseBase("archived");
+        LayFiles(Archive());
+        LayFiles(Data());
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", "E2E")));
+        WriteList(LocalList(), One(Entry("12345", "Hansen", "E2E")));
+        ASSERT_TRUE(EditAndSave(Data()));
+        ui.Script({mrYes});
+        RunKilledAt(archiveKill, [&] { Core("E2E", kLocalList)->ArchiveCustomer("12345"); });
+        ui.Answers.clear();
+        if (Mark() == "@@@" && WholeIn(Archive())) break;
+    }
+    ASSERT_LT(archiveKill, 80);
+    // E2E's folder put back from a copy under its path.
+    fs::copy(Data(), Base() / "data.copy", fs::copy_options::recursive);
+    fs::remove_all(Data());
+    fs::rename(Base() / "data.copy", Data());
+    const fs::path state = Root() / "archived.state";
+    fs::copy(Base(), state, fs::copy_options::recursive);
+
+    int states = 0, handedOn = 0;
+    for (int killAt = 1; killAt < 120; ++killAt) {
+        SCOPED_TRACE("BBB's fetch killed before step " + std::to_string(killAt));
+        fs::remove_all(Base());
+        fs::copy(state, Base(), fs::copy_options::recursive);
+        std::vector<GivenAnswer> given;
+        ui.Answers.assign(6, mrNo);
+        const bool killed = RunKilledAt(
+            killAt,
+            [&] { Core("BBB", kArchiveList, Base() / "dataBBB")->FetchCustomer("12345"); },
+            &given);
+        ui.Answers.clear();
+        ++states;
+        ASSERT_FALSE(given.empty());
+        EXPECT_NE(given[0].Text.find("kan ikke bevises at være det samme"), std::string::npos)
+            << given[0].Text;
+        EXPECT_NE(given[0].Text.find("Vælger du Nej, frigives kunden i arkivet med arkivets "
+                                     "udgave. Den udgave, E2E måtte have i dataområdet " +
+                                     Data().string() +
+                                     ", bliver ikke ændret, men hører ikke længere til kunden."),
+                  std::string::npos)
+            << given[0].Text;
+        EXPECT_EQ(given[0].Answer, mrNo);
+        EXPECT_TRUE(EditIn(Data()));
+        EXPECT_TRUE(WholeIn(Archive()));
+        if (fs::exists(Base() / "dataBBB" / Files[1])) {
+            EXPECT_EQ(Read(Base() / "dataBBB" / Files[1]), Bytes[Files[1]]);
+        }
+        const std::string mark = Mark();
+        if (mark != "@@@" && mark != "E2E") ++handedOn;
+        if (!killed) {
+            // Run to its end: BBB holds the archive's version.
+            EXPECT_EQ(mark, "BBB");
+            break;
+        }
+    }
+    fs::remove_all(state);
+    RecordProperty("states", states);
+    RecordProperty("handedOn", handedOn);
+    EXPECT_GT(states, 5);
+    // Killed after the way out took effect, before the fetch's own mark: the customer free.
+    EXPECT_GT(handedOn, 2);
+}
+
 // Random rounds: from a random start (the customer free in the archive; fetched by E2E and
 // edited; new and only in E2E's data folder), commands by E2E, XYZ (in E2E's folder) and BBB (a
 // folder of its own) with random answers, each at random cut off at a step or given an
 // input-output error at a step, and E2E's edits saved where E2E's folder has the customer.
 // After every command: no file torn, E2E's newest edit in E2E's folder or the archive, and while
-// the archive has an older copy the claim of the folder's users (E2E, XYZ) stands; the archive's
-// versions never lost; no archive file without its entry. At the end of a round E2E's next command
-// leaves no mark "@@@". The counts are reported.
+// the archive has an older copy the claim of the folder's users (E2E, XYZ) stands unless a box's
+// way out was chosen (a killed command's boxes count: each is reported before its answer takes
+// effect); the archive's versions never lost; no archive file without its entry. At the end of a
+// round E2E's next command leaves no mark "@@@". The counts are reported.
 TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     std::mt19937 random(20091231);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -3635,30 +3796,37 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                 ++gone;
                 fs::remove_all(Base() / "dataBBB");
             }
+            // Every box the command showed and its answer, a killed command's included: a way
+            // out chosen before the kill stands.
+            std::vector<GivenAnswer> given;
             if (fault < 4) {
-                kills += RunKilledAt(1 + pick(30), command);
-            } else if (fault < 7) {
-                StepFileOps failing(1 + pick(24), StepFileOps::At::Fail);
-                {
-                    ScopedFileOps install(failing);
+                kills += RunKilledAt(1 + pick(30), command, &given);
+            } else {
+                AnswerReport report(ui, [&](const GivenAnswer& a) { given.push_back(a); });
+                if (fault < 7) {
+                    StepFileOps failing(1 + pick(24), StepFileOps::At::Fail);
+                    {
+                        ScopedFileOps install(failing);
+                        command();
+                    }
+                    errors += failing.Failed();
+                } else {
+                    UnsyncedFileOps unsynced;
+                    ScopedFileOps install(unsynced);
                     command();
                 }
-                errors += failing.Failed();
-            } else {
-                UnsyncedFileOps unsynced;
-                ScopedFileOps install(unsynced);
-                command();
             }
             story += "; " + op + " " + std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej") +
                      " fault " + std::to_string(fault) + " -> " + Mark();
             // A way out that hands the customer on beside a copy it names.
-            if (answer == mrNo && !ui.Messages.empty() &&
-                (ui.Messages[0].Text.find("kan ikke bevises at være det samme") !=
-                     std::string::npos ||
-                 ui.Messages[0].Text.find("det kan ikke ses, hvem den var for") !=
-                     std::string::npos)) {
-                choseWayOut = true;
-                ++waysOut;
+            for (const GivenAnswer& a : given) {
+                if (a.Answer == mrNo &&
+                    (a.Text.find("kan ikke bevises at være det samme") != std::string::npos ||
+                     a.Text.find("det kan ikke ses, hvem den var for") != std::string::npos)) {
+                    story += " (way out)";
+                    choseWayOut = true;
+                    ++waysOut;
+                }
             }
             // A release by its holder leaves the local copy behind on purpose.
             if (tag == kTagRelease && !release && markBefore == op && Mark().empty())
