@@ -1217,9 +1217,11 @@ TEST_F(CutOffTest, FetchKilledAtEachStep) {
 // A mark "@@@" whose command left no record (another edition of the program wrote it) is never
 // settled by a rule: the question names the copies seen from here with their times and the
 // mark's time, and its default (Ja) keeps the mark and every copy. Only an explicit Nej settles
-// it: a customer with local files becomes the asking user's as fetched, one without is freed;
-// the command then goes on from there. While its command's lock is held, every command refuses
-// and names the holder.
+// it: the customer becomes the asking user's as fetched, with the local files if there are any
+// (never freed), as the box says. A command goes on from there only through a question of its
+// own: the archive asks to overwrite, the fetch says the customer is fetched, the delete asks
+// (also after "Alle"), and the release stops. While its command's lock is held, every command
+// refuses and names the holder.
 TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
     struct Row {
         const char* name;
@@ -1235,8 +1237,18 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
         "Kunde med ID 12345 er tidligere hentet i arkivet af dig selv,\rd. 14-05-2009 klokken "
         "09:07. Ønsker du at overskrive den eksisterende kunde i arkivet?";
     const Row rows[] = {
-        // Nothing local: Nej frees the entry.
-        {"release by another", false, true, false, kTagRelease, kArchiveList, {}, "", false, true},
+        // Nothing local: Nej makes the customer XYZ's without a copy, as the box says, and the
+        // release stops there (it never frees: the mark's user may hold an edit elsewhere).
+        {"release by another",
+         false,
+         true,
+         false,
+         kTagRelease,
+         kArchiveList,
+         {},
+         "XYZ",
+         false,
+         true},
         // Nothing local either: Nej makes the customer XYZ's without a copy (never freed: the
         // mark's user may hold an edit elsewhere), so XYZ's fetch is told to release first.
         {"fetch",
@@ -1273,6 +1285,7 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          "XYZ",
          true,
          true},
+        // Local files: Nej makes the customer XYZ's as fetched, and the release stops there.
         {"release, nothing archived",
          true,
          false,
@@ -1280,8 +1293,21 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          kTagRelease,
          kArchiveList,
          {},
-         "",
+         "XYZ",
          true,
+         true},
+        // Nothing local, the archive's Slet: after Nej the customer is XYZ's, and the delete
+        // asks its own questions (answered Nej: nothing deleted).
+        {"archive Slet",
+         false,
+         true,
+         false,
+         kTagDelete,
+         kArchiveList,
+         {"Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen for alle år i "
+          "LY:Zira og LY:Duderuvavo)"},
+         "XYZ",
+         false,
          true},
         {"fetch, no local entry",
          true,
@@ -1364,6 +1390,36 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
             EXPECT_EQ(Mark(), r.markAfterNo);
             EXPECT_EQ(fs::exists(Data() / Files[1]), r.localAfterNo);
             EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryAfterNo);
+        }
+    }
+
+    // Slet of several customers, "Alle" answered for an earlier one: after Nej to the mark's
+    // question (which keeps the archive's copy) the delete asks again before it deletes.
+    for (const int second : {mrNo, mrYes}) {
+        SCOPED_TRACE(second == mrYes ? "Alle, then Ja" : "Alle, then Nej");
+        UseBase(second == mrYes ? "mark all ja" : "mark all nej");
+        LayFiles(Archive());
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
+        ui.Messages.clear();
+        ui.Answers = {mrNo, second, mrYes};
+        bool yesToAll = true;
+        Core("XYZ", kArchiveList)->DeleteCustomer("12345", true, yesToAll, kDeleteAllYears);
+        ui.Answers.clear();
+        ASSERT_GE(ui.Messages.size(), 2u);
+        EXPECT_NE(ui.Messages[0].Text.find("det kan ikke ses, hvem den var for"), std::string::npos);
+        EXPECT_EQ(ui.Messages[1].Text,
+                  "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen for alle år "
+                  "i LY:Zira og LY:Duderuvavo)");
+        EXPECT_EQ(ui.Messages[1].Buttons, mbYes | mbNo | mbAll);
+        if (second == mrNo) {
+            EXPECT_EQ(ui.Messages.size(), 2u);
+            EXPECT_TRUE(WholeIn(Archive()));
+            EXPECT_EQ(Mark(), "XYZ");
+        } else {
+            // Ja, and Ja to the permanent delete: asked for, and done.
+            EXPECT_EQ(ui.Messages[2].Text, "Dette vil slette kunden PERMANENT fra arkivet. Fortsæt?");
+            EXPECT_FALSE(fs::exists(Archive() / Files[1]));
+            EXPECT_EQ(Mark(), "(none)");
         }
     }
 
@@ -1838,11 +1894,16 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
         << ui.Messages[0].Text;
     EXPECT_EQ(Mark(), "@@@");
     EXPECT_TRUE(WholeIn(Data()));
-    // Nej: the customer becomes XYZ's as fetched, then XYZ's release frees it.
+    // Nej: the customer becomes XYZ's as fetched, as the box says, and the release stops
+    // there; XYZ's next release frees it.
     ui.Messages.clear();
     ui.Script({mrNo});
     Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
     EXPECT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(Mark(), "XYZ");
+    ui.Messages.clear();
+    Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
+    EXPECT_TRUE(ui.Messages.empty());
     EXPECT_EQ(Mark(), "");
     EXPECT_TRUE(WholeIn(Data()));
     EXPECT_TRUE(WholeIn(Archive()));
@@ -3043,8 +3104,8 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
 // own head or under this one's). No command blocks
 // or frees by itself: every user's command asks, naming the copies it sees, and the default
 // keeps the mark and every copy. Nej is the user's explicit choice: the asking user takes the
-// customer over as fetched when its folder holds a copy, else the entry is freed; no copy is
-// overwritten or removed by it.
+// customer over as fetched (with the copy of its folder, if any; a release stops there and
+// frees nothing); no copy is overwritten or removed by it.
 TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
     // The cut-off fetch's state: every copy landed, the mark standing.
     int landed = 1;
@@ -3097,11 +3158,9 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
                         EXPECT_TRUE(WholeIn(Archive()));
                         EXPECT_FALSE(fs::exists(Base() / "dataBBB" / Files[1]));
                     } else if (!user.ownFolder) {
-                        // Taken over by the user whose folder holds the edit (and then freed
-                        // by that user's own release).
-                        EXPECT_TRUE(Mark() == (tag == kTagRelease ? "" : user.op) ||
-                                    EditIn(Archive()))
-                            << Mark();
+                        // Taken over by the user whose folder holds the edit, as the box
+                        // says: a release does not go on to free it.
+                        EXPECT_TRUE(Mark() == user.op || EditIn(Archive())) << Mark();
                         EXPECT_TRUE(EditIn(Data()) || EditIn(Archive()));
                     }
                     ++asked;
