@@ -2589,6 +2589,52 @@ class FailingFileOps : public UnsyncedFileOps {
     bool FailIdentity = false;
 };
 
+// File calls whose flushes do not wait for the disk and which fail, with an input-output error,
+// one read or one folder listing of a command: the nth open for reading of a customer file or of
+// a command's record (a disk that cannot read it, another program holding it), or the nth
+// listing of a folder. A failure that stays fails every later read or listing of that file or
+// folder in the same command as well.
+class ReadFaults : public UnsyncedFileOps {
+  public:
+    enum class Of { Read, Listing };
+    ReadFaults(Of of, int nth, bool stays) : of_(of), nth_(nth), stays_(stays) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (of_ == Of::Read && (flags & O_ACCMODE) == O_RDONLY && IsCustomerRead(path) &&
+            Hit(path)) {
+            errno = EIO;
+            return -1;
+        }
+        return UnsyncedFileOps::Open(path, flags, mode);
+    }
+    DIR* OpenDir(const char* path) override {
+        if (of_ == Of::Listing && Hit(TrimDirName(path))) {
+            errno = EIO;
+            return nullptr;
+        }
+        return UnsyncedFileOps::OpenDir(path);
+    }
+    // The chosen read or listing was reached and failed.
+    bool Failed() const { return !failed_.empty(); }
+
+  private:
+    // A customer file of customer 12345 (no lock file, no kept or temp copy) or its record.
+    static bool IsCustomerRead(const std::string& path) {
+        const std::string name = fs::path(path).filename().string();
+        return name.rfind("12345.", 0) == 0 && name != "12345.LCK";
+    }
+    bool Hit(const std::string& path) {
+        if (stays_ && !failed_.empty() && path == failed_) return true;
+        if (++count_ != nth_) return false;
+        failed_ = path;
+        return true;
+    }
+    Of of_;
+    int nth_;
+    bool stays_;
+    int count_ = 0;
+    std::string failed_;
+};
+
 class SettleTest : public CutOffTest {
   public:
     // What E2E saves over the customer's 2009 file after the command was cut off.
@@ -3738,21 +3784,24 @@ TEST_F(SettleTest, AWayOutChosenInACommandThatIsThenKilledStandsAsItsBoxSaid) {
 
 // Random rounds: from a random start (the customer free in the archive; fetched by E2E and
 // edited; new and only in E2E's data folder), commands by E2E, XYZ (in E2E's folder) and BBB (a
-// folder of its own) with random answers, each at random cut off at a step or given an
-// input-output error at a step, and E2E's edits saved where E2E's folder has the customer.
-// After every command: no file torn, E2E's newest edit in E2E's folder or the archive, and while
-// the archive has an older copy the claim of the folder's users (E2E, XYZ) stands unless a box's
-// way out was chosen (a killed command's boxes count: each is reported before its answer takes
-// effect); the archive's versions never lost; no archive file without its entry. At the end of a
-// round E2E's next command leaves no mark "@@@". The counts are reported.
+// folder of its own) with random answers, each at random cut off at a step, given an
+// input-output error at a write step, at a read of a customer file or record, or at a folder's
+// listing, and E2E's edits (half of them of the same length) saved where E2E's folder has the
+// customer; now and then E2E's folder is put back from a copy or BBB's PC is gone. After every
+// command: no file torn, E2E's newest edit in E2E's folder or the archive, and while the archive
+// has an older copy the claim of the folder's users (E2E, XYZ) stands unless a box's way out was
+// chosen (a killed command's boxes count: each is reported before its answer takes effect); the
+// archive's versions never lost; no archive file without its entry. At the end of a round E2E's
+// next command leaves no mark "@@@". The counts are reported. LYRO_SETTLE_ROUNDS asks for more
+// rounds.
 TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     std::mt19937 random(20091231);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const std::vector<std::string> users = {"E2E", "XYZ", "BBB"};
     const std::vector<int> tags = {kTagArchive, kTagFetch, kTagRelease};
-    int rounds = 0, commands = 0, kills = 0, errors = 0, edits = 0, sameLength = 0, copied = 0,
-        gone = 0, waysOut = 0, lost = 0, handedAway = 0, leftByChoice = 0, torn = 0, stray = 0,
-        marksLeft = 0;
+    int rounds = 0, commands = 0, kills = 0, errors = 0, readErrors = 0, listingErrors = 0,
+        edits = 0, sameLength = 0, copied = 0, gone = 0, waysOut = 0, lost = 0, handedAway = 0,
+        leftByChoice = 0, torn = 0, stray = 0, marksLeft = 0;
     // LYRO_SETTLE_ROUNDS asks for more rounds than the 240 of a test run.
     int wanted = 240;
     if (const char* more = std::getenv("LYRO_SETTLE_ROUNDS"); more && std::atoi(more) > 0)
@@ -3862,13 +3911,23 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                 kills += RunKilledAt(1 + pick(30), command, &given);
             } else {
                 AnswerReport report(ui, [&](const GivenAnswer& a) { given.push_back(a); });
-                if (fault < 7) {
+                if (fault < 6) {
                     StepFileOps failing(1 + pick(24), StepFileOps::At::Fail);
                     {
                         ScopedFileOps install(failing);
                         command();
                     }
                     errors += failing.Failed();
+                } else if (fault < 8) {
+                    const ReadFaults::Of of =
+                        fault == 6 ? ReadFaults::Of::Read : ReadFaults::Of::Listing;
+                    ReadFaults failing(of, 1 + pick(of == ReadFaults::Of::Read ? 4 : 6),
+                                       pick(2) == 0);
+                    {
+                        ScopedFileOps install(failing);
+                        command();
+                    }
+                    (of == ReadFaults::Of::Read ? readErrors : listingErrors) += failing.Failed();
                 } else {
                     UnsyncedFileOps unsynced;
                     ScopedFileOps install(unsynced);
@@ -3920,15 +3979,17 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
         marksLeft += Mark() == "@@@";
     }
     std::printf(
-        "%d rounds, %d commands, %d killed, %d input-output errors, %d edits saved (%d of the "
-        "same length), %d data folders copied, %d PCs gone, %d ways out taken: "
-        "%d versions lost, %d handed away, %d left behind by an explicit choice, %d torn files, "
-        "%d archive files without entry, %d marks left\n",
-        rounds, commands, kills, errors, edits, sameLength, copied, gone, waysOut, lost, handedAway,
-        leftByChoice, torn, stray, marksLeft);
+        "%d rounds, %d commands, %d killed, %d write errors, %d read errors, %d listing errors, "
+        "%d edits saved (%d of the same length), %d data folders copied, %d PCs gone, %d ways "
+        "out taken: %d versions lost, %d handed away, %d left behind by an explicit choice, %d "
+        "torn files, %d archive files without entry, %d marks left\n",
+        rounds, commands, kills, errors, readErrors, listingErrors, edits, sameLength, copied, gone,
+        waysOut, lost, handedAway, leftByChoice, torn, stray, marksLeft);
     RecordProperty("rounds", rounds);
     RecordProperty("kills", kills);
     RecordProperty("errors", errors);
+    RecordProperty("readErrors", readErrors);
+    RecordProperty("listingErrors", listingErrors);
     RecordProperty("copied", copied);
     RecordProperty("gone", gone);
     EXPECT_GT(sameLength, 10);
@@ -3936,6 +3997,8 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     EXPECT_GT(gone, 5);
     EXPECT_GT(kills, 20);
     EXPECT_GT(errors, 10);
+    EXPECT_GT(readErrors, 10);
+    EXPECT_GT(listingErrors, 10);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(handedAway, 0);
     EXPECT_EQ(torn, 0);
