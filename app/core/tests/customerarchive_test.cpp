@@ -2576,17 +2576,20 @@ TEST_F(CutOffTest, ADeadCommandInAFolderThatCannotBeReachedIsLeftToItsUser) {
 // --- A dead command settled for the user who ran it ---
 
 // File calls whose flushes do not wait for the disk and which fail, with an input-output error,
-// the opens of a data folder's identity (a folder that cannot be read).
+// the opens of a data folder's identity (a folder that cannot be read), or those of one file (a
+// disk that cannot read it, another program holding it).
 class FailingFileOps : public UnsyncedFileOps {
   public:
     int Open(const char* path, int flags, mode_t mode) override {
-        if (FailIdentity && std::string(path).find("DATAOMR.ID") != std::string::npos) {
+        if ((FailIdentity && std::string(path).find("DATAOMR.ID") != std::string::npos) ||
+            (!FailFile.empty() && fs::path(path) == FailFile)) {
             errno = EIO;
             return -1;
         }
         return UnsyncedFileOps::Open(path, flags, mode);
     }
     bool FailIdentity = false;
+    fs::path FailFile;
 };
 
 // File calls whose flushes do not wait for the disk and which fail, with an input-output error,
@@ -3364,6 +3367,79 @@ TEST_F(SettleRuleTest, ALandedFetchIsFinishedWithoutAQuestion) {
     }
     RecordProperty("states", states);
     EXPECT_GE(states, 4);
+}
+
+// A dead fetch whose local file cannot be read at the settling (an input-output error, another
+// program holding it): where the folder had no file before, as over an old copy, that file is in
+// doubt and is never taken for the fetcher's work. Every user's next command asks, naming it; Ja
+// keeps the mark and its record, Nej keeps the claim with the fetcher over the folder as it is.
+// No copy is overwritten or finished on a guess.
+TEST_F(SettleRuleTest, ALocalFileThatCannotBeReadIsInDoubt) {
+    struct Row {
+        const char* name;
+        bool stale;  // the folder held an old copy of the same length before the fetch
+    };
+    struct User {
+        const char* op;
+        int tag;
+        bool ownFolder;
+    };
+    const Row rows[] = {{"where no file was", false}, {"over an old copy", true}};
+    const User users[] = {{"E2E", kTagFetch, false}, {"XYZ", kTagRelease, false},
+                          {"BBB", kTagFetch, true}};
+    const fs::path saved = Root() / "unreadable.saved";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string old = PatternBytes(Bytes[Files[1]].size(), 4);
+        const int states = ForEachCutOff(
+            "unreadable",
+            [&] {
+                LayInArchive();
+                if (row.stale) Write(Data() / Files[1], old);
+            },
+            [&] { E2EFetch(); }, [&] { return Mark() == "@@@" && fs::exists(Data() / Files[1]); },
+            [&] {
+                const std::string there = Read(Data() / Files[1]);
+                fs::remove_all(saved);
+                fs::copy(Base(), saved, fs::copy_options::recursive);
+                for (const User& user : users) {
+                    for (const int answer : {mrYes, mrNo}) {
+                        SCOPED_TRACE(std::string(user.op) + (answer == mrYes ? " Ja" : " Nej"));
+                        fs::remove_all(Base());
+                        fs::copy(saved, Base(), fs::copy_options::recursive);
+                        ReproveRecord();
+                        {
+                            FailingFileOps failing;
+                            failing.FailFile = Data() / Files[1];
+                            ScopedFileOps install(failing);
+                            Command(user.op, user.tag, user.ownFolder, answer);
+                        }
+                        ASSERT_FALSE(ui.Messages.empty());
+                        EXPECT_NE(ui.Messages[0].Text.find("og det kan ikke ses, om " +
+                                                           (Data() / Files[1]).string() +
+                                                           " er den hentede udgave"),
+                                  std::string::npos)
+                            << ui.Messages[0].Text;
+                        EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
+                        // Nothing overwritten, whatever the answer.
+                        EXPECT_EQ(Read(Data() / Files[1]), there);
+                        EXPECT_TRUE(WholeIn(Archive()));
+                        EXPECT_FALSE(fs::exists(Base() / "dataBBB" / Files[1]));
+                        if (answer == mrYes) {
+                            EXPECT_EQ(ui.Messages.size(), 1u);
+                            EXPECT_EQ(Mark(), "@@@");
+                            EXPECT_TRUE(fs::exists(Record()));
+                            continue;
+                        }
+                        EXPECT_EQ(Mark(), "E2E");
+                        EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+                        EXPECT_FALSE(fs::exists(Record()));
+                    }
+                }
+            });
+        EXPECT_GE(states, 1);
+    }
+    fs::remove_all(saved);
 }
 
 // The fetch that is finished for its own user is the user's fetch in the very folder it worked
