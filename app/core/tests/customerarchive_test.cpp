@@ -3104,6 +3104,11 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                                             (fs::exists(Archive() / Files[1]) &&
                                              Read(Archive() / Files[1]) == localBefore))
                                     << "the copy of this PC";
+                                // The box said the customer stands as the asking user's with
+                                // this PC's copy: a release stops there.
+                                if (tag == kTagRelease) {
+                                    EXPECT_EQ(Mark(), user.op);
+                                }
                             }
                             // Put back what this PC sees for the next command.
                             fs::remove_all(Archive());
