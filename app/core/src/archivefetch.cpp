@@ -294,6 +294,9 @@ void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {
         if (!cmd.Settled.Any) ShowError(kErrNoCustomer, "");
         return;
     }
+    // A mark the user has just ended by a choice in its box stands as that box said: the
+    // release frees nothing more (a way out that kept the claim with someone never frees it).
+    if (cmd.Settled.ByChoice) return;
     TPrvdKundeBlockObj entry;
     cmd.ArchiveEntry()->AssignTo(entry);
     if (entry.OptOpr.empty()) return;

@@ -155,7 +155,9 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     std::vector<std::string> values{name};
     if (question != kQDeleteAll) values.insert(values.end(), {args_.YearText, args_.YearText});
     bool asked = false;
-    if (!yesToAll) {
+    // A mark the user has just ended by a choice in its box, whose text keeps the archive's
+    // copies, is deleted only when asked once more (an earlier "Alle" did not see that box).
+    if (!yesToAll || cmd.Settled.ByChoice) {
         asked = true;
         const int answer = ShowQuestion(question, values, several ? mbYes | mbNo | mbAll : mbYesNo);
         if (answer == mrAll) yesToAll = true;

@@ -181,6 +181,10 @@ struct SettledMark {
     // and it is now finished: nothing is left to do.
     bool FinishedOwnArchive = false;
     bool FinishedOwnFetch = false;
+    // The user ended the mark by an explicit choice in its box (a way out), and the box said
+    // what becomes of the customer: a command goes on from there only through a question of
+    // its own.
+    bool ByChoice = false;
 };
 
 // A file a command copies and where to, with what the copy brings (its fingerprint, once the

@@ -173,6 +173,7 @@ SettledMark TKundeValgCore::SettleUnproved(ListCommand& cmd, const ListCommandRe
                          r.Operator, MarkTimeText(r.Start), r.DataDir, SeenText(archiveFiles),
                          args_.DataDir, SeenText(localFiles), r.Operator, choice});
     if (answer != mrNo) return s;
+    s.ByChoice = true;
     if (!localFiles.empty()) {
         if (!KeepArchiveCopies(keep, now) || !ListLocally(args_.DataDir, entry, OperatorId(), now))
             return s;
@@ -207,6 +208,7 @@ SettledMark TKundeValgCore::SettleInDoubt(ListCommand& cmd, const ListCommandRec
                                      JoinedNames(doubtful), SeenText(archiveFiles), r.DataDir,
                                      SeenText(localFiles), r.Operator, AlsoKeptText(keep, now)});
     if (answer != mrNo) return s;
+    s.ByChoice = true;
     // The claim stays with the fetcher, over the folder as it is: nothing is overwritten, and
     // only the copies that have no file in their place are made.
     std::vector<const RecordFile*> absent;
@@ -445,6 +447,7 @@ SettledMark TKundeValgCore::SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockO
         s.Ok = false;
         return s;
     }
+    s.ByChoice = true;
     if (!KeepArchiveCopies(keep, now) ||
         (!localFiles.empty() && !ListLocally(args_.DataDir, entry, OperatorId(), now))) {
         s.Ok = false;

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -895,19 +896,103 @@ class StepFileOps : public UnsyncedFileOps {
     int count_ = 0;
 };
 
+// A box a command showed and the answer it was given.
+struct GivenAnswer {
+    std::string Text;
+    int Answer = 0;
+};
+
+// The installed message service, each box and its answer told to report as soon as the answer is
+// known: before the command acts on it.
+class AnswerReport : public MessageService {
+  public:
+    using MessageService::ShowMessageDlgCentered;
+    AnswerReport(MessageService& inner, std::function<void(const GivenAnswer&)> report)
+        : inner_(inner), report_(std::move(report)), install_(this) {}
+    int ShowMessageDlgCentered(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                               MessageOwner owner, int helpCtx) override {
+        const int answer = inner_.ShowMessageDlgCentered(text, type, buttons, owner, helpCtx);
+        report_({text, answer});
+        return answer;
+    }
+    int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                   int helpCtx) override {
+        const int answer = inner_.MessageDlg(text, type, buttons, helpCtx);
+        report_({text, answer});
+        return answer;
+    }
+    AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override {
+        return inner_.ShowAktieSplit(aktie, owner, index);
+    }
+    void ReportCalcError(const std::exception& error) override { inner_.ReportCalcError(error); }
+
+  private:
+    MessageService& inner_;
+    std::function<void(const GivenAnswer&)> report_;
+    ScopedMessageService install_;
+};
+
 // Runs the command in a child process that is killed before its step killAt; true when it was
-// killed, false when it ran to its end.
-bool RunKilledAt(int killAt, const std::function<void()>& command) {
+// killed, false when it ran to its end. Given answers, it collects every box the child showed
+// and the answer it gave: the child writes each to a pipe before acting on the answer, so a
+// choice made by a command that was then killed is known as well.
+bool RunKilledAt(int killAt, const std::function<void()>& command,
+                 std::vector<GivenAnswer>* answers = nullptr) {
     std::fflush(nullptr);
+    int pipe[2] = {-1, -1};
+    if (answers && ::pipe2(pipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return false;
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
+        std::optional<AnswerReport> report;
+        if (answers) {
+            ::close(pipe[0]);
+            report.emplace(*CurrentMessageService(), [fd = pipe[1]](const GivenAnswer& a) {
+                // One write, whole, before the answer returns: its length, the answer, the text.
+                const std::string head = std::to_string(a.Text.size()) + " " +
+                                         std::to_string(a.Answer) + "\n";
+                const std::string bytes = head + a.Text;
+                std::size_t done = 0;
+                while (done < bytes.size()) {
+                    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+                    if (n <= 0) ::_exit(3);
+                    done += static_cast<std::size_t>(n);
+                }
+            });
+        }
         StepFileOps ops(killAt, StepFileOps::At::Kill);
         ScopedFileOps install(ops);
         command();
         ::_exit(0);
     }
+    std::string told;
+    if (answers) {
+        // Read to the end (the child's end closes when it dies) before waiting for it: a child
+        // never blocks on a full pipe.
+        ::close(pipe[1]);
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            told.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(pipe[0]);
+    }
     int status = 0;
     ::waitpid(pid, &status, 0);
+    if (answers) {
+        std::istringstream in(told);
+        std::size_t size = 0;
+        int answer = 0;
+        while (in >> size >> answer && in.get() == '\n') {
+            std::string text(size, '\0');
+            if (!in.read(text.data(), static_cast<std::streamsize>(size))) break;
+            answers->push_back({text, answer});
+        }
+    }
     return WIFSIGNALED(status);
 }
 
@@ -1132,9 +1217,11 @@ TEST_F(CutOffTest, FetchKilledAtEachStep) {
 // A mark "@@@" whose command left no record (another edition of the program wrote it) is never
 // settled by a rule: the question names the copies seen from here with their times and the
 // mark's time, and its default (Ja) keeps the mark and every copy. Only an explicit Nej settles
-// it: a customer with local files becomes the asking user's as fetched, one without is freed;
-// the command then goes on from there. While its command's lock is held, every command refuses
-// and names the holder.
+// it: the customer becomes the asking user's as fetched, with the local files if there are any
+// (never freed), as the box says. A command goes on from there only through a question of its
+// own: the archive asks to overwrite, the fetch says the customer is fetched, the delete asks
+// (also after "Alle"), and the release stops. While its command's lock is held, every command
+// refuses and names the holder.
 TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
     struct Row {
         const char* name;
@@ -1150,8 +1237,18 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
         "Kunde med ID 12345 er tidligere hentet i arkivet af dig selv,\rd. 14-05-2009 klokken "
         "09:07. Ønsker du at overskrive den eksisterende kunde i arkivet?";
     const Row rows[] = {
-        // Nothing local: Nej frees the entry.
-        {"release by another", false, true, false, kTagRelease, kArchiveList, {}, "", false, true},
+        // Nothing local: Nej makes the customer XYZ's without a copy, as the box says, and the
+        // release stops there (it never frees: the mark's user may hold an edit elsewhere).
+        {"release by another",
+         false,
+         true,
+         false,
+         kTagRelease,
+         kArchiveList,
+         {},
+         "XYZ",
+         false,
+         true},
         // Nothing local either: Nej makes the customer XYZ's without a copy (never freed: the
         // mark's user may hold an edit elsewhere), so XYZ's fetch is told to release first.
         {"fetch",
@@ -1188,6 +1285,7 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          "XYZ",
          true,
          true},
+        // Local files: Nej makes the customer XYZ's as fetched, and the release stops there.
         {"release, nothing archived",
          true,
          false,
@@ -1195,8 +1293,21 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          kTagRelease,
          kArchiveList,
          {},
-         "",
+         "XYZ",
          true,
+         true},
+        // Nothing local, the archive's Slet: after Nej the customer is XYZ's, and the delete
+        // asks its own questions (answered Nej: nothing deleted).
+        {"archive Slet",
+         false,
+         true,
+         false,
+         kTagDelete,
+         kArchiveList,
+         {"Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen for alle år i "
+          "LY:Zira og LY:Duderuvavo)"},
+         "XYZ",
+         false,
          true},
         {"fetch, no local entry",
          true,
@@ -1279,6 +1390,36 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
             EXPECT_EQ(Mark(), r.markAfterNo);
             EXPECT_EQ(fs::exists(Data() / Files[1]), r.localAfterNo);
             EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryAfterNo);
+        }
+    }
+
+    // Slet of several customers, "Alle" answered for an earlier one: after Nej to the mark's
+    // question (which keeps the archive's copy) the delete asks again before it deletes.
+    for (const int second : {mrNo, mrYes}) {
+        SCOPED_TRACE(second == mrYes ? "Alle, then Ja" : "Alle, then Nej");
+        UseBase(second == mrYes ? "mark all ja" : "mark all nej");
+        LayFiles(Archive());
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
+        ui.Messages.clear();
+        ui.Answers = {mrNo, second, mrYes};
+        bool yesToAll = true;
+        Core("XYZ", kArchiveList)->DeleteCustomer("12345", true, yesToAll, kDeleteAllYears);
+        ui.Answers.clear();
+        ASSERT_GE(ui.Messages.size(), 2u);
+        EXPECT_NE(ui.Messages[0].Text.find("det kan ikke ses, hvem den var for"), std::string::npos);
+        EXPECT_EQ(ui.Messages[1].Text,
+                  "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen for alle år "
+                  "i LY:Zira og LY:Duderuvavo)");
+        EXPECT_EQ(ui.Messages[1].Buttons, mbYes | mbNo | mbAll);
+        if (second == mrNo) {
+            EXPECT_EQ(ui.Messages.size(), 2u);
+            EXPECT_TRUE(WholeIn(Archive()));
+            EXPECT_EQ(Mark(), "XYZ");
+        } else {
+            // Ja, and Ja to the permanent delete: asked for, and done.
+            EXPECT_EQ(ui.Messages[2].Text, "Dette vil slette kunden PERMANENT fra arkivet. Fortsæt?");
+            EXPECT_FALSE(fs::exists(Archive() / Files[1]));
+            EXPECT_EQ(Mark(), "(none)");
         }
     }
 
@@ -1753,11 +1894,16 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
         << ui.Messages[0].Text;
     EXPECT_EQ(Mark(), "@@@");
     EXPECT_TRUE(WholeIn(Data()));
-    // Nej: the customer becomes XYZ's as fetched, then XYZ's release frees it.
+    // Nej: the customer becomes XYZ's as fetched, as the box says, and the release stops
+    // there; XYZ's next release frees it.
     ui.Messages.clear();
     ui.Script({mrNo});
     Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
     EXPECT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(Mark(), "XYZ");
+    ui.Messages.clear();
+    Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
+    EXPECT_TRUE(ui.Messages.empty());
     EXPECT_EQ(Mark(), "");
     EXPECT_TRUE(WholeIn(Data()));
     EXPECT_TRUE(WholeIn(Archive()));
@@ -2430,17 +2576,66 @@ TEST_F(CutOffTest, ADeadCommandInAFolderThatCannotBeReachedIsLeftToItsUser) {
 // --- A dead command settled for the user who ran it ---
 
 // File calls whose flushes do not wait for the disk and which fail, with an input-output error,
-// the opens of a data folder's identity (a folder that cannot be read).
+// the opens of a data folder's identity (a folder that cannot be read), or those of one file (a
+// disk that cannot read it, another program holding it).
 class FailingFileOps : public UnsyncedFileOps {
   public:
     int Open(const char* path, int flags, mode_t mode) override {
-        if (FailIdentity && std::string(path).find("DATAOMR.ID") != std::string::npos) {
+        if ((FailIdentity && std::string(path).find("DATAOMR.ID") != std::string::npos) ||
+            (!FailFile.empty() && fs::path(path) == FailFile)) {
             errno = EIO;
             return -1;
         }
         return UnsyncedFileOps::Open(path, flags, mode);
     }
     bool FailIdentity = false;
+    fs::path FailFile;
+};
+
+// File calls whose flushes do not wait for the disk and which fail, with an input-output error,
+// one read or one folder listing of a command: the nth open for reading of a customer file or of
+// a command's record (a disk that cannot read it, another program holding it), or the nth
+// listing of a folder. A failure that stays fails every later read or listing of that file or
+// folder in the same command as well.
+class ReadFaults : public UnsyncedFileOps {
+  public:
+    enum class Of { Read, Listing };
+    ReadFaults(Of of, int nth, bool stays) : of_(of), nth_(nth), stays_(stays) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (of_ == Of::Read && (flags & O_ACCMODE) == O_RDONLY && IsCustomerRead(path) &&
+            Hit(path)) {
+            errno = EIO;
+            return -1;
+        }
+        return UnsyncedFileOps::Open(path, flags, mode);
+    }
+    DIR* OpenDir(const char* path) override {
+        if (of_ == Of::Listing && Hit(TrimDirName(path))) {
+            errno = EIO;
+            return nullptr;
+        }
+        return UnsyncedFileOps::OpenDir(path);
+    }
+    // The chosen read or listing was reached and failed.
+    bool Failed() const { return !failed_.empty(); }
+
+  private:
+    // A customer file of customer 12345 (no lock file, no kept or temp copy) or its record.
+    static bool IsCustomerRead(const std::string& path) {
+        const std::string name = fs::path(path).filename().string();
+        return name.rfind("12345.", 0) == 0 && name != "12345.LCK";
+    }
+    bool Hit(const std::string& path) {
+        if (stays_ && !failed_.empty() && path == failed_) return true;
+        if (++count_ != nth_) return false;
+        failed_ = path;
+        return true;
+    }
+    Of of_;
+    int nth_;
+    bool stays_;
+    int count_ = 0;
+    std::string failed_;
 };
 
 class SettleTest : public CutOffTest {
@@ -2909,6 +3104,11 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                                             (fs::exists(Archive() / Files[1]) &&
                                              Read(Archive() / Files[1]) == localBefore))
                                     << "the copy of this PC";
+                                // The box said the customer stands as the asking user's with
+                                // this PC's copy: a release stops there.
+                                if (tag == kTagRelease) {
+                                    EXPECT_EQ(Mark(), user.op);
+                                }
                             }
                             // Put back what this PC sees for the next command.
                             fs::remove_all(Archive());
@@ -2958,8 +3158,8 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
 // own head or under this one's). No command blocks
 // or frees by itself: every user's command asks, naming the copies it sees, and the default
 // keeps the mark and every copy. Nej is the user's explicit choice: the asking user takes the
-// customer over as fetched when its folder holds a copy, else the entry is freed; no copy is
-// overwritten or removed by it.
+// customer over as fetched (with the copy of its folder, if any; a release stops there and
+// frees nothing); no copy is overwritten or removed by it.
 TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
     // The cut-off fetch's state: every copy landed, the mark standing.
     int landed = 1;
@@ -3012,11 +3212,9 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
                         EXPECT_TRUE(WholeIn(Archive()));
                         EXPECT_FALSE(fs::exists(Base() / "dataBBB" / Files[1]));
                     } else if (!user.ownFolder) {
-                        // Taken over by the user whose folder holds the edit (and then freed
-                        // by that user's own release).
-                        EXPECT_TRUE(Mark() == (tag == kTagRelease ? "" : user.op) ||
-                                    EditIn(Archive()))
-                            << Mark();
+                        // Taken over by the user whose folder holds the edit, as the box
+                        // says: a release does not go on to free it.
+                        EXPECT_TRUE(Mark() == user.op || EditIn(Archive())) << Mark();
                         EXPECT_TRUE(EditIn(Data()) || EditIn(Archive()));
                     }
                     ++asked;
@@ -3174,6 +3372,79 @@ TEST_F(SettleRuleTest, ALandedFetchIsFinishedWithoutAQuestion) {
     }
     RecordProperty("states", states);
     EXPECT_GE(states, 4);
+}
+
+// A dead fetch whose local file cannot be read at the settling (an input-output error, another
+// program holding it): where the folder had no file before, as over an old copy, that file is in
+// doubt and is never taken for the fetcher's work. Every user's next command asks, naming it; Ja
+// keeps the mark and its record, Nej keeps the claim with the fetcher over the folder as it is.
+// No copy is overwritten or finished on a guess.
+TEST_F(SettleRuleTest, ALocalFileThatCannotBeReadIsInDoubt) {
+    struct Row {
+        const char* name;
+        bool stale;  // the folder held an old copy of the same length before the fetch
+    };
+    struct User {
+        const char* op;
+        int tag;
+        bool ownFolder;
+    };
+    const Row rows[] = {{"where no file was", false}, {"over an old copy", true}};
+    const User users[] = {{"E2E", kTagFetch, false}, {"XYZ", kTagRelease, false},
+                          {"BBB", kTagFetch, true}};
+    const fs::path saved = Root() / "unreadable.saved";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string old = PatternBytes(Bytes[Files[1]].size(), 4);
+        const int states = ForEachCutOff(
+            "unreadable",
+            [&] {
+                LayInArchive();
+                if (row.stale) Write(Data() / Files[1], old);
+            },
+            [&] { E2EFetch(); }, [&] { return Mark() == "@@@" && fs::exists(Data() / Files[1]); },
+            [&] {
+                const std::string there = Read(Data() / Files[1]);
+                fs::remove_all(saved);
+                fs::copy(Base(), saved, fs::copy_options::recursive);
+                for (const User& user : users) {
+                    for (const int answer : {mrYes, mrNo}) {
+                        SCOPED_TRACE(std::string(user.op) + (answer == mrYes ? " Ja" : " Nej"));
+                        fs::remove_all(Base());
+                        fs::copy(saved, Base(), fs::copy_options::recursive);
+                        ReproveRecord();
+                        {
+                            FailingFileOps failing;
+                            failing.FailFile = Data() / Files[1];
+                            ScopedFileOps install(failing);
+                            Command(user.op, user.tag, user.ownFolder, answer);
+                        }
+                        ASSERT_FALSE(ui.Messages.empty());
+                        EXPECT_NE(ui.Messages[0].Text.find("og det kan ikke ses, om " +
+                                                           (Data() / Files[1]).string() +
+                                                           " er den hentede udgave"),
+                                  std::string::npos)
+                            << ui.Messages[0].Text;
+                        EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
+                        // Nothing overwritten, whatever the answer.
+                        EXPECT_EQ(Read(Data() / Files[1]), there);
+                        EXPECT_TRUE(WholeIn(Archive()));
+                        EXPECT_FALSE(fs::exists(Base() / "dataBBB" / Files[1]));
+                        if (answer == mrYes) {
+                            EXPECT_EQ(ui.Messages.size(), 1u);
+                            EXPECT_EQ(Mark(), "@@@");
+                            EXPECT_TRUE(fs::exists(Record()));
+                            continue;
+                        }
+                        EXPECT_EQ(Mark(), "E2E");
+                        EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+                        EXPECT_FALSE(fs::exists(Record()));
+                    }
+                }
+            });
+        EXPECT_GE(states, 1);
+    }
+    fs::remove_all(saved);
 }
 
 // The fetch that is finished for its own user is the user's fetch in the very folder it worked
@@ -3516,23 +3787,107 @@ TEST_F(SettleRuleTest, TwoFirstCommandsAtOnceShareTheOneIdentity) {
     EXPECT_GT(states, 5);
 }
 
+// A way out chosen in a command that is then killed stands as its box said. E2E has fetched the
+// customer and saved an edit; E2E's archive of it is cut off before its copy lands, and E2E's
+// folder is then put back from a copy (so nothing proves it E2E's own). BBB's fetch, killed
+// before each of its steps, asks whose the mark is and is answered Nej: the box (reported by the
+// killed command before its answer took effect) frees the customer with the archive's version
+// and names E2E's copy as left behind. Whatever step the kill came at, E2E's edit is in E2E's
+// folder as it was and the archive's version is whole; where the customer left E2E's claim, that
+// box was answered Nej first. (A round of the random rounds was once counted as handed away
+// because a test that saw only its own process's boxes missed this choice.)
+TEST_F(SettleTest, AWayOutChosenInACommandThatIsThenKilledStandsAsItsBoxSaid) {
+    int archiveKill = 1;
+    for (; archiveKill < 80; ++archiveKill) {
+        fs::remove_all(Root() / "archived");
+        UseBase("archived");
+        LayFiles(Archive());
+        LayFiles(Data());
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", "E2E")));
+        WriteList(LocalList(), One(Entry("12345", "Hansen", "E2E")));
+        ASSERT_TRUE(EditAndSave(Data()));
+        ui.Script({mrYes});
+        RunKilledAt(archiveKill, [&] { Core("E2E", kLocalList)->ArchiveCustomer("12345"); });
+        ui.Answers.clear();
+        if (Mark() == "@@@" && WholeIn(Archive())) break;
+    }
+    ASSERT_LT(archiveKill, 80);
+    // E2E's folder put back from a copy under its path.
+    fs::copy(Data(), Base() / "data.copy", fs::copy_options::recursive);
+    fs::remove_all(Data());
+    fs::rename(Base() / "data.copy", Data());
+    const fs::path state = Root() / "archived.state";
+    fs::copy(Base(), state, fs::copy_options::recursive);
+
+    int states = 0, handedOn = 0;
+    for (int killAt = 1; killAt < 120; ++killAt) {
+        SCOPED_TRACE("BBB's fetch killed before step " + std::to_string(killAt));
+        fs::remove_all(Base());
+        fs::copy(state, Base(), fs::copy_options::recursive);
+        std::vector<GivenAnswer> given;
+        ui.Answers.assign(6, mrNo);
+        const bool killed = RunKilledAt(
+            killAt,
+            [&] { Core("BBB", kArchiveList, Base() / "dataBBB")->FetchCustomer("12345"); },
+            &given);
+        ui.Answers.clear();
+        ++states;
+        ASSERT_FALSE(given.empty());
+        EXPECT_NE(given[0].Text.find("kan ikke bevises at være det samme"), std::string::npos)
+            << given[0].Text;
+        EXPECT_NE(given[0].Text.find("Vælger du Nej, frigives kunden i arkivet med arkivets "
+                                     "udgave. Den udgave, E2E måtte have i dataområdet " +
+                                     Data().string() +
+                                     ", bliver ikke ændret, men hører ikke længere til kunden."),
+                  std::string::npos)
+            << given[0].Text;
+        EXPECT_EQ(given[0].Answer, mrNo);
+        EXPECT_TRUE(EditIn(Data()));
+        EXPECT_TRUE(WholeIn(Archive()));
+        if (fs::exists(Base() / "dataBBB" / Files[1])) {
+            EXPECT_EQ(Read(Base() / "dataBBB" / Files[1]), Bytes[Files[1]]);
+        }
+        const std::string mark = Mark();
+        if (mark != "@@@" && mark != "E2E") ++handedOn;
+        if (!killed) {
+            // Run to its end: BBB holds the archive's version.
+            EXPECT_EQ(mark, "BBB");
+            break;
+        }
+    }
+    fs::remove_all(state);
+    RecordProperty("states", states);
+    RecordProperty("handedOn", handedOn);
+    EXPECT_GT(states, 5);
+    // Killed after the way out took effect, before the fetch's own mark: the customer free.
+    EXPECT_GT(handedOn, 2);
+}
+
 // Random rounds: from a random start (the customer free in the archive; fetched by E2E and
 // edited; new and only in E2E's data folder), commands by E2E, XYZ (in E2E's folder) and BBB (a
-// folder of its own) with random answers, each at random cut off at a step or given an
-// input-output error at a step, and E2E's edits saved where E2E's folder has the customer.
-// After every command: no file torn, E2E's newest edit in E2E's folder or the archive, and while
-// the archive has an older copy the claim of the folder's users (E2E, XYZ) stands; the archive's
-// versions never lost; no archive file without its entry. At the end of a round E2E's next command
-// leaves no mark "@@@". The counts are reported.
+// folder of its own) with random answers, each at random cut off at a step, given an
+// input-output error at a write step, at a read of a customer file or record, or at a folder's
+// listing, and E2E's edits (half of them of the same length) saved where E2E's folder has the
+// customer; now and then E2E's folder is put back from a copy or BBB's PC is gone. After every
+// command: no file torn, E2E's newest edit in E2E's folder or the archive, and while the archive
+// has an older copy the claim of the folder's users (E2E, XYZ) stands unless a box's way out was
+// chosen (a killed command's boxes count: each is reported before its answer takes effect); the
+// archive's versions never lost; no archive file without its entry. At the end of a round E2E's
+// next command leaves no mark "@@@". The counts are reported. LYRO_SETTLE_ROUNDS asks for more
+// rounds.
 TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     std::mt19937 random(20091231);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const std::vector<std::string> users = {"E2E", "XYZ", "BBB"};
     const std::vector<int> tags = {kTagArchive, kTagFetch, kTagRelease};
-    int rounds = 0, commands = 0, kills = 0, errors = 0, edits = 0, sameLength = 0, copied = 0,
-        gone = 0, waysOut = 0, lost = 0, handedAway = 0, leftByChoice = 0, torn = 0, stray = 0,
-        marksLeft = 0;
-    while (rounds < 240) {
+    int rounds = 0, commands = 0, kills = 0, errors = 0, readErrors = 0, listingErrors = 0,
+        edits = 0, sameLength = 0, copied = 0, gone = 0, waysOut = 0, lost = 0, handedAway = 0,
+        leftByChoice = 0, torn = 0, stray = 0, marksLeft = 0;
+    // LYRO_SETTLE_ROUNDS asks for more rounds than the 240 of a test run.
+    int wanted = 240;
+    if (const char* more = std::getenv("LYRO_SETTLE_ROUNDS"); more && std::atoi(more) > 0)
+        wanted = std::atoi(more);
+    while (rounds < wanted) {
         ++rounds;
         SCOPED_TRACE("round " + std::to_string(rounds));
         fs::remove_all(Root() / "random");
@@ -3630,30 +3985,47 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                 ++gone;
                 fs::remove_all(Base() / "dataBBB");
             }
+            // Every box the command showed and its answer, a killed command's included: a way
+            // out chosen before the kill stands.
+            std::vector<GivenAnswer> given;
             if (fault < 4) {
-                kills += RunKilledAt(1 + pick(30), command);
-            } else if (fault < 7) {
-                StepFileOps failing(1 + pick(24), StepFileOps::At::Fail);
-                {
-                    ScopedFileOps install(failing);
+                kills += RunKilledAt(1 + pick(30), command, &given);
+            } else {
+                AnswerReport report(ui, [&](const GivenAnswer& a) { given.push_back(a); });
+                if (fault < 6) {
+                    StepFileOps failing(1 + pick(24), StepFileOps::At::Fail);
+                    {
+                        ScopedFileOps install(failing);
+                        command();
+                    }
+                    errors += failing.Failed();
+                } else if (fault < 8) {
+                    const ReadFaults::Of of =
+                        fault == 6 ? ReadFaults::Of::Read : ReadFaults::Of::Listing;
+                    ReadFaults failing(of, 1 + pick(of == ReadFaults::Of::Read ? 4 : 6),
+                                       pick(2) == 0);
+                    {
+                        ScopedFileOps install(failing);
+                        command();
+                    }
+                    (of == ReadFaults::Of::Read ? readErrors : listingErrors) += failing.Failed();
+                } else {
+                    UnsyncedFileOps unsynced;
+                    ScopedFileOps install(unsynced);
                     command();
                 }
-                errors += failing.Failed();
-            } else {
-                UnsyncedFileOps unsynced;
-                ScopedFileOps install(unsynced);
-                command();
             }
             story += "; " + op + " " + std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej") +
                      " fault " + std::to_string(fault) + " -> " + Mark();
             // A way out that hands the customer on beside a copy it names.
-            if (answer == mrNo && !ui.Messages.empty() &&
-                (ui.Messages[0].Text.find("kan ikke bevises at være det samme") !=
-                     std::string::npos ||
-                 ui.Messages[0].Text.find("det kan ikke ses, hvem den var for") !=
-                     std::string::npos)) {
-                choseWayOut = true;
-                ++waysOut;
+            for (const GivenAnswer& a : given) {
+                if (a.Answer == mrNo &&
+                    (a.Text.find("kan ikke bevises at være det samme") != std::string::npos ||
+                     a.Text.find("det kan ikke ses, hvem den var for") != std::string::npos)) {
+                    story += " (way out)";
+                    choseWayOut = true;
+                    ++waysOut;
+                }
             }
             // A release by its holder leaves the local copy behind on purpose.
             if (tag == kTagRelease && !release && markBefore == op && Mark().empty())
@@ -3688,15 +4060,17 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
         marksLeft += Mark() == "@@@";
     }
     std::printf(
-        "%d rounds, %d commands, %d killed, %d input-output errors, %d edits saved (%d of the "
-        "same length), %d data folders copied, %d PCs gone, %d ways out taken: "
-        "%d versions lost, %d handed away, %d left behind by an explicit choice, %d torn files, "
-        "%d archive files without entry, %d marks left\n",
-        rounds, commands, kills, errors, edits, sameLength, copied, gone, waysOut, lost, handedAway,
-        leftByChoice, torn, stray, marksLeft);
+        "%d rounds, %d commands, %d killed, %d write errors, %d read errors, %d listing errors, "
+        "%d edits saved (%d of the same length), %d data folders copied, %d PCs gone, %d ways "
+        "out taken: %d versions lost, %d handed away, %d left behind by an explicit choice, %d "
+        "torn files, %d archive files without entry, %d marks left\n",
+        rounds, commands, kills, errors, readErrors, listingErrors, edits, sameLength, copied, gone,
+        waysOut, lost, handedAway, leftByChoice, torn, stray, marksLeft);
     RecordProperty("rounds", rounds);
     RecordProperty("kills", kills);
     RecordProperty("errors", errors);
+    RecordProperty("readErrors", readErrors);
+    RecordProperty("listingErrors", listingErrors);
     RecordProperty("copied", copied);
     RecordProperty("gone", gone);
     EXPECT_GT(sameLength, 10);
@@ -3704,6 +4078,8 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     EXPECT_GT(gone, 5);
     EXPECT_GT(kills, 20);
     EXPECT_GT(errors, 10);
+    EXPECT_GT(readErrors, 10);
+    EXPECT_GT(listingErrors, 10);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(handedAway, 0);
     EXPECT_EQ(torn, 0);
