@@ -18,6 +18,7 @@
 #include "domain/runcontext.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
+#include "store/util/bytelock.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
@@ -64,21 +65,13 @@ void IgnoreFailure(int) {}
 constexpr off_t kTextWrittenByte = static_cast<off_t>(1) << 40;
 
 void MarkTextWritten(int fd) {
-    struct flock fl {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kTextWrittenByte;
-    fl.l_len = 1;
+    struct flock fl = OneByteLock(F_RDLCK, kTextWrittenByte);
     IgnoreFailure(::fcntl(fd, F_OFD_SETLK, &fl));
 }
 
 // Whether the lock file open in fd is held by a holder that marked its text as written.
 bool TextMarkedWritten(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kTextWrittenByte;
-    fl.l_len = 1;
+    struct flock fl = OneByteLock(F_WRLCK, kTextWrittenByte);
     return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_RDLCK &&
            fl.l_start == kTextWrittenByte;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "store/util/bytelock.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 #include "store/util/fileops.h"
@@ -101,30 +102,18 @@ constexpr off_t kGateByte = static_cast<off_t>(1) << 62;
 
 // 1 the gate was taken, 0 another writer holds it, -1 the file system offers no such lock.
 int TakeGate(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kGateByte;
-    fl.l_len = 1;
+    struct flock fl = OneByteLock(F_WRLCK, kGateByte);
     if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 1;
     return errno == EAGAIN || errno == EACCES ? 0 : -1;
 }
 
 void DropGate(int fd) {
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kGateByte;
-    fl.l_len = 1;
+    struct flock fl = OneByteLock(F_UNLCK, kGateByte);
     ::fcntl(fd, F_OFD_SETLK, &fl);
 }
 
 bool GateHeldByAWriter(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kGateByte;
-    fl.l_len = 1;
+    struct flock fl = OneByteLock(F_WRLCK, kGateByte);
     return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 

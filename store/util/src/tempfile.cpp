@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "store/util/bytelock.h"
 #include "store/util/fileops.h"
 
 namespace lyro {
@@ -48,11 +49,7 @@ constexpr off_t kLiveByte = (static_cast<off_t>(1) << 62) + 16;
 // Takes the mark of a live temp (type F_WRLCK, fd open for writing) or the sweep's hold on a
 // temp (F_RDLCK); false when another open file holds a conflicting one.
 bool LockLiveByte(int fd, short type) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLiveByte;
-    fl.l_len = 1;
+    struct flock fl = OneByteLock(type, kLiveByte);
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
