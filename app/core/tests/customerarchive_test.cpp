@@ -951,8 +951,8 @@ bool RunKilledAt(int killAt, const std::function<void()>& command,
             ::close(pipe[0]);
             report.emplace(*CurrentMessageService(), [fd = pipe[1]](const GivenAnswer& a) {
                 // One write, whole, before the answer returns: its length, the answer, the text.
-                const std::string head = std::to_string(a.Text.size()) + " " +
-                                         std::to_string(a.Answer) + "\n";
+                const std::string head =
+                    std::to_string(a.Text.size()) + " " + std::to_string(a.Answer) + "\n";
                 const std::string bytes = head + a.Text;
                 std::size_t done = 0;
                 while (done < bytes.size()) {
@@ -1406,7 +1406,8 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
         Core("XYZ", kArchiveList)->DeleteCustomer("12345", true, yesToAll, kDeleteAllYears);
         ui.Answers.clear();
         ASSERT_GE(ui.Messages.size(), 2u);
-        EXPECT_NE(ui.Messages[0].Text.find("det kan ikke ses, hvem den var for"), std::string::npos);
+        EXPECT_NE(ui.Messages[0].Text.find("det kan ikke ses, hvem den var for"),
+                  std::string::npos);
         EXPECT_EQ(ui.Messages[1].Text,
                   "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen for alle år "
                   "i LY:Zira og LY:Duderuvavo)");
@@ -1417,7 +1418,8 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
             EXPECT_EQ(Mark(), "XYZ");
         } else {
             // Ja, and Ja to the permanent delete: asked for, and done.
-            EXPECT_EQ(ui.Messages[2].Text, "Dette vil slette kunden PERMANENT fra arkivet. Fortsæt?");
+            EXPECT_EQ(ui.Messages[2].Text,
+                      "Dette vil slette kunden PERMANENT fra arkivet. Fortsæt?");
             EXPECT_FALSE(fs::exists(Archive() / Files[1]));
             EXPECT_EQ(Mark(), "(none)");
         }
@@ -3390,8 +3392,8 @@ TEST_F(SettleRuleTest, ALocalFileThatCannotBeReadIsInDoubt) {
         bool ownFolder;
     };
     const Row rows[] = {{"where no file was", false}, {"over an old copy", true}};
-    const User users[] = {{"E2E", kTagFetch, false}, {"XYZ", kTagRelease, false},
-                          {"BBB", kTagFetch, true}};
+    const User users[] = {
+        {"E2E", kTagFetch, false}, {"XYZ", kTagRelease, false}, {"BBB", kTagFetch, true}};
     const fs::path saved = Root() / "unreadable.saved";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -3827,8 +3829,7 @@ TEST_F(SettleTest, AWayOutChosenInACommandThatIsThenKilledStandsAsItsBoxSaid) {
         std::vector<GivenAnswer> given;
         ui.Answers.assign(6, mrNo);
         const bool killed = RunKilledAt(
-            killAt,
-            [&] { Core("BBB", kArchiveList, Base() / "dataBBB")->FetchCustomer("12345"); },
+            killAt, [&] { Core("BBB", kArchiveList, Base() / "dataBBB")->FetchCustomer("12345"); },
             &given);
         ui.Answers.clear();
         ++states;
