@@ -25,6 +25,7 @@
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "store/prvd/stamdata.h"
+#include "store/testing/childprocess.h"
 #include "store/testing/countingops.h"
 #include "store/util/strutil.h"
 
@@ -243,7 +244,7 @@ TEST_F(CustomerSave, ASaveKilledAtRandomLeavesTheOldFileOrTheNewOneWhole) {
         3;
     std::mt19937 random(2009);
     for (int round = 0; round < 200; ++round) {
-        const pid_t child = ::fork();
+        const pid_t child = lyro::testing::ForkChild();
         ASSERT_GE(child, 0);
         if (child == 0) {
             bool failed = false;

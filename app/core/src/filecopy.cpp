@@ -9,7 +9,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -106,17 +108,17 @@ bool OpenShared(UntypedFile& file, int& waitMs, int& ioCode) {
 }
 
 // Whether the temp holds exactly the source's bytes: both read from the start in blocks.
-bool SameAsSource(UntypedFile& in, int tempFd, char* a, char* b, int& readCode) {
+bool SameAsSource(UntypedFile& in, int tempFd, char* a, char* b, std::size_t block, int& readCode) {
     readCode = in.Seek(0);
     if (readCode != 0) return false;
     off_t at = 0;
     for (;;) {
         std::size_t got = 0;
-        readCode = in.BlockRead(a, kCopyBlockSize, &got);
+        readCode = in.BlockRead(a, block, &got);
         if (readCode != 0) return false;
         std::size_t have = 0;
-        while (have < kCopyBlockSize) {
-            const ssize_t n = ::pread(tempFd, b + have, kCopyBlockSize - have, at + have);
+        while (have < block) {
+            const ssize_t n = ::pread(tempFd, b + have, block - have, at + have);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return false;
             if (n == 0) break;
@@ -225,16 +227,25 @@ CopyOutcome PreparedCopy::Prepare(const std::string& source, const std::string& 
     const std::string folder = DirPart(temp.Target());
     const bool checkSpace =
         !disk.IsRemote(folder) && ReadSettingBool(0, "DefaultSetting", "CheckFreeDisk", true);
-    // Two blocks, not cleared first: each is filled by a read before it is looked at.
-    const std::unique_ptr<char[]> buffer(new char[kCopyBlockSize]);
-    const std::unique_ptr<char[]> again(new char[kCopyBlockSize]);
+    // Two blocks, not cleared first: each is filled by a read before it is looked at. A small
+    // file is read whole into blocks of its size and one byte more (the end is then told by the
+    // next read), but no smaller than 16 KB: one that grows meanwhile is still read to its end
+    // in blocks of some size.
+    std::int64_t sourceSize = 0;
+    const std::size_t block =
+        in.FileSize(sourceSize) == 0 && sourceSize >= 0 &&
+                static_cast<std::uint64_t>(sourceSize) < kCopyBlockSize
+            ? std::max<std::size_t>(static_cast<std::size_t>(sourceSize) + 1, 16 * 1024)
+            : kCopyBlockSize;
+    const std::unique_ptr<char[]> buffer(new char[block]);
+    const std::unique_ptr<char[]> again(new char[block]);
     // The bytes are fingerprinted as they are read: the check below proves the temp holds them.
     std::optional<Fingerprint> print;
     if (takePrint) print.emplace();
     std::int64_t offset = 0;
     for (;;) {
         std::size_t got = 0;
-        const int readCode = in.BlockRead(buffer.get(), kCopyBlockSize, &got);
+        const int readCode = in.BlockRead(buffer.get(), block, &got);
         if (readCode != 0) return ReadFailed(source, target, readCode);
         if (got == 0) break;
         if (print) print->Add(buffer.get(), got);
@@ -261,7 +272,7 @@ CopyOutcome PreparedCopy::Prepare(const std::string& source, const std::string& 
     }
     // What reached the disk must be the source: a copy that differs is no copy.
     int readCode = 0;
-    if (!SameAsSource(in, temp.Fd(), buffer.get(), again.get(), readCode)) {
+    if (!SameAsSource(in, temp.Fd(), buffer.get(), again.get(), block, readCode)) {
         if (readCode != 0) return ReadFailed(source, target, readCode);
         return Failed(source, target, "kopien ikke kunne læses tilbage som skrevet", 0, false);
     }

@@ -40,6 +40,7 @@
 #include "store/prvd/smallblocks.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/testing/childprocess.h"
 #include "store/testing/locale.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
@@ -938,13 +939,12 @@ class AnswerReport : public MessageService {
 // choice made by a command that was then killed is known as well.
 bool RunKilledAt(int killAt, const std::function<void()>& command,
                  std::vector<GivenAnswer>* answers = nullptr) {
-    std::fflush(nullptr);
     int pipe[2] = {-1, -1};
     if (answers && ::pipe2(pipe, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "no pipe";
         return false;
     }
-    const pid_t pid = ::fork();
+    const pid_t pid = lyro::testing::ForkChild();
     if (pid == 0) {
         std::optional<AnswerReport> report;
         if (answers) {
@@ -3766,8 +3766,7 @@ TEST_F(SettleRuleTest, TwoFirstCommandsAtOnceShareTheOneIdentity) {
         SCOPED_TRACE("killed before step " + std::to_string(killAt));
         UseBase("race" + std::to_string(killAt));
         LayLocal();
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
+        const pid_t pid = lyro::testing::ForkChild();
         if (pid == 0) {
             IdentityLandsMeanwhile ops(killAt, (Data() / "DATAOMR.ID").string());
             ScopedFileOps install(ops);

@@ -278,5 +278,50 @@ TEST_F(CopyFileTest, APreparedCopyChangesNothingUntilPlaced) {
     EXPECT_EQ(CheckedCopy(source, target).Fingerprint, "");
 }
 
+// A copy's blocks follow the source's size: every size around a block's lands byte for byte
+// with the source's fingerprint, and a source that grows while it is copied is copied to its
+// new end (the check that reads the copy back reads the grown source too).
+TEST_F(CopyFileTest, EverySizeAroundABlockLandsWhole) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{4095}, kCopyBlockSize - 1, kCopyBlockSize,
+          kCopyBlockSize + 1, 3 * kCopyBlockSize + 7}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+        Write(source, bytes);
+        PreparedCopy copy;
+        const CopyOutcome ready = copy.Prepare(source, target);
+        ASSERT_TRUE(ready.Copied) << ready.Cause;
+        ASSERT_TRUE(copy.Place().Copied);
+        EXPECT_EQ(Read(target), bytes);
+        EXPECT_EQ(ready.Fingerprint, FileFingerprint(source));
+    }
+
+    // The first block written, the source grows by more than a block.
+    class GrowingSource : public CopyDisk {
+      public:
+        explicit GrowingSource(std::string file) : file_(std::move(file)) {}
+        int Write(const std::string& target, int fd, const void* buffer, std::size_t count,
+                  std::int64_t offset, std::size_t& done) override {
+            if (!grown_) {
+                grown_ = true;
+                std::ofstream(file_, std::ios::binary | std::ios::app)
+                    << std::string(kCopyBlockSize + 10, 'z');
+            }
+            return CopyDisk::Write(target, fd, buffer, count, offset, done);
+        }
+
+      private:
+        std::string file_;
+        bool grown_ = false;
+    };
+    Write(source, "kort");
+    GrowingSource disk(source);
+    ScopedPort<CopyDisk> install(&disk);
+    const CopyOutcome out = CheckedCopy(source, target);
+    ASSERT_TRUE(out.Copied) << out.Cause;
+    EXPECT_EQ(Read(target), "kort" + std::string(kCopyBlockSize + 10, 'z'));
+}
+
 }  // namespace
 }  // namespace lyro::app::test

@@ -15,6 +15,7 @@
 
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
+#include "store/testing/childprocess.h"
 #include "store/testing/settings_fixture.h"
 
 namespace lyro {
@@ -51,7 +52,7 @@ TEST_F(SettingsKillTest, TheNextWriteLeavesNoTempOfKilledWriters) {
     std::mt19937 random(4711);
     int leftTemp = 0;
     for (int round = 0; round < 200; ++round) {
-        const pid_t child = ::fork();
+        const pid_t child = lyro::testing::ForkChild();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int i = 0;; ++i) WriteBoth(ini, i);

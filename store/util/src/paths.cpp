@@ -1,14 +1,14 @@
 #include "store/util/paths.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "store/util/danish.h"
+#include "store/util/foldernames.h"
 
 namespace lyro {
-namespace fs = std::filesystem;
 
 std::string NormalizeSeparators(std::string_view path) {
     std::string out(path);
@@ -26,20 +26,25 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
 
 namespace {
 
+// Whether a path names something that exists (a link by what it leads to).
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
 bool IsDotPart(std::string_view part) {
     return part == "." || part == "..";
 }
 
 // The first entry of `dir` whose name is `part` up to case, in the listing's own order.
 std::optional<std::string> FindCaseVariant(const std::string& dir, std::string_view part) {
-    std::error_code ec;
-    for (fs::directory_iterator it(fs::path(dir), ec), end; !ec && it != end; it.increment(ec)) {
-        // The entry's name is its path after the last separator: no need to take it apart.
-        const std::string& entry = it->path().native();
-        std::string name = entry.substr(entry.find_last_of('/') + 1);
-        if (DanishSameText(name, part)) return name;
-    }
-    return std::nullopt;
+    std::optional<std::string> found;
+    ForEachFolderName(dir.c_str(), [&](std::string_view name) {
+        if (!DanishSameText(name, part)) return true;
+        found.emplace(name);
+        return false;
+    });
+    return found;
 }
 
 }  // namespace
@@ -49,8 +54,7 @@ std::optional<std::string> FindCaseVariant(const std::string& dir, std::string_v
 // looks names up case-insensitively only from there on. "." and ".." are taken as given.
 std::string ResolvePath(std::string_view path) {
     const std::string norm = NormalizeSeparators(path);
-    std::error_code ec;
-    if (norm.empty() || fs::exists(fs::path(norm), ec)) return norm;
+    if (norm.empty() || Exists(norm)) return norm;
 
     // The parts without empty ones, and the path they spell with one separator between.
     std::vector<std::string_view> parts;
@@ -62,7 +66,8 @@ std::string ResolvePath(std::string_view path) {
         const std::string_view part = std::string_view(norm).substr(pos, next - pos);
         pos = next + 1;
         if (part.empty()) continue;
-        exact = JoinPath(exact, part);
+        if (!exact.empty() && exact.back() != '/') exact += '/';
+        exact += part;
         parts.push_back(part);
         ends.push_back(exact.size());
     }
@@ -74,7 +79,7 @@ std::string ResolvePath(std::string_view path) {
     for (std::size_t i = parts.size(); i-- > 0;) {
         if (IsDotPart(parts[i])) continue;
         const std::string prefix = exact.substr(0, ends[i]);
-        if (prefix != norm && fs::exists(fs::path(prefix), ec)) {
+        if (prefix != norm && Exists(prefix)) {
             kept = i + 1;
             break;
         }
@@ -85,8 +90,7 @@ std::string ResolvePath(std::string_view path) {
     bool searching = true;  // once a part is missing, the rest is taken as given
     for (std::size_t i = kept; i < parts.size(); ++i) {
         std::string candidate = JoinPath(result, parts[i]);
-        if (searching && !IsDotPart(parts[i]) &&
-            (i == firstMissing || !fs::exists(fs::path(candidate), ec))) {
+        if (searching && !IsDotPart(parts[i]) && (i == firstMissing || !Exists(candidate))) {
             if (auto name = FindCaseVariant(result.empty() ? "." : result, parts[i]))
                 candidate = JoinPath(result, *name);
             else

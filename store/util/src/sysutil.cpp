@@ -6,11 +6,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "store/util/iocode.h"
@@ -304,19 +304,46 @@ std::string MountTypeOf(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) return {};
     const std::string device =
         std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
-    // A line: id parent major:minor root mount-point options [optional fields] - type source ...
-    std::ifstream table("/proc/self/mountinfo");
-    std::string line, type;
-    while (std::getline(table, line)) {
-        std::istringstream in(line);
-        std::string id, parent, dev, field;
-        if (!(in >> id >> parent >> dev) || dev != device) continue;
-        while (in >> field && field != "-") {
+    // The table read whole, then taken apart in place: it is read at each copy.
+    std::string table;
+    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    for (;;) {
+        const std::size_t at = table.size();
+        table.resize(at + 16384);
+        const ssize_t n = ::read(fd, table.data() + at, 16384);
+        if (n < 0 && errno == EINTR) {
+            table.resize(at);
+            continue;
         }
-        std::string found;
-        if (in >> found) type = found;  // a later mount over the same device wins
+        table.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
+        if (n <= 0) break;
     }
-    return type;
+    ::close(fd);
+    // A line: id parent major:minor root mount-point options [optional fields] - type source ...
+    std::string_view rest(table), type;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const auto field = [&line]() {
+            const std::size_t start = line.find_first_not_of(" \t");
+            if (start == std::string_view::npos) return line = std::string_view();
+            line.remove_prefix(start);
+            const std::size_t stop = std::min(line.find_first_of(" \t"), line.size());
+            const std::string_view word = line.substr(0, stop);
+            line.remove_prefix(stop);
+            return word;
+        };
+        field();  // id
+        field();  // parent
+        if (field() != device) continue;
+        for (std::string_view f = field(); !f.empty() && f != "-"; f = field()) {
+        }
+        const std::string_view found = field();
+        if (!found.empty()) type = found;  // a later mount over the same device wins
+    }
+    return std::string(type);
 }
 
 }  // namespace detail

@@ -9,12 +9,11 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "store/util/bytelock.h"
 #include "store/util/fileops.h"
+#include "store/util/foldernames.h"
 
 namespace lyro {
 namespace {
@@ -111,24 +110,19 @@ void RemoveStaleTempFiles(const std::string& target, const std::string& own) {
     const std::string start = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
     const std::size_t ownSlash = own.find_last_of('/');
     const std::string ownName = ownSlash == std::string::npos ? own : own.substr(ownSlash + 1);
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        // The name is the entry's path after its last separator, read without taking the path
-        // apart.
-        const std::string& entry = it->path().native();
-        const std::string_view name = std::string_view(entry).substr(entry.find_last_of('/') + 1);
+    ForEachFolderName(dir.c_str(), [&](std::string_view name) {
         if (name.size() != start.size() + kTempSuffixLength ||
-            name.compare(0, start.size(), start) != 0)
-            continue;
-        if (name == ownName) continue;
-        const std::string& path = entry;
+            name.compare(0, start.size(), start) != 0 || name == ownName)
+            return true;
+        const std::string path = dir + "/" + std::string(name);
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
+        if (fd < 0) return true;
         // Unlocked: its writer is gone. Still the file of that name: not a new temp that took
         // the name of one renamed away meanwhile.
         if (LockLiveByte(fd, F_RDLCK) && StillNamed(fd, path)) ::unlink(path.c_str());
         ::close(fd);
-    }
+        return true;
+    });
 }
 
 }  // namespace lyro
