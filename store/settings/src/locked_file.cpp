@@ -40,27 +40,35 @@ class Fd {
     int fd_;
 };
 
+// Reads the file whole, from its start, in place: one read where the file holds what its size
+// said (asked for a byte more, a short read after all of it is the end), more where it grew
+// meanwhile or a read stopped short.
 std::string ReadAll(int fd, const std::string& path, std::size_t maxBytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) RaiseIo("Cannot read", path, errno, false);
     if (S_ISDIR(st.st_mode)) RaiseIo("Cannot read", path, EISDIR, false);
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes)
         RaiseIo("Cannot read", path, EFBIG, false);
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    off_t pos = 0;
+    constexpr std::size_t kGrowth = 65536;
+    std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t have = 0;
     for (;;) {
-        const ssize_t n = ::pread(fd, buf, sizeof buf, pos);
+        if (have == data.size()) data.resize(data.size() + kGrowth);
+        const std::size_t want = data.size() - have;
+        const ssize_t n = ::pread(fd, data.data() + have, want, static_cast<off_t>(have));
         if (n < 0) {
             if (errno == EINTR) continue;
             RaiseIo("Cannot read", path, errno, false);
         }
+        have += static_cast<std::size_t>(n);
+        if (have > maxBytes) RaiseIo("Cannot read", path, EFBIG, false);
         if (n == 0) break;
-        data.append(buf, static_cast<std::size_t>(n));
-        pos += n;
-        if (data.size() > maxBytes) RaiseIo("Cannot read", path, EFBIG, false);
+        // A regular file that gave all its size and less than was asked is at its end.
+        if (S_ISREG(st.st_mode) && static_cast<std::size_t>(n) < want &&
+            have >= static_cast<std::size_t>(st.st_size))
+            break;
     }
+    data.resize(have);
     return data;
 }
 

@@ -31,8 +31,9 @@ std::optional<std::string> g_windowsDir;
 // Where the profile functions look for a file: a name without a full path is taken in the
 // Windows folder; an existing name differing only in case is used.
 std::string IniPath(const std::string& fileName) {
-    const std::string name = IniFileName(fileName);
-    if (name.empty()) return name;
+    // The default file comes found (and made) already.
+    if (fileName.empty()) return DefaultIniFile();
+    const std::string& name = fileName;
     if (name.front() == '/' || name.front() == '\\') return ResolvePath(name);
     return ResolvePath(JoinPath(WindowsDir(), name));
 }
@@ -105,13 +106,17 @@ std::string WindowsDir() {
     return *g_windowsDir;
 }
 
+// The running program's file does not change while it runs: its name is read once.
 std::string DefaultIniName() {
-    std::error_code ec;
-    std::string name = fs::read_symlink("/proc/self/exe", ec).filename().string();
-    if (ec || name.empty()) name = kProgramId;
-    const auto dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.erase(dot);
-    return name + ".INI";
+    static const std::string name = [] {
+        std::error_code ec;
+        std::string program = fs::read_symlink("/proc/self/exe", ec).filename().string();
+        if (ec || program.empty()) program = kProgramId;
+        const auto dot = program.rfind('.');
+        if (dot != std::string::npos && dot > 0) program.erase(dot);
+        return program + ".INI";
+    }();
+    return name;
 }
 
 std::string DefaultIniFile() {

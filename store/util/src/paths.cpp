@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -18,10 +19,13 @@ std::string NormalizeSeparators(std::string_view path) {
 }
 
 std::string JoinPath(std::string_view dir, std::string_view name) {
-    std::string d = NormalizeSeparators(dir);
-    if (d.empty()) return std::string(name);
-    if (d.back() != '/') d += '/';
-    return d + std::string(name);
+    if (dir.empty()) return std::string(name);
+    std::string out;
+    out.reserve(dir.size() + 1 + name.size());
+    for (const char c : dir) out += c == '\\' ? '/' : c;
+    if (out.back() != '/') out += '/';
+    out += name;
+    return out;
 }
 
 namespace {
@@ -30,6 +34,18 @@ namespace {
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+// Whether the first `end` bytes of `path` name something that exists, asked in place: the byte
+// at `end` stands in for the name's end during the call.
+bool PrefixExists(std::string& path, std::size_t end) {
+    if (end == path.size()) return Exists(path);
+    const char kept = path[end];
+    path[end] = '\0';
+    struct stat st {};
+    const bool found = ::stat(path.c_str(), &st) == 0;
+    path[end] = kept;
+    return found;
 }
 
 bool IsDotPart(std::string_view part) {
@@ -57,9 +73,14 @@ std::string ResolvePath(std::string_view path) {
     if (norm.empty() || Exists(norm)) return norm;
 
     // The parts without empty ones, and the path they spell with one separator between.
+    const std::size_t most =
+        static_cast<std::size_t>(std::count(norm.begin(), norm.end(), '/')) + 1;
     std::vector<std::string_view> parts;
     std::vector<std::size_t> ends;  // where the path up to each part ends in `exact`
+    parts.reserve(most);
+    ends.reserve(most);
     std::string exact = norm[0] == '/' ? "/" : "";
+    exact.reserve(norm.size());
     for (std::size_t pos = 0; pos <= norm.size();) {
         std::size_t next = norm.find('/', pos);
         if (next == std::string::npos) next = norm.size();
@@ -78,8 +99,8 @@ std::string ResolvePath(std::string_view path) {
     std::size_t firstMissing = parts.size();
     for (std::size_t i = parts.size(); i-- > 0;) {
         if (IsDotPart(parts[i])) continue;
-        const std::string prefix = exact.substr(0, ends[i]);
-        if (prefix != norm && Exists(prefix)) {
+        const bool whole = ends[i] == exact.size() && exact == norm;  // known not to exist
+        if (!whole && PrefixExists(exact, ends[i])) {
             kept = i + 1;
             break;
         }
