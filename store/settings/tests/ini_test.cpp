@@ -110,6 +110,31 @@ TEST_F(IniTest, ReadingFollowsTheProfileRules) {
     EXPECT_EQ(ReadIniStr(full, "S", "I", ""), "v");
 }
 
+// A file is read whole whatever its size: the entry on its last line is found in a file of any
+// length around the sizes a read takes at a time, and in one that has lost its end since.
+TEST_F(IniTest, TheLastEntryIsReadInAFileOfAnySize) {
+    const std::string last = "[Slut]\r\nSidst=fundet\r\n";
+    for (const std::size_t size :
+         {last.size(), std::size_t{4096}, std::size_t{65535}, std::size_t{65536},
+          std::size_t{65537}, std::size_t{131073}, std::size_t{300001}}) {
+        SCOPED_TRACE(size);
+        std::string text = "[Fyld]\r\n";
+        while (text.size() + last.size() < size) text += "; " + std::string(60, 'f') + "\r\n";
+        if (size > last.size()) {
+            text.resize(size - last.size() - 2, ';');
+            text += "\r\n";
+        } else {
+            text.clear();
+        }
+        text += last;
+        ASSERT_EQ(text.size(), size);
+        WriteBytes(WinDir() / "stor.ini", text);
+        EXPECT_EQ(ReadIniStr("stor.ini", "Slut", "Sidst", "ikke"), "fundet");
+        WriteBytes(WinDir() / "stor.ini", text.substr(0, size - last.size()));
+        EXPECT_EQ(ReadIniStr("stor.ini", "Slut", "Sidst", "ikke"), "ikke");
+    }
+}
+
 TEST_F(IniTest, WritingKeepsCommentsOrderAndLineEnds) {
     const std::string before =
         "; Indstillinger\r\n"
