@@ -36,6 +36,8 @@ bool HasWildcards(std::string_view text);  // "*" or "?"
 // "*" matches any run of characters (also none), "?" any one, others themselves
 // (case-sensitive); the mask "*" matches everything; both taken up to 255 characters.
 bool MatchWildcard(std::string_view text, std::string_view mask);
+// The same match of text and mask given as characters (each cut at 255 as there).
+bool MatchWildcardChars(std::u32string_view text, std::u32string_view mask);
 
 // String and file-name routines.
 std::string WordToHex(std::uint16_t value);  // four upper-case hex digits

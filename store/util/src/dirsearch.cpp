@@ -9,6 +9,7 @@
 #include "store/util/danish.h"
 #include "store/util/fileops.h"
 #include "store/util/strutil.h"
+#include "store/util/utf8.h"
 
 namespace lyro::detail {
 
@@ -22,11 +23,25 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
     return names;
 }
 
+// A mask as MaskMatches takes it, upper-cased and read into characters once for all the names
+// of a folder.
+class FolderMask {
+  public:
+    explicit FolderMask(std::string_view mask)
+        : all_(mask == "*.*" || mask == "*"), chars_(utf8::Decode(UpperStr(mask))) {}
+    bool Matches(std::string_view name) const {
+        return all_ || MatchWildcardChars(utf8::Decode(UpperStr(name)), chars_);
+    }
+
+  private:
+    bool all_;
+    std::u32string chars_;
+};
+
 }  // namespace
 
 bool MaskMatches(std::string_view name, std::string_view mask) {
-    if (mask == "*.*") return true;
-    return MatchWildcard(UpperStr(name), UpperStr(mask));
+    return FolderMask(mask).Matches(name);
 }
 
 int ReadFolder(const std::string& dir, std::vector<FolderEntry>& entries) {
@@ -41,14 +56,14 @@ int ReadFolder(const std::string& dir, std::vector<FolderEntry>& entries) {
             err = errno;
             break;
         }
-        const std::string name = d->d_name;
+        std::string name = d->d_name;
         if (name == "." || name == "..") continue;
         bool isFolder = d->d_type == DT_DIR;
         if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
             struct stat st {};
             isFolder = ::stat((base + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         }
-        entries.push_back({name, isFolder});
+        entries.push_back({std::move(name), isFolder});
     }
     ::closedir(folder);
     return err;
@@ -60,8 +75,9 @@ std::vector<std::string> MatchingEntries(const std::string& dir, std::string_vie
     const int failed = ReadFolder(dir, entries);
     if (err != nullptr) *err = failed;
     std::vector<std::string> names;
+    const FolderMask folderMask(mask);
     for (FolderEntry& e : entries)
-        if (MaskMatches(e.Name, mask)) names.push_back(std::move(e.Name));
+        if (folderMask.Matches(e.Name)) names.push_back(std::move(e.Name));
     names = Sorted(std::move(names));
     if (limit != 0 && names.size() > limit) names.resize(limit);
     return names;

@@ -92,12 +92,14 @@ bool HasWildcards(std::string_view text) {
 
 bool MatchWildcard(std::string_view text, std::string_view mask) {
     if (mask == "*") return true;
-    std::u32string t = utf8::Decode(text);
-    std::u32string m = utf8::Decode(mask);
-    if (t.size() > 255) t.resize(255);
-    if (m.size() > 255) m.resize(255);
+    return MatchWildcardChars(utf8::Decode(text), utf8::Decode(mask));
+}
+
+bool MatchWildcardChars(std::u32string_view t, std::u32string_view m) {
+    if (t.size() > 255) t = t.substr(0, 255);
+    if (m.size() > 255) m = m.substr(0, 255);
     // Greedy match that backtracks to the last "*".
-    std::size_t ti = 0, mi = 0, starMi = std::u32string::npos, starTi = 0;
+    std::size_t ti = 0, mi = 0, starMi = std::u32string_view::npos, starTi = 0;
     while (ti < t.size()) {
         if (mi < m.size() && m[mi] == U'*') {
             starMi = mi++;
@@ -105,7 +107,7 @@ bool MatchWildcard(std::string_view text, std::string_view mask) {
         } else if (mi < m.size() && (m[mi] == U'?' || m[mi] == t[ti])) {
             ++mi;
             ++ti;
-        } else if (starMi != std::u32string::npos) {
+        } else if (starMi != std::u32string_view::npos) {
             mi = starMi + 1;
             ti = ++starTi;
         } else {
