@@ -3,8 +3,12 @@
 // (registry store and Windows folder), a program folder and a user folder, all pointed at by
 // the environment and the folder overrides; a recording message service and URL launcher are
 // installed, and the store's notices go through the message service.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,11 +72,26 @@ class CoreTest : public ::testing::Test {
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
+    // A file's bytes ("" where it cannot be opened), read into a string of its size: the
+    // tests read the same small files again and again after each command.
     static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return {};
+        struct stat st {};
+        std::string bytes;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t have = 0;
+        for (;;) {
+            if (have == bytes.size()) bytes.resize(bytes.size() + 4096);
+            const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            have += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        bytes.resize(have);
+        return bytes;
     }
 
     testing::ScriptedMessageService ui;
