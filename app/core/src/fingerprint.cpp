@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::size_t kHexDigits = 32;
 constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::size_t kSmallestBlock = 4096;
 
 bool IsLowerHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -49,10 +51,14 @@ std::string FileFingerprint(const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return kUnreadableFile;
     Fingerprint print;
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kReadBlock]);
+    // A customer's file is read whole in one piece of its own size (one byte more: a file that
+    // grew meanwhile is read on); only a large file in pieces of kReadBlock.
+    const std::size_t block =
+        std::min(kReadBlock, std::max(kSmallestBlock, static_cast<std::size_t>(st.st_size) + 1));
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[block]);
     off_t at = 0;
     for (;;) {
-        const ssize_t n = ::pread(fd, buffer.get(), kReadBlock, at);
+        const ssize_t n = ::pread(fd, buffer.get(), block, at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return kUnreadableFile;
         if (n == 0) break;
