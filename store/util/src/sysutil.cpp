@@ -308,16 +308,13 @@ std::string MountTypeOf(const std::string& path) {
     std::string table;
     const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
+    // A table is a few kilobytes: read in pieces of a page, each appended as it came.
+    char piece[4096];
     for (;;) {
-        const std::size_t at = table.size();
-        table.resize(at + 16384);
-        const ssize_t n = ::read(fd, table.data() + at, 16384);
-        if (n < 0 && errno == EINTR) {
-            table.resize(at);
-            continue;
-        }
-        table.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        table.append(piece, static_cast<std::size_t>(n));
     }
     ::close(fd);
     // A line: id parent major:minor root mount-point options [optional fields] - type source ...
