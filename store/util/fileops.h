@@ -5,7 +5,6 @@
 // list it. They go through one replaceable object so tests can count them or make one of them
 // fail, as a read-only file, a broken disk, a full disk or a folder that cannot be read would even
 // for a test run by root; the default makes the plain system calls.
-#include <dirent.h>
 #include <sys/types.h>
 
 #include <string>
@@ -36,8 +35,9 @@ class FileOps {
     virtual int Unlink(const char* path);
     // As mkdir(2), for making the folders of the settings (MakeFolders).
     virtual int MakeDir(const char* path, mode_t mode);
-    // As opendir(3), for listing a folder (FindFiles, SubFolders).
-    virtual DIR* OpenDir(const char* path);
+    // Opens a folder to be listed (FindFiles, SubFolders) as OpenFolder does: a descriptor for
+    // FolderListing, or -1 with errno.
+    virtual int OpenDir(const char* path);
 };
 
 // Makes the folder and every missing folder above it through the installed calls: 0, or the

@@ -1,8 +1,8 @@
 #pragma once
 // The names in a folder, read one by one without a path or a string made for each.
-#include <dirent.h>
-
 #include <string_view>
+
+#include "store/util/folderlisting.h"
 
 namespace lyro {
 
@@ -11,14 +11,15 @@ namespace lyro {
 // listing fails part way, gives no more names; false when it could not be opened.
 template <typename Visit>
 bool ForEachFolderName(const char* dir, Visit&& visit) {
-    DIR* folder = ::opendir(dir);
-    if (folder == nullptr) return false;
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string_view name(entry->d_name);
+    const int fd = OpenFolder(dir);
+    if (fd < 0) return false;
+    FolderListing listing(fd);
+    std::string_view name;
+    unsigned char type = 0;
+    while (listing.Next(name, type)) {
         if (name == "." || name == "..") continue;
         if (!visit(name)) break;
     }
-    ::closedir(folder);
     return true;
 }
 

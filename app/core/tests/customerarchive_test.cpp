@@ -7,7 +7,6 @@
 // held by another user and writes that fail.
 #include "app/core/customerarchive.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -2353,10 +2352,10 @@ TEST_F(ArchiveTest, ArchiveAndFetchRefuseACustomerWithoutFiles) {
 // would (the folder itself opens and its files can be read).
 class FolderListingFails : public FileOps {
   public:
-    DIR* OpenDir(const char* path) override {
+    int OpenDir(const char* path) override {
         if (!Folder.empty() && TrimDirName(path) == TrimDirName(Folder)) {
             errno = EIO;
-            return nullptr;
+            return -1;
         }
         return FileOps::OpenDir(path);
     }
@@ -2611,10 +2610,10 @@ class ReadFaults : public UnsyncedFileOps {
         }
         return UnsyncedFileOps::Open(path, flags, mode);
     }
-    DIR* OpenDir(const char* path) override {
+    int OpenDir(const char* path) override {
         if (of_ == Of::Listing && Hit(TrimDirName(path))) {
             errno = EIO;
-            return nullptr;
+            return -1;
         }
         return UnsyncedFileOps::OpenDir(path);
     }

@@ -8,6 +8,7 @@
 
 #include "store/util/danish.h"
 #include "store/util/fileops.h"
+#include "store/util/folderlisting.h"
 #include "store/util/strutil.h"
 #include "store/util/utf8.h"
 
@@ -46,27 +47,21 @@ bool MaskMatches(std::string_view name, std::string_view mask) {
 
 int ReadFolder(const std::string& dir, std::vector<FolderEntry>& entries) {
     const std::string base = dir.empty() ? std::string(".") : dir;
-    DIR* folder = Fs().OpenDir(base.c_str());
-    if (folder == nullptr) return errno != 0 ? errno : EIO;
-    int err = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* d = ::readdir(folder);
-        if (d == nullptr) {
-            err = errno;
-            break;
-        }
-        std::string name = d->d_name;
+    const int fd = Fs().OpenDir(base.c_str());
+    if (fd < 0) return errno != 0 ? errno : EIO;
+    FolderListing listing(fd);
+    std::string_view name;
+    unsigned char type = DT_UNKNOWN;
+    while (listing.Next(name, type)) {
         if (name == "." || name == "..") continue;
-        bool isFolder = d->d_type == DT_DIR;
-        if (d->d_type == DT_UNKNOWN || d->d_type == DT_LNK) {
+        bool isFolder = type == DT_DIR;
+        if (type == DT_UNKNOWN || type == DT_LNK) {
             struct stat st {};
-            isFolder = ::stat((base + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            isFolder = ::fstatat(fd, std::string(name).c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
-        entries.push_back({std::move(name), isFolder});
+        entries.push_back({std::string(name), isFolder});
     }
-    ::closedir(folder);
-    return err;
+    return listing.Error();
 }
 
 std::vector<std::string> MatchingEntries(const std::string& dir, std::string_view mask,

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "store/util/folderlisting.h"
+
 namespace lyro {
 namespace {
 
@@ -73,8 +75,8 @@ int MakeFolders(const std::string& folder) {
     return err;
 }
 
-DIR* FileOps::OpenDir(const char* path) {
-    return ::opendir(path);
+int FileOps::OpenDir(const char* path) {
+    return OpenFolder(path);
 }
 
 FileOps& Fs() {

@@ -1,6 +1,5 @@
 #include "store/util/sysutil.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,10 +166,10 @@ TEST(SysUtil, FindFilesNamesAFolderItCannotList) {
     struct FailingFolder : FileOps {
         std::string folder;
         int err = EIO;
-        DIR* OpenDir(const char* path) override {
+        int OpenDir(const char* path) override {
             if (TrimDirName(path) == TrimDirName(folder)) {
                 errno = err;
-                return nullptr;
+                return -1;
             }
             return FileOps::OpenDir(path);
         }
