@@ -341,14 +341,20 @@ class TStrmDskObj {
 
   private:
     // A buffer of BufferSize for the file in file_, in bufMode: the memory of the one DropBuffer
-    // kept when it has that size, else new memory.
-    void MakeBuffer(std::uint8_t bufMode);
+    // kept when it has that size, else new memory. A file read that holds no more than
+    // fileBytes (the size it was opened with) gets a buffer of its size and a byte more, in
+    // whole pages, where that is smaller: each of its reads asks for all that is left of it as
+    // before, and the list files of a few hundred bytes that every command reads take no
+    // buffer of 60 KB each.
+    void MakeBuffer(std::uint8_t bufMode, std::int64_t fileBytes = -1);
     // Lets the buffer go without writing what it holds, its memory kept for the next MakeBuffer:
     // an edit reads the old file, writes the new one and reads it back, with one buffer's memory.
     void DropBuffer() noexcept;
-    // Memory for an edit's copies and comparisons of file bytes, made once per stream (not
-    // zeroed: each use reads into it before it looks at it).
-    unsigned char* Scratch(std::size_t& size);
+    // Memory for an edit's copies and comparisons of file bytes, kept by the stream and made
+    // larger only when a pass needs more (not zeroed: each use reads into it before it looks at
+    // it): for a pass over `bytes` at once, as many whole pages, 64 KB at the most (a larger
+    // pass goes in pieces of that size).
+    unsigned char* Scratch(std::size_t& size, std::int64_t bytes);
     void ReadTail();
     // The tail object at the read position, as ReadNextAs<TStrmTail> reads it. The tail of
     // every file opened and of every edit's read-back holds a bookmark for each block: they
@@ -411,6 +417,7 @@ class TStrmDskObj {
     std::unique_ptr<TBuffDskObj> buffer_;
     std::unique_ptr<TBuffDskObj> spareBuffer_;  // see DropBuffer
     std::unique_ptr<unsigned char[]> scratch_;  // see Scratch
+    std::size_t scratchSize_ = 0;
     std::unique_ptr<TStrmTail> tail_;
     std::unique_ptr<TBlockMap> blockMap_;  // of tail_, made when first asked (Blocks)
     std::ostream* saveLog_ = nullptr;

@@ -123,14 +123,23 @@ TStrmDskObj::~TStrmDskObj() {
 
 void TStrmDskObj::AfterCreateObj(TObjStrmBase& /*obj*/) {}
 
-void TStrmDskObj::MakeBuffer(std::uint8_t bufMode) {
-    if (spareBuffer_ && spareBuffer_->BufSize() == BufferSize) {
+void TStrmDskObj::MakeBuffer(std::uint8_t bufMode, std::int64_t fileBytes) {
+    constexpr std::int64_t kPage = 4096;
+    int size = BufferSize;
+    if (fileBytes >= 0 && fileBytes < size) {
+        const std::int64_t pages = (fileBytes + 1 + kPage - 1) / kPage;
+        size = static_cast<int>(std::min<std::int64_t>(size, pages * kPage));
+    }
+    // A kept buffer serves if it holds what this one must, and no more than BufferSize.
+    if (spareBuffer_ &&
+        (spareBuffer_->BufSize() == size ||
+         (size > 0 && spareBuffer_->BufSize() >= size && spareBuffer_->BufSize() <= BufferSize))) {
         buffer_ = std::move(spareBuffer_);
         buffer_->Restart();
     } else {
         spareBuffer_.reset();
         bool ok = false;
-        buffer_ = std::make_unique<TBuffDskObj>(BufferSize, ok);
+        buffer_ = std::make_unique<TBuffDskObj>(size, ok);
         if (!ok) {
             BufferSize = 0;
             buffer_ = std::make_unique<TBuffDskObj>(0, ok);
@@ -145,10 +154,17 @@ void TStrmDskObj::DropBuffer() noexcept {
     buffer_.reset();
 }
 
-unsigned char* TStrmDskObj::Scratch(std::size_t& size) {
-    constexpr std::size_t kScratchSize = std::size_t{1} << 16;
-    if (!scratch_) scratch_.reset(new unsigned char[kScratchSize]);
-    size = kScratchSize;
+unsigned char* TStrmDskObj::Scratch(std::size_t& size, std::int64_t bytes) {
+    constexpr std::int64_t kPage = 4096;
+    constexpr std::int64_t kScratchSize = std::int64_t{1} << 16;
+    const std::int64_t pages = (std::max<std::int64_t>(bytes, 1) + kPage - 1) / kPage;
+    const auto wanted = static_cast<std::size_t>(std::min(kScratchSize, pages * kPage));
+    if (!scratch_ || scratchSize_ < wanted) {
+        scratch_.reset();
+        scratch_.reset(new unsigned char[wanted]);
+        scratchSize_ = wanted;
+    }
+    size = scratchSize_;
     return scratch_.get();
 }
 
@@ -193,7 +209,7 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
     sizeLimit_ = fileSizeAtOpen_;
     readIOError_ = 0;
     mode_ = kReadMode;
-    MakeBuffer(TBuffDskObj::kRead);
+    MakeBuffer(TBuffDskObj::kRead, fileSizeAtOpen_);
     ReadTail();
 }
 
@@ -520,7 +536,7 @@ void TStrmDskObj::ReadBackTail(const char* meth) {
     sizeLimit_ = fileSizeAtOpen_;
     readIOError_ = 0;
     mode_ = kReadMode;
-    MakeBuffer(TBuffDskObj::kRead);
+    MakeBuffer(TBuffDskObj::kRead, fileSizeAtOpen_);
     ReadTail();
     RaiseReadIOError();
     bool same = !tailDamaged_ && tail_->TailPos == written->TailPos &&

@@ -111,7 +111,7 @@ void TStrmDskObj::UpdateHeaderStr(const std::string& fileName, const std::string
         file_->Write(Header.Bytes.data(), TStrmHeadRec::kSize);
         if (fileSizeAtOpen_ > TStrmHeadRec::kSize) {
             std::size_t size = 0;
-            unsigned char* chunk = Scratch(size);
+            unsigned char* chunk = Scratch(size, fileSizeAtOpen_ - TStrmHeadRec::kSize);
             CopyRange(src, *file_, TStrmHeadRec::kSize, fileSizeAtOpen_, chunk, size);
         }
         keepSrc.reset();
@@ -293,7 +293,7 @@ void TStrmDskObj::WriteRewrite(const char* meth, TStrmEdit& edit, const RewriteP
         Header = head;
     }
     std::size_t chunkSize = 0;
-    unsigned char* chunk = Scratch(chunkSize);
+    unsigned char* chunk = Scratch(chunkSize, plan.contentEnd - plan.copyFrom);
     std::int64_t pos = plan.copyFrom;
     for (const RewritePlan::Cut& c : plan.cuts) {
         CopyRange(*src, *file_, pos, c.from, chunk, chunkSize);
@@ -343,7 +343,8 @@ void TStrmDskObj::ReadBackRewrite(const char* meth, const RewritePlan& plan) {
     std::int64_t at = plan.copyFrom;
     std::int64_t from = at;
     std::size_t scratchSize = 0;
-    unsigned char* scratch = Scratch(scratchSize);
+    // Two halves, each for the old file's bytes and the new file's of one piece.
+    unsigned char* scratch = Scratch(scratchSize, 2 * (plan.contentEnd - plan.copyFrom));
     bool same = true;
     for (const RewritePlan::Cut& c : plan.cuts) {
         same = same && SameStoredBytes(old, from, *this, at, c.from - from, scratch, scratchSize);
