@@ -69,7 +69,7 @@ std::optional<std::string> FindCaseVariant(const std::string& dir, std::string_v
 // longest prefix that exists with its exact spelling (most often the parent of a new file) and
 // looks names up case-insensitively only from there on. "." and ".." are taken as given.
 std::string ResolvePath(std::string_view path) {
-    const std::string norm = NormalizeSeparators(path);
+    std::string norm = NormalizeSeparators(path);
     if (norm.empty() || Exists(norm)) return norm;
 
     // The parts without empty ones, and the path they spell with one separator between.
