@@ -3,12 +3,9 @@
 // (registry store and Windows folder), a program folder and a user folder, all pointed at by
 // the environment and the folder overrides; a recording message service and URL launcher are
 // installed, and the store's notices go through the message service.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +17,7 @@
 #include "app/core/testing/recording_services.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/src/folders.h"
+#include "store/settings/src/locked_file.h"
 #include "store/testing/settings_fixture.h"
 #include "store/util/notifier.h"
 
@@ -72,26 +70,14 @@ class CoreTest : public ::testing::Test {
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
-    // A file's bytes ("" where it cannot be opened), read into a string of its size: the
-    // tests read the same small files again and again after each command.
+    // A file's bytes, read in one read into a string of its size (the tests read the same
+    // small files again and again after each command); "" where it cannot be read.
     static std::string Read(const fs::path& p) {
-        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return {};
-        struct stat st {};
-        std::string bytes;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-            bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
-        std::size_t have = 0;
-        for (;;) {
-            if (have == bytes.size()) bytes.resize(bytes.size() + 4096);
-            const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            have += static_cast<std::size_t>(n);
+        try {
+            return settings_detail::ReadWholeFile(p.string(), SIZE_MAX).value_or("");
+        } catch (const std::exception&) {
+            return {};
         }
-        ::close(fd);
-        bytes.resize(have);
-        return bytes;
     }
 
     testing::ScriptedMessageService ui;
