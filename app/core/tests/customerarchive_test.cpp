@@ -30,6 +30,7 @@
 #include "app/core/fingerprint.h"
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/testing/foldertree.h"
 #include "app/core/testing/otherprogram.h"
 #include "app/core/testing/recording_services.h"
 #include "app/core/useraction.h"
@@ -1103,17 +1104,27 @@ class CutOffTest : public ArchiveTest {
     }
     // Each chain, with each of its answers, from the state the folders are in now; safe is
     // checked after every command.
+    // The state is moved aside and each run but the last starts from a copy of it; the last
+    // one starts from the state itself.
     void RunChains(const std::vector<Chain>& chains, const std::function<bool()>& safe) {
         const fs::path snapshot = Base().string() + ".saved";
-        fs::copy(Base(), snapshot, fs::copy_options::recursive);
+        std::size_t runs = 0;
+        for (const Chain& chain : chains) runs += chain.answers.size();
+        if (runs == 0) return;
+        fs::rename(Base(), snapshot);
         UnsyncedFileOps unsynced;
         ScopedFileOps install(unsynced);
+        std::size_t run = 0;
         for (const Chain& chain : chains) {
             for (const int answer : chain.answers) {
                 SCOPED_TRACE(std::string(chain.steps.front().op) + " first, answering " +
                              (answer == mrYes ? "Yes" : "No"));
-                fs::remove_all(Base());
-                fs::copy(snapshot, Base(), fs::copy_options::recursive);
+                RemoveTree(Base());
+                if (++run == runs) {
+                    fs::rename(snapshot, Base());
+                } else {
+                    CopyTree(snapshot, Base());
+                }
                 ReproveRecord();
                 for (const Step& s : chain.steps) {
                     Run(s, answer);
@@ -1121,7 +1132,6 @@ class CutOffTest : public ArchiveTest {
                 }
             }
         }
-        fs::remove_all(snapshot);
     }
 };
 
@@ -1868,7 +1878,7 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
     // ABC's fetch, cut off at the last step before its mark: its record is left whole, no
     // copy made.
     const auto cutOffFetch = [&](int killAt) {
-        fs::remove_all(Root() / ("older" + std::to_string(killAt)));
+        RemoveTree(Root() / ("older" + std::to_string(killAt)));
         UseBase("older" + std::to_string(killAt));
         LayInArchive();
         RunKilledAt(killAt, [&] { Core("ABC", kArchiveList)->FetchCustomer("12345"); });
@@ -2670,7 +2680,7 @@ class SettleTest : public CutOffTest {
     // A mark's record made unusable in each way a disk or a hand can leave it.
     static void SpoilRecord(const std::string& kind, const fs::path& record) {
         const std::string text = fs::exists(record) ? Read(record) : "";
-        fs::remove_all(record);
+        RemoveTree(record);
         if (kind == "removed") return;
         if (kind == "empty") Write(record, "");
         if (kind == "cut") Write(record, text.substr(0, text.size() / 2));
@@ -2771,14 +2781,15 @@ TEST_F(SettleTest, FetchCutOffThenEditedAndSavedStaysTheFetchers) {
     bool edited = false;
     const auto safe = [&] {
         if (!ArchiveKept()) return false;
-        if (Mark() == "E2E") {
+        const std::string mark = Mark();
+        if (mark == "E2E") {
             for (const std::string& f : Files)
                 if (!fs::exists(Data() / f)) return false;
         }
         if (!edited || EditIn(Archive())) return true;
         // In doubt the mark stands with its record: the claim is still the fetcher's.
-        if (Mark() == "@@@") return EditIn(Data()) && fs::exists(Record());
-        return EditIn(Data()) && Mark() == "E2E" && ReadBack(LocalList(), "12345") != nullptr;
+        if (mark == "@@@") return EditIn(Data()) && fs::exists(Record());
+        return EditIn(Data()) && mark == "E2E" && ReadBack(LocalList(), "12345") != nullptr;
     };
     int steps = 0, editedStates = 0;
     for (const bool over : {false, true}) {
@@ -2883,12 +2894,12 @@ TEST_F(SettleTest, AFetchOverAStaleCopyKilledAtEachStepThenThatCopyEdited) {
         // What E2E's next fetch says of it, answered with the default.
         if (Mark() == "@@@") {
             const fs::path keep = Root() / "stale.peek";
-            fs::remove_all(keep);
-            fs::copy(Base(), keep, fs::copy_options::recursive);
+            RemoveTree(keep);
+            CopyTree(Base(), keep);
             Command("E2E", kTagFetch, false, mrYes);
             doubts += !ui.Messages.empty() &&
                       ui.Messages[0].Text.find("og det kan ikke ses, om") != std::string::npos;
-            fs::remove_all(Base());
+            RemoveTree(Base());
             fs::rename(keep, Base());
         }
         RunChains(chains, safe);
@@ -2934,8 +2945,10 @@ TEST_F(SettleTest, ArchiveOfANewCustomerCutOffThenEditedAndSaved) {
         for (const std::string& f : Files) anyArchived = anyArchived || fs::exists(Archive() / f);
         if (anyArchived && !ReadBack(ArchiveList(), "12345")) return false;
         // A copy older than the edit in the archive stands under E2E's claim only.
-        if (edited && fs::exists(Archive() / Files[1]) && !EditIn(Archive()))
-            return Mark() == "E2E" || Mark() == "@@@";
+        if (edited && fs::exists(Archive() / Files[1]) && !EditIn(Archive())) {
+            const std::string mark = Mark();
+            return mark == "E2E" || mark == "@@@";
+        }
         return true;
     };
     int killAt = 1, editedStates = 0;
@@ -2998,8 +3011,8 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
             const bool editLocal = EditIn(Data());
             // E2E's folder as it is, for the views that change it in place.
             const fs::path e2eSaved = Root() / "e2e.saved";
-            fs::remove_all(e2eSaved);
-            fs::copy(Data(), e2eSaved, fs::copy_options::recursive);
+            RemoveTree(e2eSaved);
+            CopyTree(Data(), e2eSaved);
             for (const std::string view :
                  {"own folder", "pc gone", "copied folder", "unreadable", "identity removed",
                   "identity emptied", "identity garbled"}) {
@@ -3013,7 +3026,7 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                     if (view == "copied folder") {
                         // A copy, restore or image of E2E's folder under the same path: the
                         // identity travels along.
-                        fs::copy(away, Data(), fs::copy_options::recursive);
+                        CopyTree(away, Data());
                     } else {
                         fs::create_directories(Data());
                     }
@@ -3033,10 +3046,10 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                 const fs::path e2e = moved ? away : Data();
                 const std::string e2eBefore = Read(e2e / Files[1]);
                 // What this PC sees, put back after each way out.
-                fs::remove_all(saved);
+                RemoveTree(saved);
                 fs::create_directories(saved);
-                fs::copy(Archive(), saved / "arkiv", fs::copy_options::recursive);
-                fs::copy(Data(), saved / "data", fs::copy_options::recursive);
+                CopyTree(Archive(), saved / "arkiv");
+                CopyTree(Data(), saved / "data");
                 const std::vector<std::string> before = Listing(Data() / "2009");
                 const std::string localBefore =
                     fs::exists(Data() / Files[1]) ? Read(Data() / Files[1]) : "";
@@ -3112,25 +3125,25 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                                 }
                             }
                             // Put back what this PC sees for the next command.
-                            fs::remove_all(Archive());
-                            fs::copy(saved / "arkiv", Archive(), fs::copy_options::recursive);
-                            fs::remove_all(Data());
-                            fs::copy(saved / "data", Data(), fs::copy_options::recursive);
-                            fs::remove_all(Base() / "dataBBB");
+                            RemoveTree(Archive());
+                            CopyTree(saved / "arkiv", Archive());
+                            RemoveTree(Data());
+                            CopyTree(saved / "data", Data());
+                            RemoveTree(Base() / "dataBBB");
                             // Unreadable, the folder is E2E's own: put back, it stands for itself.
                             if (unreadable) ReproveRecord();
                         }
                     }
                 // E2E's folder as it was, standing for itself.
-                fs::remove_all(Data());
+                RemoveTree(Data());
                 if (moved) {
                     fs::rename(away, Data());
                 } else {
-                    fs::copy(e2eSaved, Data(), fs::copy_options::recursive);
+                    CopyTree(e2eSaved, Data());
                     ReproveRecord();
                 }
             }
-            fs::remove_all(e2eSaved);
+            RemoveTree(e2eSaved);
             // Back on E2E's PC: E2E's next command settles it for E2E.
             ui.Messages.clear();
             ui.Answers.assign(4, mrYes);
@@ -3142,7 +3155,7 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
             }
         }
     }
-    fs::remove_all(saved);
+    RemoveTree(saved);
     RecordProperty("states", states);
     RecordProperty("refusals", refusals);
     RecordProperty("wayOuts", wayOuts);
@@ -3165,7 +3178,7 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
     // The cut-off fetch's state: every copy landed, the mark standing.
     int landed = 1;
     for (; landed < 80; ++landed) {
-        fs::remove_all(Root() / "landed");
+        RemoveTree(Root() / "landed");
         UseBase("landed");
         LayInArchive();
         RunKilledAt(landed, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
@@ -3174,7 +3187,7 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
     ASSERT_LT(landed, 80);
     ASSERT_TRUE(EditAndSave(Data()));
     const fs::path state = Root() / "landed.state";
-    fs::copy(Base(), state, fs::copy_options::recursive);
+    CopyTree(Base(), state);
 
     struct User {
         const char* op;
@@ -3188,8 +3201,8 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
                 for (const int answer : {mrYes, mrNo}) {
                     SCOPED_TRACE(std::string(kind) + ", " + user.op + " " + std::to_string(tag) +
                                  (answer == mrYes ? " Ja" : " Nej"));
-                    fs::remove_all(Base());
-                    fs::copy(state, Base(), fs::copy_options::recursive);
+                    RemoveTree(Base());
+                    CopyTree(state, Base());
                     if (std::string(kind) == "no time") {
                         auto peer = Entry("12345", "Hansen", "@@@");
                         peer->OptDato = 0;
@@ -3224,7 +3237,7 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
         }
     }
     RecordProperty("chains", asked);
-    fs::remove_all(state);
+    RemoveTree(state);
 }
 
 // An archive cut off with every copy whole and no local file removed yet, while another program
@@ -3234,7 +3247,7 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
 TEST_F(SettleTest, AnArchiveFinishedBesideAnOpenFileKeepsTheClaim) {
     int killAt = 1;
     for (; killAt < 80; ++killAt) {
-        fs::remove_all(Root() / "open");
+        RemoveTree(Root() / "open");
         UseBase("open");
         LayLocal();
         RunKilledAt(killAt, [&] { Core("ABC", kLocalList)->ArchiveCustomer("12345"); });
@@ -3289,7 +3302,7 @@ class SettleRuleTest : public SettleTest {
         int found = 0;
         for (int killAt = 1; killAt < 120; ++killAt) {
             SCOPED_TRACE(name + " killed before step " + std::to_string(killAt));
-            fs::remove_all(Root() / name);
+            RemoveTree(Root() / name);
             UseBase(name);
             lay();
             const bool killed = RunKilledAt(killAt, command);
@@ -3406,13 +3419,13 @@ TEST_F(SettleRuleTest, ALocalFileThatCannotBeReadIsInDoubt) {
             [&] { E2EFetch(); }, [&] { return Mark() == "@@@" && fs::exists(Data() / Files[1]); },
             [&] {
                 const std::string there = Read(Data() / Files[1]);
-                fs::remove_all(saved);
-                fs::copy(Base(), saved, fs::copy_options::recursive);
+                RemoveTree(saved);
+                CopyTree(Base(), saved);
                 for (const User& user : users) {
                     for (const int answer : {mrYes, mrNo}) {
                         SCOPED_TRACE(std::string(user.op) + (answer == mrYes ? " Ja" : " Nej"));
-                        fs::remove_all(Base());
-                        fs::copy(saved, Base(), fs::copy_options::recursive);
+                        RemoveTree(Base());
+                        CopyTree(saved, Base());
                         ReproveRecord();
                         {
                             FailingFileOps failing;
@@ -3445,7 +3458,7 @@ TEST_F(SettleRuleTest, ALocalFileThatCannotBeReadIsInDoubt) {
             });
         EXPECT_GE(states, 1);
     }
-    fs::remove_all(saved);
+    RemoveTree(saved);
 }
 
 // The fetch that is finished for its own user is the user's fetch in the very folder it worked
@@ -3510,7 +3523,7 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         [&] { return landed == 0 && Mark() == "@@@" && WholeIn(Data()); },
         [&] {
             landed = 1;
-            fs::copy(Base(), Root() / "reader.state", fs::copy_options::recursive);
+            CopyTree(Base(), Root() / "reader.state");
         });
     ASSERT_EQ(landed, 1);
     std::vector<std::string> lines;
@@ -3584,8 +3597,8 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        fs::remove_all(Base());
-        fs::copy(Root() / "reader.state", Base(), fs::copy_options::recursive);
+        RemoveTree(Base());
+        CopyTree(Root() / "reader.state", Base());
         std::vector<std::string> spoiled = lines;
         row.spoil(spoiled);
         std::string text;
@@ -3604,14 +3617,14 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         EXPECT_EQ(Mark(), "@@@");
     }
     // The record as it was settles by itself.
-    fs::remove_all(Base());
-    fs::copy(Root() / "reader.state", Base(), fs::copy_options::recursive);
+    RemoveTree(Base());
+    CopyTree(Root() / "reader.state", Base());
     ReproveRecord();
     Command("XYZ", kTagRelease, false, mrYes);
     EXPECT_EQ(
         ui.Texts(),
         (std::vector<std::string>{"Kunden 12345 er hentet af E2E og kan derfor ikke frigives"}));
-    fs::remove_all(Root() / "reader.state");
+    RemoveTree(Root() / "reader.state");
 }
 
 // A live archive whose local file cannot be removed (held open elsewhere) ends as the settling
@@ -3799,7 +3812,7 @@ TEST_F(SettleRuleTest, TwoFirstCommandsAtOnceShareTheOneIdentity) {
 TEST_F(SettleTest, AWayOutChosenInACommandThatIsThenKilledStandsAsItsBoxSaid) {
     int archiveKill = 1;
     for (; archiveKill < 80; ++archiveKill) {
-        fs::remove_all(Root() / "archived");
+        RemoveTree(Root() / "archived");
         UseBase("archived");
         LayFiles(Archive());
         LayFiles(Data());
@@ -3813,17 +3826,17 @@ TEST_F(SettleTest, AWayOutChosenInACommandThatIsThenKilledStandsAsItsBoxSaid) {
     }
     ASSERT_LT(archiveKill, 80);
     // E2E's folder put back from a copy under its path.
-    fs::copy(Data(), Base() / "data.copy", fs::copy_options::recursive);
-    fs::remove_all(Data());
+    CopyTree(Data(), Base() / "data.copy");
+    RemoveTree(Data());
     fs::rename(Base() / "data.copy", Data());
     const fs::path state = Root() / "archived.state";
-    fs::copy(Base(), state, fs::copy_options::recursive);
+    CopyTree(Base(), state);
 
     int states = 0, handedOn = 0;
     for (int killAt = 1; killAt < 120; ++killAt) {
         SCOPED_TRACE("BBB's fetch killed before step " + std::to_string(killAt));
-        fs::remove_all(Base());
-        fs::copy(state, Base(), fs::copy_options::recursive);
+        RemoveTree(Base());
+        CopyTree(state, Base());
         std::vector<GivenAnswer> given;
         ui.Answers.assign(6, mrNo);
         const bool killed = RunKilledAt(
@@ -3854,7 +3867,7 @@ TEST_F(SettleTest, AWayOutChosenInACommandThatIsThenKilledStandsAsItsBoxSaid) {
             break;
         }
     }
-    fs::remove_all(state);
+    RemoveTree(state);
     RecordProperty("states", states);
     RecordProperty("handedOn", handedOn);
     EXPECT_GT(states, 5);
@@ -3889,7 +3902,7 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     while (rounds < wanted) {
         ++rounds;
         SCOPED_TRACE("round " + std::to_string(rounds));
-        fs::remove_all(Root() / "random");
+        RemoveTree(Root() / "random");
         UseBase("random");
         std::vector<std::string> versions;  // every version of the 2009 file E2E saved
         bool choseWayOut = false;           // a way out that leaves a copy behind was taken
@@ -3975,14 +3988,14 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             if (pick(12) == 0) {
                 story += "; E2E's folder copied";
                 ++copied;
-                fs::copy(Data(), Base() / "data.copy", fs::copy_options::recursive);
-                fs::remove_all(Data());
+                CopyTree(Data(), Base() / "data.copy");
+                RemoveTree(Data());
                 fs::rename(Base() / "data.copy", Data());
             }
             if (pick(12) == 0 && fs::exists(Base() / "dataBBB")) {
                 story += "; BBB's PC gone";
                 ++gone;
-                fs::remove_all(Base() / "dataBBB");
+                RemoveTree(Base() / "dataBBB");
             }
             // Every box the command showed and its answer, a killed command's included: a way
             // out chosen before the kill stands.
