@@ -79,6 +79,9 @@ class TRegistry {
     void CloseKey();
 
     bool KeyExists(const std::string& key) const;
+    // The value name of key, from one read of the hive; nullopt when the key or the value is
+    // missing. The open key stays as it is.
+    std::optional<RegValue> ValueOf(const std::string& key, const std::string& name) const;
     // Deletes a key with all its subkeys; false when it does not exist or is the hive itself.
     bool DeleteKey(const std::string& key);
 

@@ -5,6 +5,7 @@
 // deleting raise ERegistryException with a text beginning "SysRegi.".
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "store/settings/registry.h"
@@ -20,6 +21,9 @@ std::unique_ptr<TRegistry> GetRegDB(std::uint8_t Root, const std::string& Key,
 
 bool RegDBKeyExists(std::uint8_t Root, const std::string& Key);
 bool RegDBValueExists(std::uint8_t Root, const std::string& Key, const std::string& ValueName);
+// The value, from one read of the registry; nullopt when the key or the value is missing.
+std::optional<RegValue> RegDBValue(std::uint8_t Root, const std::string& Key,
+                                   const std::string& ValueName);
 // Delete the key (with its subkeys) or the value; return whether it was deleted.
 bool DeleteRegDBKey(std::uint8_t Root, const std::string& Key);
 bool DeleteRegDBValue(std::uint8_t Root, const std::string& Key, const std::string& ValueName);

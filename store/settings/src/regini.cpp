@@ -18,15 +18,16 @@ bool IniGiven(const std::string& file, const std::string& section, const std::st
 }
 
 // The read of every type: registry value, else INI entry, else Default; then the INI delete.
-template <typename T, typename ReadReg, typename ReadIni>
+// The registry is read once: the value found is the one taken.
+template <typename T, typename AsValue, typename ReadIni>
 T ReadSetting(std::uint8_t root, const std::string& app, TSettingScope scope,
               const std::string& regKey, const std::string& valueName, const std::string& iniFile,
               const std::string& iniSection, const std::string& iniIdent, bool deleteIni,
-              const T& def, ReadReg readReg, ReadIni readIni) {
+              const T& def, AsValue asValue, ReadIni readIni) {
     T result = def;
     const std::string key = ScopeRegKey(scope, app, regKey);
-    if (RegDBValueExists(root, key, valueName))
-        result = readReg(root, key, valueName, def);
+    if (const std::optional<RegValue> value = RegDBValue(root, key, valueName))
+        result = asValue(*value, valueName);
     else if (IniGiven(iniFile, iniSection, iniIdent))
         result = readIni(iniFile, iniSection, iniIdent, def);
     if (deleteIni) DeleteIniKey(iniFile, iniSection, iniIdent);
@@ -115,7 +116,7 @@ bool ReadRegIniBool(std::uint8_t Root, const std::string& App, TSettingScope Sco
                     const std::string& IniFile, const std::string& IniSection,
                     const std::string& IniIdent, bool DeleteIni, bool Default) {
     return ReadSetting<bool>(Root, App, Scope, RegKey, RegValueName, IniFile, IniSection, IniIdent,
-                             DeleteIni, Default, ReadBoolFromRegDB, ReadIniBool);
+                             DeleteIni, Default, RegValueAsBool, ReadIniBool);
 }
 
 std::int32_t ReadRegIniInt(std::uint8_t Root, const std::string& App, TSettingScope Scope,
@@ -123,7 +124,7 @@ std::int32_t ReadRegIniInt(std::uint8_t Root, const std::string& App, TSettingSc
                            const std::string& IniFile, const std::string& IniSection,
                            const std::string& IniIdent, bool DeleteIni, std::int32_t Default) {
     return ReadSetting<std::int32_t>(Root, App, Scope, RegKey, RegValueName, IniFile, IniSection,
-                                     IniIdent, DeleteIni, Default, ReadIntFromRegDB, ReadIniInt);
+                                     IniIdent, DeleteIni, Default, RegValueAsInteger, ReadIniInt);
 }
 
 std::string ReadRegIniStr(std::uint8_t Root, const std::string& App, TSettingScope Scope,
@@ -131,7 +132,7 @@ std::string ReadRegIniStr(std::uint8_t Root, const std::string& App, TSettingSco
                           const std::string& IniFile, const std::string& IniSection,
                           const std::string& IniIdent, bool DeleteIni, const std::string& Default) {
     return ReadSetting<std::string>(Root, App, Scope, RegKey, RegValueName, IniFile, IniSection,
-                                    IniIdent, DeleteIni, Default, ReadStrFromRegDB, ReadIniStr);
+                                    IniIdent, DeleteIni, Default, RegValueAsString, ReadIniStr);
 }
 
 void WriteRegIniBool(bool WriteRegistry, std::uint8_t Root, const std::string& App,

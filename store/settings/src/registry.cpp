@@ -157,6 +157,15 @@ bool TRegistry::KeyExists(const std::string& key) const {
     return settings_detail::FindKey(root, FullPath(key)) != nullptr;
 }
 
+std::optional<RegValue> TRegistry::ValueOf(const std::string& key, const std::string& name) const {
+    const std::shared_ptr<const RegNode> hive = LoadHive(folder_, hive_);
+    const RegNode* node = settings_detail::FindKey(*hive, FullPath(key));
+    if (!node) return std::nullopt;
+    const auto it = node->values.find(settings_detail::FoldName(name));
+    if (it == node->values.end()) return std::nullopt;
+    return it->second.value;
+}
+
 bool TRegistry::DeleteKey(const std::string& key) {
     const std::vector<std::string> parts = FullPath(key);
     if (parts.empty()) return false;

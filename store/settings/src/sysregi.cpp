@@ -90,6 +90,15 @@ bool RegDBValueExists(std::uint8_t Root, const std::string& Key, const std::stri
     }
 }
 
+std::optional<RegValue> RegDBValue(std::uint8_t Root, const std::string& Key,
+                                   const std::string& ValueName) {
+    try {
+        return CreateRegDB(Root)->ValueOf(Key, ValueName);
+    } catch (const std::exception& e) {
+        Reraise("SysRegi.RegDBValueExists: ", e);
+    }
+}
+
 bool DeleteRegDBKey(std::uint8_t Root, const std::string& Key) {
     try {
         std::unique_ptr<TRegistry> reg = CreateRegDB(Root);

@@ -15,11 +15,12 @@ namespace {
 using testing::RecordingNotifier;
 using testing::SettingsTest;
 
-// Reports the names of the files opened in a folder.
+// Reports the names of the files opened in a folder, once per open (closes are watched too, so
+// that the system does not merge two opens of one file into one report).
 class OpenWatch {
   public:
     explicit OpenWatch(const std::string& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd_ >= 0) ::inotify_add_watch(fd_, dir.c_str(), IN_OPEN);
+        if (fd_ >= 0) ::inotify_add_watch(fd_, dir.c_str(), IN_OPEN | IN_CLOSE);
     }
     ~OpenWatch() {
         if (fd_ >= 0) ::close(fd_);
@@ -35,7 +36,7 @@ class OpenWatch {
         while ((n = ::read(fd_, buf, sizeof buf)) > 0) {
             for (char* p = buf; p < buf + n;) {
                 const auto* ev = reinterpret_cast<const inotify_event*>(p);
-                if (ev->len > 0) names.emplace_back(ev->name);
+                if (ev->len > 0 && (ev->mask & IN_OPEN) != 0) names.emplace_back(ev->name);
                 p += sizeof(inotify_event) + ev->len;
             }
         }
@@ -138,6 +139,37 @@ TEST_F(RegIniTest, AValueInTheRegistryIsReadWithoutOpeningTheIniFile) {
                             false, "8000"),
               "Århus C");
     EXPECT_TRUE(watch.Opened().empty());
+}
+
+// A read of any type opens the registry once, whether it holds the value or not.
+TEST_F(RegIniTest, EachReadOpensTheRegistryOnce) {
+    WriteBytes(Ini(), "[KundeListe]\r\nValgt=101\r\n");
+    WriteStrToRegDB(0, RegDBAppKey("Andet"), "Navn", "x");
+    WriteBoolToRegDB(0, RegDBAppKey("Multiuser"), "CheckLock", true);
+    WriteIntToRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 104);
+    WriteStrToRegDB(0, RegDBAppKey("DefaultAdresse"), "PostBy", "Århus C");
+    OpenWatch watch(RegistryDir().string());
+    ASSERT_TRUE(watch.Ok());
+    const std::vector<std::string> once = {"HKEY_CURRENT_USER.reg"};
+    EXPECT_TRUE(ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", Ini(), "Multiuser", "CheckLock",
+                               false, false));
+    EXPECT_EQ(watch.Opened(), once);
+    EXPECT_EQ(
+        ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt", false, 102),
+        104);
+    EXPECT_EQ(watch.Opened(), once);
+    EXPECT_EQ(ReadRegIniStr(0, "", 1, "DefaultAdresse", "PostBy", Ini(), "DefaultAdresse", "Postby",
+                            false, "8000"),
+              "Århus C");
+    EXPECT_EQ(watch.Opened(), once);
+    // Missing there: the INI file's entry, or the default, after one read of the registry.
+    EXPECT_EQ(ReadRegIniInt(0, "", 1, "Andet", "SortKey", Ini(), "KundeListe", "Valgt", false, 102),
+              101);
+    EXPECT_EQ(watch.Opened(), once);
+    EXPECT_EQ(
+        ReadRegIniStr(0, "", 1, "Mangler", "PostBy", Ini(), "Mangler", "Postby", false, "8000"),
+        "8000");
+    EXPECT_EQ(watch.Opened(), once);
 }
 
 TEST_F(RegIniTest, ReadingWithDeleteIniRemovesTheEntryWhicheverSourceGaveIt) {
