@@ -38,12 +38,15 @@ void WriteWith(const char* routine, std::uint8_t root, const std::string& key, W
     }
 }
 
-// The value for a read routine, or nullopt when the key or the value is missing.
+// The value from one read of the registry, or nullopt when the key or the value is missing; a
+// failure raises with the routine's prefix in front.
 std::optional<RegValue> ValueFor(std::uint8_t root, const std::string& key,
-                                 const std::string& valueName) {
-    std::unique_ptr<TRegistry> reg = GetRegDB(root, key, valueName, 1);
-    if (!reg) return std::nullopt;
-    return reg->GetValue(valueName);  // nullopt when it vanished meanwhile
+                                 const std::string& valueName, const char* prefix) {
+    try {
+        return CreateRegDB(root)->ValueOf(key, valueName);
+    } catch (const std::exception& e) {
+        Reraise(prefix, e);
+    }
 }
 
 }  // namespace
@@ -92,11 +95,7 @@ bool RegDBValueExists(std::uint8_t Root, const std::string& Key, const std::stri
 
 std::optional<RegValue> RegDBValue(std::uint8_t Root, const std::string& Key,
                                    const std::string& ValueName) {
-    try {
-        return CreateRegDB(Root)->ValueOf(Key, ValueName);
-    } catch (const std::exception& e) {
-        Reraise("SysRegi.RegDBValueExists: ", e);
-    }
+    return ValueFor(Root, Key, ValueName, "SysRegi.RegDBValueExists: ");
 }
 
 bool DeleteRegDBKey(std::uint8_t Root, const std::string& Key) {
@@ -146,25 +145,25 @@ void WriteDateToRegDB(std::uint8_t Root, const std::string& Key, const std::stri
 
 bool ReadBoolFromRegDB(std::uint8_t Root, const std::string& Key, const std::string& ValueName,
                        bool Default) {
-    const std::optional<RegValue> v = ValueFor(Root, Key, ValueName);
+    const std::optional<RegValue> v = ValueFor(Root, Key, ValueName, "SysRegi.GetRegDB: ");
     return v ? RegValueAsBool(*v, ValueName) : Default;
 }
 
 std::int32_t ReadIntFromRegDB(std::uint8_t Root, const std::string& Key,
                               const std::string& ValueName, std::int32_t Default) {
-    const std::optional<RegValue> v = ValueFor(Root, Key, ValueName);
+    const std::optional<RegValue> v = ValueFor(Root, Key, ValueName, "SysRegi.GetRegDB: ");
     return v ? RegValueAsInteger(*v, ValueName) : Default;
 }
 
 std::string ReadStrFromRegDB(std::uint8_t Root, const std::string& Key,
                              const std::string& ValueName, const std::string& Default) {
-    const std::optional<RegValue> v = ValueFor(Root, Key, ValueName);
+    const std::optional<RegValue> v = ValueFor(Root, Key, ValueName, "SysRegi.GetRegDB: ");
     return v ? RegValueAsString(*v, ValueName) : Default;
 }
 
 double ReadDateFromRegDB(std::uint8_t Root, const std::string& Key, const std::string& ValueName,
                          double Default) {
-    const std::optional<RegValue> v = ValueFor(Root, Key, ValueName);
+    const std::optional<RegValue> v = ValueFor(Root, Key, ValueName, "SysRegi.GetRegDB: ");
     return v ? RegValueAsDate(*v, ValueName) : Default;
 }
 

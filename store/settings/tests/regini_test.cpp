@@ -170,6 +170,13 @@ TEST_F(RegIniTest, EachReadOpensTheRegistryOnce) {
         ReadRegIniStr(0, "", 1, "Mangler", "PostBy", Ini(), "Mangler", "Postby", false, "8000"),
         "8000");
     EXPECT_EQ(watch.Opened(), once);
+    // So does a read of the registry alone.
+    EXPECT_TRUE(ReadBoolFromRegDB(0, RegDBAppKey("Multiuser"), "CheckLock", false));
+    EXPECT_EQ(watch.Opened(), once);
+    EXPECT_EQ(ReadIntFromRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 102), 104);
+    EXPECT_EQ(watch.Opened(), once);
+    EXPECT_EQ(ReadStrFromRegDB(0, RegDBAppKey("Mangler"), "PostBy", "8000"), "8000");
+    EXPECT_EQ(watch.Opened(), once);
 }
 
 TEST_F(RegIniTest, ReadingWithDeleteIniRemovesTheEntryWhicheverSourceGaveIt) {
