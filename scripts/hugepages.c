@@ -12,11 +12,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-// Smaller mappings are left as they are: a huge page is 2 MB.
+// Mappings under a megabyte are left as they are. A huge page is 2 MB; larger mappings that lie
+// side by side join into one area, which the kernel can fill with them.
 enum { kLargeMapping = 1 << 20 };
 
-// The system call itself, not the C library's wrapper through dlsym, which may allocate, and the
-// allocator maps its memory through this very function.
+// It makes the system call itself: finding the C library's mmap through dlsym may allocate, and
+// the allocator maps its own memory through this very function.
 void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
     void* p = (void*)syscall(SYS_mmap, addr, length, prot, flags, fd, offset);
     if (p != MAP_FAILED && (flags & MAP_ANONYMOUS) && (flags & MAP_PRIVATE) &&
