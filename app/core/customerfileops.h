@@ -143,6 +143,9 @@ class CustomerFileOps final : public CustomerFileKeeper {
     TLockHandle lock_;
     // The lock PrepareSave took for the save to come.
     TLockHandle saveLock_;
+    // A new customer's file that the next save makes only where no file is (the customer
+    // made when its number was not found); empty when none.
+    std::string newFileOnly_;
 };
 
 }  // namespace lyro::app

@@ -2,6 +2,7 @@
 
 #include "store/prvd/privdata.h"
 #include "store/prvd/prvdstream.h"
+#include "store/util/existence.h"
 #include "store/util/strutil.h"
 
 namespace lyro::blockio {
@@ -33,7 +34,7 @@ std::unique_ptr<TObjStrmBase> ReadBlock(const std::string& fileName, const std::
 
 bool WriteBlock(const std::string& fileName, TPrvdDataBlockObj& block, TStrmBookMarkHeader& header,
                 TPrvdBlockHeaderValidatorObj* validator, bool checkExisting) {
-    const bool exists = ExistFile(fileName);
+    const bool exists = ExistsForWrite(fileName);
     header.SetBookMarkStr(block.GetBookMarkStr());
     TPrivDataObj prvd;
     return prvd.WriteBlockExt(fileName, !exists, checkExisting && exists, block, &header,

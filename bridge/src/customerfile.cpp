@@ -22,6 +22,7 @@
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/stamdata.h"
+#include "store/util/existence.h"
 #include "store/util/iocode.h"
 #include "store/util/strutil.h"
 
@@ -254,7 +255,8 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
                                          bool& transferFailed, bool* stamdataWritten) {
     transferFailed = false;
     if (stamdataWritten != nullptr) *stamdataWritten = false;
-    const bool exists = ExistFile(fileName);
+    // A file whose status cannot be read refuses the save with its cause.
+    const bool exists = ExistsForWrite(fileName);
 
     TAnlaegDataBlockObj block;
     block.LendKunde(&kunde);

@@ -11,6 +11,7 @@
 #include "store/prvd/stamdata.h"
 #include "store/util/cpr.h"
 #include "store/util/dateconv.h"
+#include "store/util/existence.h"
 #include "store/util/strutil.h"
 #include "store/util/worddate.h"
 
@@ -139,7 +140,8 @@ std::unique_ptr<TPrvdStamdataObj> StamdataForSave(const std::string& fileName,
     // (the file in use, an input-output error, damage) raises, since the save could not carry
     // over the sibling programs' bytes it did not read.
     std::unique_ptr<TPrvdStamdataObj> stamdata;
-    if (ExistFile(fileName)) stamdata = ReadStamdata(fileName);
+    // A file whose status cannot be read raises too: it is no file without master data.
+    if (ExistsForWrite(fileName)) stamdata = ReadStamdata(fileName);
     if (!stamdata) {
         stamdata = std::make_unique<TPrvdStamdataObj>();
         Ctx().InitNewStamdata(*stamdata);

@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the file-system calls that read a stored file and put a new file in place: it
 // counts them (the syncs of files and of folders apart) and fails the one a test names, as a
-// full or broken disk, or a file its user may not write, would.
+// full or broken disk, a file its user may not write, or a status call a network share does not
+// answer, would.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -54,9 +55,22 @@ class CountingOps : public FileOps {
         if (failRename) return Fail(EACCES);
         return FileOps::Rename(from, to);
     }
+    // A new file placed only where none is counts as a rename too.
+    int RenameNoReplace(const char* from, const char* to) override {
+        ++renames;
+        if (failRename) return Fail(EACCES);
+        return FileOps::RenameNoReplace(from, to);
+    }
     int MakeDir(const char* path, mode_t mode) override {
         if (makeDirErrno != 0) return Fail(makeDirErrno);
         return FileOps::MakeDir(path, mode);
+    }
+    int Status(const char* path, struct stat* st, bool followLinks) override {
+        if (!failStatusOf.empty() && path == failStatusOf) {
+            ++statusesOf;
+            if (failStatusNth == 0 || statusesOf == failStatusNth) return Fail(statusErrno);
+        }
+        return FileOps::Status(path, st, followLinks);
     }
     static int Fail(int err) {
         errno = err;
@@ -87,6 +101,10 @@ class CountingOps : public FileOps {
     // What a failing create and a failing write answer.
     int createErrno = ENOSPC, writeErrno = EIO;
     std::function<void()> onFolderSync;
+    // The status calls of this path (existence tests, path lookups) fail with statusErrno: every
+    // one (failStatusNth 0) or only the n-th (1-based); statusesOf counts them.
+    std::string failStatusOf;
+    int statusErrno = EIO, failStatusNth = 0, statusesOf = 0;
 };
 
 }  // namespace lyro::testing

@@ -1,10 +1,12 @@
 #pragma once
 // The few file-system calls with which a stored file is read and a new file is put in place
 // (opening the file it replaces, reading it, creating its temp sibling, writing, syncing,
-// renaming, removing the file a move leaves, and making a folder), and the opening of a folder to
-// list it. They go through one replaceable object so tests can count them or make one of them
-// fail, as a read-only file, a broken disk, a full disk or a folder that cannot be read would even
-// for a test run by root; the default makes the plain system calls.
+// renaming, removing the file a move leaves, and making a folder), the opening of a folder to
+// list it, and the status call of an existence test. They go through one replaceable object so
+// tests can count them or make one of them fail, as a read-only file, a broken disk, a full disk or
+// a folder that cannot be read would even for a test run by root; the default makes the plain
+// system calls.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -38,6 +40,9 @@ class FileOps {
     // Opens a folder to be listed (FindFiles, SubFolders) as OpenFolder does: a descriptor for
     // FolderListing, or -1 with errno.
     virtual int OpenDir(const char* path);
+    // As stat(2), or lstat(2) without followLinks: the status call of an existence test
+    // (existence.h) and of the path lookups that decide whether a name is there.
+    virtual int Status(const char* path, struct stat* st, bool followLinks);
 };
 
 // Makes the folder and every missing folder above it through the installed calls: 0, or the

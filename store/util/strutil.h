@@ -26,7 +26,9 @@ std::string CopyAfter(std::string_view text, std::string_view separator);
 // True when the first n bytes are equal; n = 0 raises RunError:255.
 bool MemEqual(const void* a, const void* b, std::size_t n);
 int IntMax(int a, int b);
-// True when an entry (file or directory) matches the path; wildcards allowed in the name.
+// True when an entry (file or directory) matches the path; wildcards allowed in the name. A
+// test that cannot tell (a failed status call or listing) gives false: ProbeFile (existence.h)
+// tells it apart.
 bool ExistFile(std::string_view path);
 // Deletes a file; true when no error occurred.
 bool EraseFile(std::string_view path);

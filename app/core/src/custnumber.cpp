@@ -2,7 +2,6 @@
 // open dialogs.
 #include "app/core/custnumber.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "app/core/custfile.h"
@@ -14,6 +13,7 @@
 #include "store/settings/sysini.h"
 #include "store/util/cpr.h"
 #include "store/util/danish.h"
+#include "store/util/existence.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/utf8.h"
@@ -91,8 +91,13 @@ NewNumberCheck ValidateNewCustomerNumber(const std::string& typed, const std::st
         return check;
     }
     check.Number = text;
-    std::error_code ec;
-    if (std::filesystem::exists(ResolvePath(path), ec)) {
+    const PathPresence there = ProbeFile(path);
+    if (there.CannotTell()) {
+        // A number whose file cannot be seen is not free.
+        check.Message = CannotTellText("Kundefilen", ResolvePath(path), there.Errno);
+        return check;
+    }
+    if (there.Present()) {
         check.Message = "Kunde med kundenummer '" + text +
                         "' er allerede oprettet. Indtast et andet kundenummer for at gemme.";
         return check;

@@ -36,6 +36,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
+#include "store/util/existence.h"
 #include "store/util/faulttext.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
@@ -145,6 +146,31 @@ void ShowError(const std::exception& e, const std::string& fileName, bool writin
     ShowMessageDlgCentered(text, {fileName}, mtError, mbOK);
 }
 
+// An existence test that could not tell whether a customer file or its folder is there: never
+// "missing", but a read fault named with its file and cause.
+void ShowCannotTell(const char* what, const std::string& path, int err) {
+    ShowMessageDlgCentered(CannotTellText(what, path, err), {path}, mtError, mbOK);
+}
+
+// An existence test's answer, raising ECannotTell when it cannot tell.
+bool CustomerFileThere(const std::string& path) {
+    const PathPresence there = ProbeFile(path);
+    if (there.CannotTell()) RaiseCannotTell("Kundefilen", path, there.Errno);
+    return there.Present();
+}
+bool CustomerFolderThere(const std::string& path) {
+    const PathPresence there = ProbeFolder(path);
+    if (there.CannotTell()) RaiseCannotTell("Mappen", path, there.Errno);
+    return there.Present();
+}
+
+// A new customer's number whose file is there already.
+void ShowNumberTaken(const std::string& fileName) {
+    ShowMessageDlgCentered("Kunde med kundenummer '" + KundeIdOfFile(fileName) +
+                               "' er allerede oprettet. Indtast et andet kundenummer for at gemme.",
+                           mtError, mbOK);
+}
+
 // The store's own text of why a file was refused goes to the fault log, with where it was
 // raised.
 void LogRefusal(const std::exception& e, const std::string& text) {
@@ -234,7 +260,12 @@ std::unique_ptr<TKunde> CustomerFileOps::LoadCustomer(const std::string& fileNam
                                                       bool recalc, const TKunde* periodOf) {
     notFound = false;
     const std::string path = ResolvePath(fileName);
-    if (!ExistFile(path)) {
+    const PathPresence there = ProbeFile(path);
+    if (there.CannotTell()) {
+        ShowCannotTell("Kundefilen", path, there.Errno);
+        return nullptr;
+    }
+    if (!there.Present()) {
         notFound = true;
         return nullptr;
     }
@@ -277,7 +308,8 @@ bool CustomerFileOps::FindOtherYearFile(int& offset, const std::string& runChar)
     const std::string dataPath = setup_.Paths().DataPath;
     auto yearFolder = [&](int year) { return JoinPath(dataPath, std::to_string(year)); };
     offset = 1;
-    while (DirExists(yearFolder(kIncomeYear + offset))) ++offset;
+    // A folder or file that cannot be seen raises: it is no year without the customer.
+    while (CustomerFolderThere(yearFolder(kIncomeYear + offset))) ++offset;
     for (;;) {
         --offset;
         if (offset == 0) offset = -1;
@@ -285,8 +317,8 @@ bool CustomerFileOps::FindOtherYearFile(int& offset, const std::string& runChar)
         const std::string candidate =
             JoinPath(yearFolder(year),
                      WithExtension(customerFileName_, "." + YearDigitOf(year) + "D" + runChar));
-        if (ExistFile(ResolvePath(candidate))) return true;
-        if (!DirExists(yearFolder(year))) return false;
+        if (CustomerFileThere(ResolvePath(candidate))) return true;
+        if (!CustomerFolderThere(yearFolder(year))) return false;
     }
 }
 
@@ -324,7 +356,7 @@ CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std:
             }
         } else {
             otherFile = ResolvePath(customerFileName_);
-            found = ExistFile(otherFile);
+            found = CustomerFileThere(otherFile);
             if (found) {
                 const std::string name = FileNamePart(otherFile);
                 newFile = WithExtension(name, "." + setup_.YearDigit + "D1");
@@ -332,6 +364,11 @@ CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std:
                 otherYear = YearOfFileDigit(name);
             }
         }
+    } catch (const ECannotTell& e) {
+        // Whether the customer is there cannot be told: nothing is made.
+        popup.reset();
+        ShowMessageDlgCentered(e.what(), {e.Path}, mtError, mbOK);
+        return {};
     } catch (const std::exception&) {
         master.reset();
     }
@@ -344,6 +381,8 @@ CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std:
             ShowMessageDlgCentered("Kundenummer findes ikke. Ønsker du at oprette kunden?",
                                    mtConfirmation, mbYesNo) == mrYes) {
             customerFileName_ = JoinPath(setup_.Paths().DataYearPath, fileName);
+            // Its save makes the file only where none is.
+            newFileOnly_ = customerFileName_;
             return {false, NotOpened(OpenFollowUp::NewCustomerSavedAs, customerFileName_)};
         }
         return {};
@@ -419,7 +458,13 @@ bool CustomerFileOps::ShowIfArchived(const std::string& fileName) {
 }
 
 void CustomerFileOps::ShowFileGone(const std::string& fileName) {
-    if (!DirExists(ResolvePath(DirPart(NormalizeSeparators(fileName))))) {
+    const std::string folder = ResolvePath(DirPart(NormalizeSeparators(fileName)));
+    const PathPresence there = ProbeFolder(folder);
+    if (there.CannotTell()) {
+        ShowCannotTell("Mappen", folder, there.Errno);
+        return;
+    }
+    if (!there.Present()) {
         ShowMessageDlgCentered("Kundefil ikke fundet: " + fileName, mtWarning, mbOK);
         return;
     }
@@ -456,8 +501,15 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
                            : fileName;
     path = ResolvePath(path);
     bool convert = false;
+    newFileOnly_.clear();
 
-    if (!ExistFile(path)) {
+    const PathPresence there = ProbeFile(path);
+    if (there.CannotTell()) {
+        // The file may be there: it is neither missing nor made anew.
+        ShowCannotTell("Kundefilen", path, there.Errno);
+        return giveUp();
+    }
+    if (!there.Present()) {
         const int run = RunNumberOf(FileNamePart(fileName));
         if (run >= 2) {
             if (interactive && ShowIfArchived(fileName))
@@ -485,8 +537,11 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
         path = ResolvePath(newFile);
     }
 
-    if (!ExistFile(path)) {
-        if (interactive) ShowMessageDlgCentered("Kundefil ikke fundet: " + path, mtWarning, mbOK);
+    if (const PathPresence made = ProbeFile(path); !made.Present()) {
+        if (made.CannotTell())
+            ShowCannotTell("Kundefilen", path, made.Errno);
+        else if (interactive)
+            ShowMessageDlgCentered("Kundefil ikke fundet: " + path, mtWarning, mbOK);
         return giveUp();
     }
 
@@ -534,9 +589,22 @@ bool CustomerFileOps::PrepareSave(const std::string& fileName, const std::string
     // The folder is made first, as the save would make it; one that cannot be made is left to
     // the save's own message.
     ForceFolder(fileName);
-    if (!DirExists(ResolvePath(DirPart(NormalizeSeparators(fileName))))) return true;
+    const std::string folder = ResolvePath(DirPart(NormalizeSeparators(fileName)));
+    const PathPresence folderThere = ProbeFolder(folder);
+    if (folderThere.CannotTell()) {
+        ShowCannotTell("Mappen", folder, folderThere.Errno);
+        return false;
+    }
+    if (!folderThere.Present()) return true;
     if (!LockFresh(fileName, saveLock_)) return false;
-    if (!askedNumber.empty() && ExistFile(ResolvePath(fileName))) {
+    const PathPresence there =
+        askedNumber.empty() ? PathPresence{} : ProbeFile(ResolvePath(fileName));
+    if (there.CannotTell()) {
+        saveLock_.Release();
+        ShowCannotTell("Kundefilen", ResolvePath(fileName), there.Errno);
+        return false;
+    }
+    if (there.Present()) {
         saveLock_.Release();
         ShowMessageDlgCentered("Kunde med kundenummer '" + askedNumber +
                                    "' er allerede oprettet. Indtast et andet kundenummer for at "
@@ -576,9 +644,15 @@ SaveResult CustomerFileOps::WriteCustomer(const std::string& fileName, TKunde& k
     SaveResult r;
     TCustomerFileWrittenSet written = 0;
     try {
+        // A new customer's file is made only where no file is.
+        if (fileName == newFileOnly_ && CustomerFileThere(ResolvePath(fileName))) {
+            r.FailureShown = true;
+            ShowNumberTaken(fileName);
+            return r;
+        }
         if (setup_.RunStandAlone) {
             ForceFolder(fileName);
-            if (!DirExists(DirPart(fileName))) {
+            if (!CustomerFolderThere(DirPart(fileName))) {
                 r.FailureShown = true;
                 ShowMessageDlgCentered(
                     "Filen kan ikke gemmes idet datastien ikke eksisterer, denne skal rettes under "
@@ -597,6 +671,12 @@ SaveResult CustomerFileOps::WriteCustomer(const std::string& fileName, TKunde& k
         } else {
             written = WriteCustomerFile(fileName, kunde, true, r.TransferFailed);
         }
+    } catch (const ESDFileExists&) {
+        // A new file met one made meanwhile by another user, and left it as it was.
+        r.TransferFailed = false;
+        r.FailureShown = true;
+        ShowNumberTaken(fileName);
+        return r;
     } catch (const std::exception& e) {
         r.TransferFailed = false;
         r.FailureShown = true;
@@ -605,6 +685,7 @@ SaveResult CustomerFileOps::WriteCustomer(const std::string& fileName, TKunde& k
     }
     // A failed transfer computation has been reported; the customer is written.
     r.Saved = (written & cfCustomerBlockWritten) != 0;
+    if (r.Saved && fileName == newFileOnly_) newFileOnly_.clear();
     return r;
 }
 

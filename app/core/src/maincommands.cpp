@@ -22,6 +22,7 @@
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/util/existence.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
@@ -220,7 +221,12 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
                     mtError, mbOK);
             } else {
                 ForceFolder(AddBackSlash(yearPath));
-                if (DirExists(ResolvePath(yearPath))) {
+                const PathPresence folder = ProbeFolder(yearPath);
+                if (folder.CannotTell())
+                    ShowMessageDlgCentered(
+                        CannotTellText("Mappen", ResolvePath(yearPath), folder.Errno),
+                        {ResolvePath(yearPath)}, mtError, mbOK);
+                if (folder.Present()) {
                     if (ReadSettingBool(0, "DefaultSetting", "TastNummer", true))
                         OpenByNumber();
                     else
@@ -229,7 +235,12 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
             }
         } else if (fileName == AddBackSlash(yearPath)) {
             ShowCustomer(CopyOf(kunde_.get()));
-        } else if (!ExistFile(ResolvePath(fileName))) {
+        } else if (const PathPresence there = ProbeFile(fileName); there.CannotTell()) {
+            // Whether it is there cannot be told: neither gone nor opened.
+            ShowMessageDlgCentered(CannotTellText("Kundefilen", ResolvePath(fileName), there.Errno),
+                                   {ResolvePath(fileName)}, mtError, mbOK);
+            CloseCustomer();
+        } else if (!there.Present()) {
             // Moved to the archive or deleted by another user since the list was made.
             files_.ShowFileGone(fileName);
             CloseCustomer();
@@ -327,7 +338,13 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
         if (name.empty()) return false;
         const std::string yearPath = setup_.GetDataYearPath();
         target = JoinPath(yearPath, name);
-        if (saveAs && ExistFile(ResolvePath(target))) {
+        const PathPresence there = saveAs ? ProbeFile(target) : PathPresence{};
+        if (there.CannotTell()) {
+            ShowMessageDlgCentered(CannotTellText("Kundefilen", ResolvePath(target), there.Errno),
+                                   {ResolvePath(target)}, mtError, mbOK);
+            return false;
+        }
+        if (there.Present()) {
             if (listInUse) {
                 ShowMessageDlgCentered("Kataloget " + yearPath + " indeholder allerede filen " +
                                            name + ". Indtast et andet kundenummer for at gemme.",
@@ -375,6 +392,7 @@ void TMainWindowCore::UpdateTitle() {
     TitlePrefix = title_.TitlePrefix;
     TitleFile = title_.TitleFile;
     view_.ShowTitle(title_);
+    // Only a file seen is remembered; one that cannot be seen now is left out this time.
     if (!TrimBoth(file).empty() && ExistFile(ResolvePath(file))) view_.AddRecentFile(file);
     view_.UpdateCommands();
 }

@@ -1141,6 +1141,61 @@ TEST_F(CustomerOpsTest, AGemThatCannotReadTheOldFileNamesTheReadFault) {
     }
 }
 
+// A Gem that cannot see the old file (its status call fails) or cannot open it for the rewrite
+// (an input-output error of the open) names the read fault with the file: never "uventet fejl",
+// never "disken er fuld", no fault-log entry, the file byte for byte. A status call that only a
+// lookup of the name made lets the save go on.
+TEST_F(CustomerOpsTest, AGemThatCannotSeeOrOpenTheOldFileNamesTheCause) {
+    const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens", 4);
+    auto kunde = ReadCustomerFile(path);
+    ASSERT_NE(kunde, nullptr);
+    fs::create_directories(UserDir());
+    struct Case {
+        int statusErrno;  // 0: the open for writing fails with EIO
+        int code;
+    };
+    const Case cases[] = {
+        {0, kIoReadFault}, {EIO, kIoReadFault}, {ESTALE, ESTALE}, {EACCES, kIoAccessDenied}};
+    int refused = 0;
+    for (const Case& c : cases) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(::testing::Message() << "errno " << c.statusErrno << ", call " << n);
+            kunde->GetPerson1().Navn =
+                "Navn " + std::to_string(c.statusErrno) + "/" + std::to_string(n);
+            const std::string bytes = Read(path);
+            fs::remove(FaultLogPath());
+            ui.Messages.clear();
+            lyro::testing::CountingOps ops;
+            if (c.statusErrno == 0) {
+                ops.failOpenOf = path;
+                ops.openErrno = EIO;
+            } else {
+                ops.failStatusOf = path;
+                ops.failStatusNth = n;
+                ops.statusErrno = c.statusErrno;
+            }
+            SaveResult saved;
+            {
+                ScopedFileOps useOps(ops);
+                saved = Ops().SaveCustomerFile(path, *kunde);
+            }
+            EXPECT_FALSE(fs::exists(FaultLogPath())) << Read(FaultLogPath());
+            if (saved.Saved) {
+                EXPECT_TRUE(ui.Messages.empty()) << ::testing::PrintToString(ui.Texts());
+                EXPECT_EQ(ReadCustomerFile(path)->GetPerson1().Navn, kunde->GetPerson1().Navn);
+            } else {
+                ++refused;
+                EXPECT_EQ(ui.Texts(),
+                          std::vector<std::string>{"Kunden kunne ikke gemmes i filen " + path +
+                                                   ", fordi " + IoCodeText(c.code) + "."});
+                EXPECT_EQ(Read(path), bytes);
+            }
+            if (c.statusErrno == 0 || ops.statusesOf < n) break;
+        }
+    }
+    EXPECT_GE(refused, 4);
+}
+
 // The customer list loop, scripted.
 TEST_F(CustomerOpsTest, TheCustomerListLoop) {
     const std::string file = MakeCustomerFile(2009, "12345.9D1", "Jens");

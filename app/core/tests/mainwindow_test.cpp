@@ -20,6 +20,7 @@
 #include "app/core/caption.h"
 #include "app/core/commandprovider.h"
 #include "app/core/custfile.h"
+#include "app/core/custnumber.h"
 #include "app/core/customerfileops.h"
 #include "app/core/customerlist.h"
 #include "app/core/customertree.h"
@@ -51,6 +52,8 @@
 #include "store/testing/countingops.h"
 #include "store/testing/locale.h"
 #include "store/util/clock.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
 #include "store/util/worddate.h"
 
 namespace lyro::app::test {
@@ -1783,6 +1786,146 @@ TEST_F(MainCoreTest, ASaveBesideADamagedListTellsTheDamageOnce) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{KundeListDamagedText(list)});
     EXPECT_EQ(ReadCustomerFile(CustomerFile())->GetPerson1().Navn, "Hans Jensen");
     EXPECT_EQ(Read(list), cut);
+}
+
+// A status call that fails (a broken disk, a network share that lost the file's handle, no
+// right to look) cannot tell whether the customer is there. At each status call of the open in
+// turn, by number and by path with the customer list on, by path with it off, for each cause, and
+// answering Ja to any question: the open reads the customer (the failing call was a lookup that
+// keeps the name as spelt) or names the read fault with the file and its cause, in one box; it
+// never says the customer is missing or deleted, never offers to make it, never opens an empty
+// customer under its name, and the file stays byte for byte.
+TEST_F(MainCoreTest, AStatusCallThatFailsAtTheOpenIsNamedAndChangesNothing) {
+    const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens", 4);
+    const std::string bytes = Read(path);
+    struct Cause {
+        int err;
+        int code;
+    };
+    const Cause causes[] = {{EIO, kIoReadFault}, {ESTALE, ESTALE}, {EACCES, kIoAccessDenied}};
+    enum class How { ByNumber, ByPath, ByPathWithoutList };
+    int opened = 0, named = 0;
+    for (const How how : {How::ByNumber, How::ByPath, How::ByPathWithoutList}) {
+        if (how == How::ByPathWithoutList) WriteLyIni("[Kundeliste]\r\nBrugKundeliste=0\r\n");
+        for (const Cause& cause : causes) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(::testing::Message() << "how " << static_cast<int>(how) << ", errno "
+                                                  << cause.err << ", status call " << n);
+                lyro::testing::CountingOps ops;
+                ops.failStatusOf = path;
+                ops.failStatusNth = n;
+                ops.statusErrno = cause.err;
+                ui.Messages.clear();
+                ui.Script({mrYes, mrYes, mrYes});
+                {
+                    ScopedFileOps install(ops);
+                    core->OpenCommand(how == How::ByNumber ? "" : path);
+                }
+                EXPECT_EQ(Read(path), bytes);
+                if (core->Kunde() != nullptr) {
+                    ++opened;
+                    EXPECT_TRUE(ui.Messages.empty()) << ::testing::PrintToString(ui.Texts());
+                    EXPECT_EQ(ReadStamdata(path)->GetPerson1Navn(), "Jens");
+                    EXPECT_EQ(core->Kunde()->AktieCount(), 4);
+                } else {
+                    ++named;
+                    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Kundefilen " + path +
+                                                                   " kan ikke læses, fordi " +
+                                                                   IoCodeText(cause.code) + "."});
+                }
+                core->CloseCommand();
+                EXPECT_EQ(Read(path), bytes);
+                if (ops.statusesOf < n) break;  // no n-th status call of the file: all tried
+            }
+        }
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_GT(opened, 0);
+}
+
+// Making a customer: a number whose file cannot be seen is not free (the new number's check,
+// the Gem of a new customer and Gem som), and a new customer the open offered to make is saved
+// only where no file is, never over one another user made meanwhile. The file stays byte for
+// byte, and the box names the read fault.
+TEST_F(MainCoreTest, ANewCustomerIsMadeOnlyWhereNoFileIs) {
+    const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens", 4);
+    const std::string bytes = Read(path);
+    const std::string readFault =
+        "Kundefilen " + path + " kan ikke læses, fordi " + IoCodeText(kIoReadFault) + ".";
+    const std::string taken =
+        "Kunde med kundenummer '12345' er allerede oprettet. Indtast et andet kundenummer for "
+        "at gemme.";
+    // The check of a typed new number.
+    {
+        lyro::testing::CountingOps ops;
+        ops.failStatusOf = path;
+        ScopedFileOps install(ops);
+        const NewNumberCheck check =
+            ValidateNewCustomerNumber("12345", YearDir(2009).string(), "9");
+        EXPECT_FALSE(check.Ok);
+        EXPECT_EQ(check.Message, readFault);
+    }
+    // The Gem of a new customer under the number, and Gem som, at each status call of the file.
+    for (const bool saveAs : {false, true}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(::testing::Message() << "save as " << saveAs << ", status call " << n);
+            core->NewCustomer();
+            core->Kunde()->GetPerson1().Navn = "Ny Kunde";
+            lyro::testing::CountingOps ops;
+            ops.failStatusOf = path;
+            ops.failStatusNth = n;
+            ui.Messages.clear();
+            ui.Script({mrYes});
+            bool saved = true;
+            {
+                ScopedFileOps install(ops);
+                saved = core->SaveCustomerCommand(saveAs);
+            }
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(Read(path), bytes);
+            ASSERT_EQ(ui.Messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+            const std::string told = ui.Texts()[0];
+            EXPECT_TRUE(told == readFault || told == taken ||
+                        told.starts_with("Kataloget " + YearDir(2009).string() +
+                                         " indeholder allerede filen 12345.9D1"))
+                << told;
+            ui.Script({mrNo});
+            core->CloseCommand();
+            if (ops.statusesOf < n) break;
+        }
+    }
+    // Ja to making a customer whose number was not found, and another user's file of the number
+    // made before the save: the save refuses and leaves it.
+    view.openNumber = "55555.9D1";
+    const std::string made = FileOf(2009, "55555.9D1");
+    ui.Messages.clear();
+    ui.Script({mrYes});
+    struct OthersFile : lyro::testing::CountingOps {
+        std::string file;
+        std::function<void()> make;
+        int OpenNew(const char* p, int flags, mode_t mode) override {
+            if (make) std::exchange(make, nullptr)();
+            return CountingOps::OpenNew(p, flags, mode);
+        }
+    } others;
+    others.make = [&] { MakeCustomerFile(2009, "55555.9D1", "Anden"); };
+    std::string othersBytes;
+    {
+        ScopedFileOps install(others);
+        core->OpenCommand("");
+    }
+    othersBytes = Read(made);
+    EXPECT_EQ(ReadStamdata(made)->GetPerson1Navn(), "Anden");
+    EXPECT_TRUE(Shown("Kundenummer findes ikke. Ønsker du at oprette kunden?"));
+    // The customer made stays unsaved: a later Gem refuses as well.
+    ui.Messages.clear();
+    if (core->Kunde() != nullptr) {
+        EXPECT_FALSE(core->SaveCustomerCommand(false));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                                  "Kunde med kundenummer '55555' er allerede oprettet. Indtast et "
+                                  "andet kundenummer for at gemme."});
+    }
+    EXPECT_EQ(Read(made), othersBytes);
 }
 
 }  // namespace

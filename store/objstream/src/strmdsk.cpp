@@ -360,7 +360,12 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
     const std::string path = ResolvePath(fileName);
     struct stat st {};
     int modeFrom = -1;
-    if (::stat(path.c_str(), &st) == 0) {
+    const bool there = Fs().Status(path.c_str(), &st, true) == 0;
+    // A file whose status cannot be read may be there: it is neither replaced by a new one
+    // nor taken for a missing one.
+    if (!there && errno != ENOENT && errno != ENOTDIR)
+        RaiseIOError<ESDReadError>("OpenWriteStrm: ", IoCodeFromErrno(errno));
+    if (there) {
         if (CreateOnly) throw ESDFileExists("OpenWriteStrm: File exists");
         if (S_ISDIR(st.st_mode)) throw ESDFileInUse("OpenWriteStrm: File in use");
         // Others may go on reading the old file; an exclusive holder makes it "in use".

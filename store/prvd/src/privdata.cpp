@@ -761,7 +761,9 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
         PlanBlocks(blocks, 1, text,
                    [](const std::string&) { return std::unique_ptr<TStrmBookMarkHeader>(); });
         if (beforeWrite) beforeWrite();
-        s.CreateOnly = CreateOnly;
+        // A new file is made only where no file is: one the caller did not see (made meanwhile,
+        // or one whose status could not be read) is never written over.
+        s.CreateOnly = true;
         s.OpenWriteStrm(fileName);
         s.WriteHeaderStr(text);
         for (TPrvdBlockWrite& w : blocks) {

@@ -2,6 +2,7 @@
 
 #include "store/prvd/privdata.h"
 #include "store/util/codec.h"
+#include "store/util/existence.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -16,7 +17,7 @@ std::unique_ptr<T> ReadPlainBlock(const std::string& fileName, const char* name)
 // mayCreate false: only into the file there is; a missing file raises as the open does.
 bool WritePlainBlock(const std::string& fileName, TPrvdDataBlockObj& block, bool mayCreate = true) {
     TPrivDataObj store;
-    const bool exists = !mayCreate || ExistFile(fileName);
+    const bool exists = !mayCreate || ExistsForWrite(fileName);
     return store.WriteBlock(fileName, !exists, exists, block);
 }
 

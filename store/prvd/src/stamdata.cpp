@@ -1,6 +1,7 @@
 #include "store/prvd/stamdata.h"
 
 #include "store/prvd/privdata.h"
+#include "store/util/existence.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -77,7 +78,7 @@ std::unique_ptr<TPrvdStamdataObj> ReadStamdata(const std::string& fileName) {
 
 bool WriteStamdata(const std::string& fileName, TPrvdStamdataObj& stamdata) {
     TPrivDataObj store;
-    const bool exists = ExistFile(fileName);
+    const bool exists = ExistsForWrite(fileName);
     StamdataStoredForm stored(stamdata);
     return store.WriteBlock(fileName, !exists, exists, stamdata);
 }

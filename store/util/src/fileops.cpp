@@ -62,7 +62,9 @@ int FileOps::MakeDir(const char* path, mode_t mode) {
 
 int MakeFolders(const std::string& folder) {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (Fs().Status(folder.c_str(), &st, true) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    // A folder whose status cannot be read is not taken for a missing one.
+    if (errno != ENOENT) return errno;
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     const std::size_t slash = path.find_last_of('/');
@@ -71,8 +73,15 @@ int MakeFolders(const std::string& folder) {
     if (Fs().MakeDir(path.c_str(), 0777) == 0) return 0;
     const int err = errno;
     // Made meanwhile by another process, or a file of the name.
-    if (err == EEXIST) return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (err == EEXIST) {
+        if (Fs().Status(path.c_str(), &st, true) != 0) return errno == ENOENT ? ENOTDIR : errno;
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    }
     return err;
+}
+
+int FileOps::Status(const char* path, struct stat* st, bool followLinks) {
+    return followLinks ? ::stat(path, st) : ::lstat(path, st);
 }
 
 int FileOps::OpenDir(const char* path) {

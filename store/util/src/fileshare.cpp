@@ -38,7 +38,9 @@ int OpenFile(const std::string& path, int flags, int& fd) {
     do {
         fd = Fs().Open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return IoCodeFromErrno(errno, (flags & O_ACCMODE) != O_RDONLY);
+    // An open writes nothing: an input-output error of an open for writing is the read fault
+    // of the file it meets, never a full disk; ENOSPC (a file that could not be made) is one.
+    if (fd < 0) return IoCodeFromErrno(errno, (flags & O_ACCMODE) != O_RDONLY && errno != EIO);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);

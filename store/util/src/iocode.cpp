@@ -52,6 +52,8 @@ std::string IoCodeText(int code) {
             return "filen er afkortet eller beskadiget";
         case kIoDiskWriteError:
             return "disken er fuld eller ikke kan skrives";
+        case ESTALE:  // kept as its errno: a file or folder on a network drive
+            return "filen eller mappen på netværksdrevet ikke længere kan nås";
         default:
             return "der opstod en fejl ved læsning eller skrivning (kode " + std::to_string(code) +
                    ")";

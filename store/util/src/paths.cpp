@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
 #include "store/util/danish.h"
+#include "store/util/fileops.h"
 #include "store/util/foldernames.h"
 
 namespace lyro {
@@ -30,10 +32,16 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
 
 namespace {
 
-// Whether a path names something that exists (a link by what it leads to).
-bool Exists(const std::string& path) {
+// Whether a path names something that exists (a link by what it leads to), or whose status
+// cannot be read: a name that may be there keeps its spelling, and the existence test after
+// the lookup names the failure.
+bool Exists(const char* path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    if (Fs().Status(path, &st, true) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR;
+}
+bool Exists(const std::string& path) {
+    return Exists(path.c_str());
 }
 
 // Whether the first `end` bytes of `path` name something that exists, asked in place: the byte
@@ -42,8 +50,7 @@ bool PrefixExists(std::string& path, std::size_t end) {
     if (end == path.size()) return Exists(path);
     const char kept = path[end];
     path[end] = '\0';
-    struct stat st {};
-    const bool found = ::stat(path.c_str(), &st) == 0;
+    const bool found = Exists(path.c_str());
     path[end] = kept;
     return found;
 }

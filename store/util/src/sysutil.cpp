@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "store/util/existence.h"
 #include "store/util/iocode.h"
 #include "store/util/notifier.h"
 #include "store/util/paths.h"
@@ -63,10 +64,9 @@ bool IsRunningProgram(std::string_view file) {
 
 }  // namespace
 
+// "No" also where the test cannot tell: callers that must tell ask ProbeFolder.
 bool DirExists(std::string_view path) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    return fs::is_directory(fs::path(ResolvePath(path)), ec);
+    return ProbeFolder(path).Present();
 }
 
 bool MakeDir(std::string_view path) {

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/testing/countingops.h"
 #include "store/testing/tempdir.h"
+#include "store/util/existence.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
 #include "store/util/notifier.h"
+#include "store/util/paths.h"
 #include "store/util/src/fstypes.h"
 #include "store/util/strutil.h"
 
@@ -47,6 +50,75 @@ TEST(SysUtil, DirectoriesAndFiles) {
     EXPECT_FALSE(ExistFile(file));
     EXPECT_FALSE(EraseFile(file));
     EXPECT_FALSE(EraseFile(dir.Path()));
+}
+
+// An existence test whose status call fails (a broken disk, a share that lost the file's
+// handle, no right to look) cannot tell: never "no". The three-answer tests say so with the
+// errno, the writers' test raises the read fault naming the file, the plain tests answer false
+// as they always did, a path lookup keeps the spelling it was given, and a folder to be made
+// names the failure instead of making anything.
+TEST(SysUtil, AnExistenceTestThatCannotTellSaysSo) {
+    testing::TempDir dir;
+    const std::string file = dir.Write("fil.txt");
+    const std::string upper = dir.Write("FIL.TXT");
+    const std::string folder = dir / "2009";
+    MakeFolders(folder);
+    struct Row {
+        int err;
+        int code;
+    };
+    for (const Row r :
+         {Row{EIO, kIoReadFault}, Row{ESTALE, ESTALE}, Row{EACCES, kIoAccessDenied}}) {
+        SCOPED_TRACE(r.err);
+        lyro::testing::CountingOps ops;
+        ops.statusErrno = r.err;
+        ScopedFileOps install(ops);
+
+        ops.failStatusOf = upper;
+        const PathPresence probed = ProbeFile(upper);
+        EXPECT_TRUE(probed.CannotTell());
+        EXPECT_EQ(probed.Errno, r.err);
+        EXPECT_FALSE(ExistFile(upper));
+        // The lookup keeps the name as spelt, not the other file of another case.
+        EXPECT_EQ(ResolvePath(upper), upper);
+        try {
+            ExistsForWrite(upper);
+            ADD_FAILURE() << "no raise";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode(), r.code);
+            EXPECT_EQ(std::string(e.what()),
+                      "Filen " + upper + " kan ikke læses, fordi " + IoCodeText(r.code) + ".");
+        }
+        // Only the n-th status call fails: the next test sees the file.
+        ops.failStatusNth = ops.statusesOf + 1;
+        EXPECT_TRUE(ProbePath(upper).CannotTell());
+        EXPECT_TRUE(ProbePath(upper).Present());
+        ops.failStatusNth = 0;
+
+        ops.failStatusOf = folder;
+        EXPECT_TRUE(ProbeFolder(folder).CannotTell());
+        EXPECT_FALSE(DirExists(folder));
+        EXPECT_EQ(MakeFolders(folder + "/sub"), r.err);
+        EXPECT_FALSE(std::filesystem::exists(folder + "/sub"));
+    }
+    // A missing name and a name below a file are "no"; a file is no folder.
+    EXPECT_TRUE(ProbeFile(dir / "mangler").Absent());
+    EXPECT_TRUE(ProbeFile(file + "/under").Absent());
+    EXPECT_TRUE(ProbeFolder(file).Absent());
+    EXPECT_TRUE(ProbeFolder(folder).Present());
+    EXPECT_TRUE(ProbeFile(file).Present());
+
+    // A name with wildcards in a folder that cannot be listed cannot tell.
+    struct FailingFolder : FileOps {
+        int OpenDir(const char*) override {
+            errno = EIO;
+            return -1;
+        }
+    } unlisted;
+    ScopedFileOps install(unlisted);
+    const PathPresence masked = ProbeFile(dir / "*.txt");
+    EXPECT_TRUE(masked.CannotTell());
+    EXPECT_EQ(masked.Errno, EIO);
 }
 
 TEST(SysUtil, Writability) {
