@@ -234,7 +234,8 @@ bool WriteWhole(const FileCommit& commit, const std::string& text) {
     return true;
 }
 
-std::string NewFolderId() {
+// A fresh random value of 32 hexadecimal digits.
+std::string NewRandomHex() {
     std::random_device random;
     std::string id;
     static constexpr char kHex[] = "0123456789abcdef";
@@ -273,7 +274,7 @@ std::string EnsureDataFolderId(const std::string& dataDir) {
     if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return ReadDataFolderId(dataDir);
     // Made whole and put in place only while the name is free: two programs making it at once
     // end with one identity, the loser's read back.
-    const std::string text = kFolderIdHead + NewFolderId() + "\n";
+    const std::string text = kFolderIdHead + NewRandomHex() + "\n";
     FileCommit commit;
     if (commit.Start(path, -1, true) != 0) return {};
     if (!WriteWhole(commit, text)) return {};
@@ -293,6 +294,41 @@ std::string DataFolderProof(const std::string& dataDir) {
         return {};
     return std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino) + ":" +
            std::to_string(id.st_dev) + ":" + std::to_string(id.st_ino);
+}
+
+namespace {
+inline constexpr const char* kMarkProofHead = "LISTEKOMMANDO BEVIS ";
+}  // namespace
+
+std::string MarkProofFile(const std::string& dataDir, const std::string& kundeId) {
+    return AddBackSlash(dataDir) + kundeId + ".MRK";
+}
+
+std::string NewMarkProof() {
+    return NewRandomHex();
+}
+
+bool WriteMarkProof(const std::string& dataDir, const std::string& kundeId,
+                    const std::string& value) {
+    // Not flushed to the disk: a proof lost with the machine proves nothing, which leaves the
+    // claim with its user, and the command spends no wait on it.
+    FileCommit commit;
+    if (commit.Start(ResolvePath(MarkProofFile(dataDir, kundeId))) != 0) return false;
+    return WriteWhole(commit, kMarkProofHead + value + "\n") && commit.Place() == 0;
+}
+
+bool HoldsMarkProof(const std::string& dataDir, const std::string& kundeId,
+                    const std::string& value) {
+    std::string text;
+    return IsFolderId(value) &&
+           ReadSmallFile(ResolvePath(MarkProofFile(dataDir, kundeId)), 256, text) &&
+           text == kMarkProofHead + value + "\n";
+}
+
+void DropMarkProof(const std::string& dataDir, const std::string& kundeId,
+                   const std::string& value) {
+    if (HoldsMarkProof(dataDir, kundeId, value))
+        Fs().Unlink(ResolvePath(MarkProofFile(dataDir, kundeId)).c_str());
 }
 
 std::string KeptName(const std::string& file, double when) {
@@ -322,8 +358,11 @@ namespace {
 
 // The record's kind. An earlier edition's record ("LISTEKOMMANDO 2" and "3", whose fingerprints
 // are of another hash or which prove no folder) is no record to this one, nor this one's to it:
-// the mark is then settled as one without a record (by the user's choice alone).
-inline constexpr const char* kRecordHead = "LISTEKOMMANDO 4";
+// the mark is then settled as one without a record (by the user's choice alone). The previous
+// edition's ("LISTEKOMMANDO 4") is read, but it wrote no proof file, so it proves no folder:
+// its mark stays with its user until an explicit choice ends it.
+inline constexpr const char* kRecordHead = "LISTEKOMMANDO 5";
+inline constexpr const char* kRecordHeadWithoutProof = "LISTEKOMMANDO 4";
 constexpr std::size_t kRecordMaxSize = 1 << 16;
 
 // A number as the record keeps it: exact and the same whatever the user's locale.
@@ -361,8 +400,8 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 
 std::string ListCommandRecordText(const ListCommandRecord& r) {
     std::string text = std::string(kRecordHead) + "\n" + r.Command + "\n" + r.Operator + "\n" +
-                       r.DataDir + "\n" + r.FolderId + "\n" + r.FolderProof + "\n" +
-                       RecordNumber(r.Start) + "\n" + (r.HadEntry ? "1" : "0") + "\n" +
+                       r.DataDir + "\n" + r.FolderId + "\n" + r.FolderProof + "\n" + r.Proof +
+                       "\n" + RecordNumber(r.Start) + "\n" + (r.HadEntry ? "1" : "0") + "\n" +
                        r.OptOprBefore + "\n" + RecordNumber(r.OptDatoBefore) + "\n" +
                        std::to_string(r.Files.size()) + "\n";
     for (const RecordFile& f : r.Files)
@@ -378,11 +417,15 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
         text.compare(text.size() - end.size(), end.size(), end) != 0)
         return std::nullopt;
     text.resize(text.size() - end.size());
-    const std::vector<std::string> lines = SplitAt(text, '\n');
-    constexpr std::size_t kFixed = 11;
-    if (lines.size() < kFixed || lines[0] != kRecordHead || lines[1].size() != 1 ||
-        (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch) ||
-        lines[10] != std::to_string(lines.size() - kFixed))
+    std::vector<std::string> lines = SplitAt(text, '\n');
+    // The previous edition's record has no line for the proof file: read as one whose line is
+    // empty.
+    const bool withoutProof = !lines.empty() && lines[0] == kRecordHeadWithoutProof;
+    if (withoutProof && lines.size() > 6) lines.insert(lines.begin() + 6, std::string());
+    constexpr std::size_t kFixed = 12;
+    if (lines.size() < kFixed || (lines[0] != kRecordHead && !withoutProof) ||
+        lines[1].size() != 1 || (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch) ||
+        lines[11] != std::to_string(lines.size() - kFixed))
         return std::nullopt;
     const std::size_t count = lines.size() - kFixed;
     ListCommandRecord r;
@@ -391,18 +434,20 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
     r.DataDir = lines[3];
     r.FolderId = lines[4];
     r.FolderProof = lines[5];
-    r.HadEntry = lines[7] == "1";
-    r.OptOprBefore = lines[8];
+    r.Proof = lines[6];
+    r.HadEntry = lines[8] == "1";
+    r.OptOprBefore = lines[9];
     // A command without an identity keeps no proof either (it proves nothing then).
-    const bool proof = r.FolderProof.size() >= 7 &&
-                       std::count(r.FolderProof.begin(), r.FolderProof.end(), ':') == 3 &&
-                       std::all_of(r.FolderProof.begin(), r.FolderProof.end(),
-                                   [](char c) { return c == ':' || (c >= '0' && c <= '9'); });
-    const bool identity =
-        r.FolderId.empty() ? r.FolderProof.empty() : IsFolderId(r.FolderId) && proof;
+    const bool numbers = r.FolderProof.size() >= 7 &&
+                         std::count(r.FolderProof.begin(), r.FolderProof.end(), ':') == 3 &&
+                         std::all_of(r.FolderProof.begin(), r.FolderProof.end(),
+                                     [](char c) { return c == ':' || (c >= '0' && c <= '9'); });
+    const bool proofFile = withoutProof ? r.Proof.empty() : IsFolderId(r.Proof);
+    const bool identity = r.FolderId.empty() ? r.FolderProof.empty() && r.Proof.empty()
+                                             : IsFolderId(r.FolderId) && numbers && proofFile;
     if (!identity || r.Operator.empty() || r.DataDir.empty() ||
-        (lines[7] != "1" && lines[7] != "0") || !ParseRecordNumber(lines[6], r.Start) ||
-        !ParseRecordNumber(lines[9], r.OptDatoBefore))
+        (lines[8] != "1" && lines[8] != "0") || !ParseRecordNumber(lines[7], r.Start) ||
+        !ParseRecordNumber(lines[10], r.OptDatoBefore))
         return std::nullopt;
     for (std::size_t i = 0; i < count; ++i) {
         const std::vector<std::string> parts = SplitAt(lines[kFixed + i], '\t');
@@ -417,6 +462,8 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
         r.Files.push_back(f);
     }
     if (r.Files.empty()) return std::nullopt;
+    const std::string name = FileNamePart(path);
+    r.KundeId = name.substr(0, name.rfind('.'));
     return r;
 }
 
@@ -441,7 +488,10 @@ bool RecordOfMark(const ListCommandRecord& r, const TPrvdKundeBlockObj& mark) {
 }
 
 bool FolderOfRecord(const ListCommandRecord& r, const std::string& dataDir) {
-    return !r.FolderId.empty() && DirExists(dataDir) && ReadDataFolderId(dataDir) == r.FolderId &&
+    // The proof file decides: the identity and where the folder lies are carried along by an
+    // image of the disk, and only rule out a copy made file by file.
+    return !r.FolderId.empty() && !r.Proof.empty() && !r.KundeId.empty() && DirExists(dataDir) &&
+           HoldsMarkProof(dataDir, r.KundeId, r.Proof) && ReadDataFolderId(dataDir) == r.FolderId &&
            DataFolderProof(dataDir) == r.FolderProof;
 }
 
@@ -546,10 +596,17 @@ bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string
     // A folder whose identity cannot be read or made (a full disk, a file of another kind in
     // its place) does not stop the command: its record then proves no folder, and should the
     // command not end, its settling is left to an explicit choice.
+    record.KundeId = cmd.KundeId;
     record.FolderId = EnsureDataFolderId(args_.DataDir);
     if (!record.FolderId.empty()) {
         record.FolderProof = DataFolderProof(args_.DataDir);
-        if (record.FolderProof.empty()) record.FolderId.clear();
+        record.Proof = NewMarkProof();
+        if (record.FolderProof.empty() ||
+            !WriteMarkProof(args_.DataDir, cmd.KundeId, record.Proof)) {
+            record.FolderId.clear();
+            record.FolderProof.clear();
+            record.Proof.clear();
+        }
     }
     record.Start = NowOleDate();
     for (const FileCopy& c : copies) {
@@ -565,6 +622,7 @@ bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string
         ShowCommandText("Kunde ID " + cmd.KundeId + " kan ikke " + verb + ", fordi filen " +
                             cmd.RecordName + " ikke kan skrives.\rIntet er ændret.",
                         TMsgDlgType::mtError);
+        DropMarkProof(args_.DataDir, cmd.KundeId, record.Proof);
         return false;
     }
     TPrvdKundeBlockObj marked;
@@ -574,6 +632,7 @@ bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string
     if (!WriteEntry(cmd.Archive, archiveListPath_, marked)) {
         ShowError(kErrArchiveWrite, cmd.Archive.ErrorText);
         DropListCommandRecord(cmd.RecordName);
+        DropMarkProof(args_.DataDir, cmd.KundeId, record.Proof);
         return false;
     }
     return true;
@@ -586,7 +645,11 @@ bool TKundeValgCore::CloseMark(ListCommand& cmd, TPrvdKundeBlockObj* entry) {
         ShowError(kErrArchiveWrite, cmd.Archive.ErrorText);
         return false;
     }
+    // The proof file of the mark's command goes with its record (a folder that is not the
+    // command's holds no file with its value).
+    const std::optional<ListCommandRecord> closed = ReadListCommandRecord(cmd.RecordName);
     DropListCommandRecord(cmd.RecordName);
+    if (closed) DropMarkProof(closed->DataDir, closed->KundeId, closed->Proof);
     return true;
 }
 

@@ -114,8 +114,26 @@ std::string ReadDataFolderId(const std::string& dataDir);
 std::string EnsureDataFolderId(const std::string& dataDir);
 // Where the folder and its identity file lie on their disk (device and inode of each): a copy
 // of the folder, a restore, or another PC's folder under the same path carries the identity
-// along but lies elsewhere. "" when either cannot be looked at.
+// along but lies elsewhere. "" when either cannot be looked at. A disk image keeps them all: a
+// PC set up from the same image shows the same numbers, so they never prove a folder alone.
 std::string DataFolderProof(const std::string& dataDir);
+
+// The small file a list command writes into its data folder when it places its mark, holding a
+// fresh random value its record names (one per customer: a later command's replaces it). Only
+// the folder the command worked in holds that value: a PC set up from a disk image made before
+// the mark, or a folder put back from a copy made before it, does not.
+std::string MarkProofFile(const std::string& dataDir, const std::string& kundeId);
+// A fresh random value for a proof file.
+std::string NewMarkProof();
+// Writes the proof file whole; false when it could not be.
+bool WriteMarkProof(const std::string& dataDir, const std::string& kundeId,
+                    const std::string& value);
+// Whether the folder's proof file holds the value (a missing, unreadable or other file: no).
+bool HoldsMarkProof(const std::string& dataDir, const std::string& kundeId,
+                    const std::string& value);
+// Removes the proof file while it holds the value (a later command's proof is left alone).
+void DropMarkProof(const std::string& dataDir, const std::string& kundeId,
+                   const std::string& value);
 
 // A copy that must give way, kept beside it under a hidden dated name that no list, rebuild,
 // open or command takes for a customer file: the name for a moment (an OLE date), the one
@@ -145,6 +163,11 @@ struct ListCommandRecord {
     // A settler proves the folder only by all of them.
     std::string FolderId;
     std::string FolderProof;
+    // The value of the proof file (MarkProofFile) the command wrote into its data folder before
+    // the record; "" in the record of an earlier edition, which then proves no folder.
+    std::string Proof;
+    // The customer, from the record's file name (not written into the record).
+    std::string KundeId;
     double Start = 0;  // the mark's OptDato
     bool HadEntry = false;
     std::string OptOprBefore;
@@ -166,8 +189,9 @@ void DropListCommandRecord(const std::string& path);
 // Whether the record belongs to the mark standing in the list: it was written for a mark
 // started at the same moment.
 bool RecordOfMark(const ListCommandRecord& r, const TPrvdKundeBlockObj& mark);
-// Whether dataDir is provably the very folder the record's command worked in: the identity
-// the command read there, and the folder and the identity file where they lay.
+// Whether dataDir is provably the very folder the record's command worked in: the proof file
+// the command wrote there with its value, the identity the command read there, and the folder
+// and the identity file where they lay.
 bool FolderOfRecord(const ListCommandRecord& r, const std::string& dataDir);
 
 // What settling a mark "@@@" whose command is gone did.

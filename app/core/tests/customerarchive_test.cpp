@@ -1073,8 +1073,8 @@ class CutOffTest : public ArchiveTest {
         std::vector<std::string> lines;
         std::istringstream in(Read(record));
         for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (lines.size() < 6 || lines[0] != "LISTEKOMMANDO 4" || lines[4].empty() ||
-            !fs::exists(lines[3]))
+        if (lines.size() < 6 || (lines[0] != "LISTEKOMMANDO 5" && lines[0] != "LISTEKOMMANDO 4") ||
+            lines[4].empty() || !fs::exists(lines[3]))
             return;
         lines[5] = FolderProof(lines[3]);
         std::string text;
@@ -2690,11 +2690,11 @@ class SettleTest : public CutOffTest {
             Write(record, g);
         }
         if (kind == "other start") {
-            // The same record for a mark started at another moment (its sixth line).
+            // The same record for a mark started at another moment (its eighth line).
             std::vector<std::string> lines;
             std::istringstream in(text);
             for (std::string line; std::getline(in, line);) lines.push_back(line);
-            if (lines.size() > 5) lines[5] = "40000";
+            if (lines.size() > 7) lines[7] = "40000";
             std::string other;
             for (const std::string& line : lines) other += line + "\n";
             Write(record, other);
@@ -3531,7 +3531,7 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         std::istringstream in(Read(Root() / "reader.state" / "arkiv" / "2009" / "12345.MRK"));
         for (std::string line; std::getline(in, line);) lines.push_back(line);
     }
-    ASSERT_EQ(lines.size(), 15u);  // 11 fixed lines, 3 files, the end
+    ASSERT_EQ(lines.size(), 16u);  // 12 fixed lines, 3 files, the end
     struct Row {
         const char* name;
         std::function<void(std::vector<std::string>&)> spoil;
@@ -3558,7 +3558,7 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         {"no final line feed", [](std::vector<std::string>&) {}, true},
         {"cut short", [](std::vector<std::string>& l) { l.resize(5); }},
         {"another head", line(0, "LISTEKOMMANDO 2")},
-        {"no end", line(14, "SLUT?")},
+        {"no end", line(15, "SLUT?")},
         {"command of two letters", line(1, "HH")},
         {"unknown command", line(1, "X")},
         {"no operator", line(2, "")},
@@ -3574,26 +3574,38 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         {"proof of letters", line(5, "1:2:3:x")},
         {"proof of two parts", line(5, "1234567:89")},
         {"proof without numbers", line(5, ":::")},
-        {"start not a number", line(6, "nu"), false, true},
-        {"had entry neither 0 nor 1", line(7, "2")},
-        {"time before not a number", line(9, "1,5")},
-        {"count not a number", line(10, "tre")},
-        {"count too large", line(10, "4")},
-        {"count too small", line(10, "2")},
+        {"identity without proof file", line(6, "")},
+        {"proof file too short", [](std::vector<std::string>& l) { l[6].pop_back(); }},
+        {"proof file of capital hex",
+         [](std::vector<std::string>& l) {
+             for (char& c : l[6])
+                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+         }},
+        {"proof file without identity",
+         [](std::vector<std::string>& l) {
+             l[4].clear();
+             l[5].clear();
+         }},
+        {"start not a number", line(7, "nu"), false, true},
+        {"had entry neither 0 nor 1", line(8, "2")},
+        {"time before not a number", line(10, "1,5")},
+        {"count not a number", line(11, "tre")},
+        {"count too large", line(11, "4")},
+        {"count too small", line(11, "2")},
         {"no file",
          [](std::vector<std::string>& l) {
-             l.erase(l.begin() + 11, l.begin() + 14);
-             l[10] = "0";
+             l.erase(l.begin() + 12, l.begin() + 15);
+             l[11] = "0";
          }},
-        {"file of five parts", field(11, 3, "x\ty")},
-        {"year not a number", field(11, 0, "år")},
-        {"year before 1980", field(11, 0, "1979")},
-        {"year after 2100", field(11, 0, "2101")},
-        {"no name", field(11, 1, "")},
-        {"name with a slash", field(11, 1, "../12345.9D1")},
-        {"name with a backslash", field(11, 1, "..\\12345.9D1")},
-        {"no before", field(11, 2, "")},
-        {"no copy", field(11, 3, "")},
+        {"file of five parts", field(12, 3, "x\ty")},
+        {"year not a number", field(12, 0, "år")},
+        {"year before 1980", field(12, 0, "1979")},
+        {"year after 2100", field(12, 0, "2101")},
+        {"no name", field(12, 1, "")},
+        {"name with a slash", field(12, 1, "../12345.9D1")},
+        {"name with a backslash", field(12, 1, "..\\12345.9D1")},
+        {"no before", field(12, 2, "")},
+        {"no copy", field(12, 3, "")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -3625,6 +3637,43 @@ TEST_F(SettleRuleTest, EachCheckOfTheRecordReaderRefusesABrokenRecord) {
         ui.Texts(),
         (std::vector<std::string>{"Kunden 12345 er hentet af E2E og kan derfor ikke frigives"}));
     RemoveTree(Root() / "reader.state");
+}
+
+// The previous edition's record (its head, no line for a proof file) is read, but it proves no
+// folder, not even the very folder of its command: its fetcher's next command asks, and Ja keeps
+// the mark, the record and every copy; Nej, the way out, leaves the customer to the fetcher with
+// the folder's copies.
+TEST_F(SettleRuleTest, ARecordOfThePreviousEditionProvesNoFolder) {
+    int landed = 0;
+    ForEachCutOff(
+        "previous", [&] { LayInArchive(); }, [&] { E2EFetch(); },
+        [&] { return landed == 0 && Mark() == "@@@" && WholeIn(Data()); },
+        [&] {
+            landed = 1;
+            std::vector<std::string> lines;
+            std::istringstream in(Read(Record()));
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            ASSERT_GT(lines.size(), 7u);
+            lines[0] = "LISTEKOMMANDO 4";
+            lines.erase(lines.begin() + 6);
+            std::string text;
+            for (const std::string& line : lines) text += line + "\n";
+            Write(Record(), text);
+            Command("E2E", kTagFetch, false, mrYes);
+            ASSERT_FALSE(ui.Messages.empty());
+            EXPECT_NE(ui.Messages[0].Text.find("kan ikke bevises at være det samme"),
+                      std::string::npos)
+                << ui.Messages[0].Text;
+            EXPECT_EQ(Mark(), "@@@");
+            EXPECT_TRUE(fs::exists(Record()));
+            EXPECT_TRUE(WholeIn(Data()));
+            Command("E2E", kTagFetch, false, mrNo);
+            EXPECT_EQ(Mark(), "E2E");
+            EXPECT_TRUE(WholeIn(Data()));
+            EXPECT_TRUE(WholeIn(Archive()));
+            EXPECT_FALSE(fs::exists(Record()));
+        });
+    EXPECT_EQ(landed, 1);
 }
 
 // A live archive whose local file cannot be removed (held open elsewhere) ends as the settling
@@ -3873,6 +3922,153 @@ TEST_F(SettleTest, AWayOutChosenInACommandThatIsThenKilledStandsAsItsBoxSaid) {
     EXPECT_GT(states, 5);
     // Killed after the way out took effect, before the fetch's own mark: the customer free.
     EXPECT_GT(handedOn, 2);
+}
+
+// Swaps what the data folder holds, all but its identity file, with what other holds: the
+// folder and its identity file keep their device and inode numbers, as the data folder of
+// another PC set up from the same disk image shows them.
+void SwapDataFolder(const fs::path& data, const fs::path& other) {
+    const fs::path between = other.string() + ".between";
+    fs::create_directories(between);
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename() != "DATAOMR.ID")
+            fs::rename(e.path(), between / e.path().filename());
+    for (const auto& e : fs::directory_iterator(other))
+        if (e.path().filename() != "DATAOMR.ID") fs::rename(e.path(), data / e.path().filename());
+    for (const auto& e : fs::directory_iterator(between))
+        fs::rename(e.path(), other / e.path().filename());
+    fs::remove(between);
+}
+
+// PCs set up from one disk image: E2E's fetch (into a folder without the customer) or archive
+// (of a customer only E2E's folder has) cut off before each step, then E2E's edit and Gem where
+// E2E's folder has the customer. BBB's PC, set up from the image of E2E's folder as it was
+// before the command (the folder and its identity file under the same path with the same
+// device and inode numbers), runs each command with each answer: while the mark stands every
+// command asks, naming E2E's folder as one it cannot prove, and Ja changes nothing (the clone's
+// own copy stays); no answer loses a version. Back on E2E's PC, E2E's archive settles the mark
+// by itself, and the edit ends in the archive or under E2E's claim, unless BBB took the customer
+// over by the way out.
+TEST_F(SettleTest, APCSetUpFromTheSameDiskImageIsNotTheCommandsFolder) {
+    struct Kind {
+        const char* name;
+        bool fetch;
+    };
+    const auto somewhere = [&](const std::string& bytes) {
+        for (const auto& e : fs::recursive_directory_iterator(Base()))
+            if (e.is_regular_file() && fs::file_size(e.path()) == bytes.size() &&
+                Read(e.path()) == bytes)
+                return true;
+        return false;
+    };
+    int states = 0, marked = 0, asked = 0, runs = 0, lost = 0, heldByTwo = 0, wayOuts = 0;
+    for (const Kind kind : {Kind{"fetch", true}, Kind{"archive", false}}) {
+        for (int killAt = 1; killAt < 120; ++killAt) {
+            SCOPED_TRACE(std::string(kind.name) + " killed before step " + std::to_string(killAt));
+            const std::string name = std::string("image ") + kind.name + std::to_string(killAt);
+            RemoveTree(Root() / name);
+            UseBase(name);
+            if (kind.fetch) {
+                LayInArchive();
+            } else {
+                LayLocal();
+            }
+            Write(Data() / "DATAOMR.ID", "DATAOMRAADE 00112233445566778899aabbccddeeff\n");
+            // The image BBB's PC was set up from: E2E's folder before the command.
+            const fs::path image = Base() / "image";
+            CopyTree(Data(), image);
+            fs::remove(image / "DATAOMR.ID");
+            ui.Script({mrYes});
+            const bool killed = RunKilledAt(killAt, [&] {
+                if (kind.fetch) Core("E2E", kArchiveList)->FetchCustomer("12345");
+                if (!kind.fetch) Core("E2E", kLocalList)->ArchiveCustomer("12345");
+            });
+            ui.Answers.clear();
+            ++states;
+            const bool stands = Mark() == "@@@";
+            marked += stands;
+            const std::string mark = Mark();
+            const bool edited =
+                (mark == "@@@" || mark == "E2E" || mark == "(none)") && EditAndSave(Data());
+            // BBB's PC: the image under the same folder; E2E's folder aside in image.
+            SwapDataFolder(Data(), image);
+            std::map<std::string, std::string> clone;
+            for (const std::string& f : Files)
+                if (fs::exists(Data() / f)) clone[f] = Read(Data() / f);
+            const fs::path saved = Root() / "image.saved";
+            RemoveTree(saved);
+            CopyTree(Base(), saved);
+            for (const int tag : {kTagArchive, kTagFetch, kTagRelease, kTagDelete}) {
+                for (const int answer : {mrYes, mrNo}) {
+                    SCOPED_TRACE(std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej"));
+                    RemoveTree(Base());
+                    CopyTree(saved, Base());
+                    // The image stands under E2E's folder's numbers.
+                    ReproveRecord();
+                    ++runs;
+                    Command("BBB", tag, false, answer);
+                    if (stands) {
+                        const bool unproved =
+                            !ui.Messages.empty() &&
+                            ui.Messages[0].Text.find("kan ikke bevises at være det samme") !=
+                                std::string::npos;
+                        EXPECT_TRUE(unproved)
+                            << (ui.Messages.empty() ? "no box" : ui.Messages[0].Text);
+                        asked += unproved;
+                        if (answer == mrYes) {
+                            EXPECT_EQ(Mark(), "@@@");
+                            for (const std::string& f : Files) {
+                                EXPECT_EQ(fs::exists(Data() / f), clone.count(f) == 1) << f;
+                                if (clone.count(f) == 1 && fs::exists(Data() / f)) {
+                                    EXPECT_EQ(Read(Data() / f), clone[f]) << f;
+                                }
+                            }
+                        } else {
+                            ++wayOuts;
+                        }
+                    }
+                    // Back on E2E's PC: E2E's archive, every question answered Ja.
+                    SwapDataFolder(Data(), image);
+                    ReproveRecord();
+                    Command("E2E", kTagArchive, false, mrYes);
+                    if (stands && answer == mrYes) {
+                        EXPECT_NE(Mark(), "@@@");
+                    }
+                    // (BBB's Slet of a customer nobody holds deletes it, as asked.)
+                    const bool deleted = tag == kTagDelete && answer == mrYes && !stands;
+                    // (The edit is of the archive's 2009 version: it supersedes it.)
+                    for (const std::string& f : Files) {
+                        if (!deleted && !(edited && f == Files[1]) && !somewhere(Bytes[f])) {
+                            ++lost;
+                            ADD_FAILURE() << f << " lost";
+                        }
+                    }
+                    if (edited && !somewhere(Edit)) {
+                        ++lost;
+                        ADD_FAILURE() << "the edit lost";
+                    }
+                    // The edit only in E2E's folder while the claim is another's (without a
+                    // mark the image's copy is BBB's own to archive).
+                    const std::string now = Mark();
+                    if (stands && answer == mrYes && edited && !EditIn(Archive()) && now != "E2E" &&
+                        now != "@@@") {
+                        ++heldByTwo;
+                        ADD_FAILURE() << "held by two: " << now;
+                    }
+                }
+            }
+            RemoveTree(saved);
+            RemoveTree(Base());
+            if (!killed) break;
+        }
+    }
+    std::printf(
+        "%d cut-off states, %d with the mark standing, %d commands of BBB: %d asked, %d ways "
+        "out; %d versions lost, %d held by two\n",
+        states, marked, runs, asked, wayOuts, lost, heldByTwo);
+    EXPECT_GT(marked, 10);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(heldByTwo, 0);
 }
 
 // Random rounds: from a random start (the customer free in the archive; fetched by E2E and
