@@ -33,6 +33,7 @@
 #include "app/core/testing/foldertree.h"
 #include "app/core/testing/otherprogram.h"
 #include "app/core/testing/recording_services.h"
+#include "app/core/tests/commandfaults.h"
 #include "app/core/useraction.h"
 #include "domain/testing/fake_runcontext.h"
 #include "store/prvd/kundelist.h"
@@ -853,149 +854,6 @@ TEST_F(ArchiveTest, CheckedCopy) {
 
 // --- Commands cut off, and customers open in another process ---
 
-// File calls whose flushes do not wait for the disk, for the commands that follow a kill.
-class UnsyncedFileOps : public FileOps {
-  public:
-    int Fsync(int) override { return 0; }
-};
-
-// File calls that count the steps which change the disk (creating a temp, each write, each
-// flush, each rename, each removal) and, at the chosen one, kill the process just before it or
-// fail it once with an input-output error. A flush is a step but does not wait for the disk: a
-// killed process leaves its written bytes in the system's cache all the same, and the kills
-// stay fast.
-class StepFileOps : public UnsyncedFileOps {
-  public:
-    enum class At { Kill, Fail };
-    StepFileOps(int step, At at) : step_(step), at_(at) {}
-    int OpenNew(const char* path, int flags, mode_t mode) override {
-        return Hit() ? -1 : UnsyncedFileOps::OpenNew(path, flags, mode);
-    }
-    ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
-        return Hit() ? -1 : UnsyncedFileOps::PWrite(fd, buf, count, offset);
-    }
-    int Fsync(int fd) override { return Hit() ? -1 : UnsyncedFileOps::Fsync(fd); }
-    int Rename(const char* from, const char* to) override {
-        return Hit() ? -1 : UnsyncedFileOps::Rename(from, to);
-    }
-    int RenameNoReplace(const char* from, const char* to) override {
-        return Hit() ? -1 : UnsyncedFileOps::RenameNoReplace(from, to);
-    }
-    int Unlink(const char* path) override { return Hit() ? -1 : UnsyncedFileOps::Unlink(path); }
-    // The chosen step was reached.
-    bool Failed() const { return count_ >= step_; }
-
-  private:
-    bool Hit() {
-        if (++count_ != step_) return false;
-        if (at_ == At::Kill) ::raise(SIGKILL);
-        errno = EIO;
-        return true;
-    }
-    int step_;
-    At at_;
-    int count_ = 0;
-};
-
-// A box a command showed and the answer it was given.
-struct GivenAnswer {
-    std::string Text;
-    int Answer = 0;
-};
-
-// The installed message service, each box and its answer told to report as soon as the answer is
-// known: before the command acts on it.
-class AnswerReport : public MessageService {
-  public:
-    using MessageService::ShowMessageDlgCentered;
-    AnswerReport(MessageService& inner, std::function<void(const GivenAnswer&)> report)
-        : inner_(inner), report_(std::move(report)), install_(this) {}
-    int ShowMessageDlgCentered(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                               MessageOwner owner, int helpCtx) override {
-        const int answer = inner_.ShowMessageDlgCentered(text, type, buttons, owner, helpCtx);
-        report_({text, answer});
-        return answer;
-    }
-    int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                   int helpCtx) override {
-        const int answer = inner_.MessageDlg(text, type, buttons, helpCtx);
-        report_({text, answer});
-        return answer;
-    }
-    AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override {
-        return inner_.ShowAktieSplit(aktie, owner, index);
-    }
-    void ReportCalcError(const std::exception& error) override { inner_.ReportCalcError(error); }
-
-  private:
-    MessageService& inner_;
-    std::function<void(const GivenAnswer&)> report_;
-    ScopedMessageService install_;
-};
-
-// Runs the command in a child process that is killed before its step killAt; true when it was
-// killed, false when it ran to its end. Given answers, it collects every box the child showed
-// and the answer it gave: the child writes each to a pipe before acting on the answer, so a
-// choice made by a command that was then killed is known as well.
-bool RunKilledAt(int killAt, const std::function<void()>& command,
-                 std::vector<GivenAnswer>* answers = nullptr) {
-    int pipe[2] = {-1, -1};
-    if (answers && ::pipe2(pipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return false;
-    }
-    const pid_t pid = lyro::testing::ForkChild();
-    if (pid == 0) {
-        std::optional<AnswerReport> report;
-        if (answers) {
-            ::close(pipe[0]);
-            report.emplace(*CurrentMessageService(), [fd = pipe[1]](const GivenAnswer& a) {
-                // One write, whole, before the answer returns: its length, the answer, the text.
-                const std::string head =
-                    std::to_string(a.Text.size()) + " " + std::to_string(a.Answer) + "\n";
-                const std::string bytes = head + a.Text;
-                std::size_t done = 0;
-                while (done < bytes.size()) {
-                    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-                    if (n <= 0) ::_exit(3);
-                    done += static_cast<std::size_t>(n);
-                }
-            });
-        }
-        StepFileOps ops(killAt, StepFileOps::At::Kill);
-        ScopedFileOps install(ops);
-        command();
-        ::_exit(0);
-    }
-    std::string told;
-    if (answers) {
-        // Read to the end (the child's end closes when it dies) before waiting for it: a child
-        // never blocks on a full pipe.
-        ::close(pipe[1]);
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            told.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(pipe[0]);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (answers) {
-        std::istringstream in(told);
-        std::size_t size = 0;
-        int answer = 0;
-        while (in >> size >> answer && in.get() == '\n') {
-            std::string text(size, '\0');
-            if (!in.read(text.data(), static_cast<std::streamsize>(size))) break;
-            answers->push_back({text, answer});
-        }
-    }
-    return WIFSIGNALED(status);
-}
-
 // Another program holding a customer's lock file (with its operator's initials) until it goes.
 using OtherProgram = lyro::testing::OtherProgramLock;
 
@@ -1089,49 +947,54 @@ class CutOffTest : public ArchiveTest {
         int tag;
         bool ownFolder;
     };
-    // Commands that follow one another, each answering every question with each of answers.
+    // Commands that follow one another, their questions answered alike by each of answers, and,
+    // where such a run asked more than one question, mixed: Nej then Ja, and Ja then Nej, in turn
+    // (a way out of whose a mark is, then the next command's own question confirmed).
     struct Chain {
         std::vector<Step> steps;
         std::vector<int> answers;
     };
-    void Run(const Step& s, int answer) {
+    void Run(const Step& s) {
         ui.Messages.clear();
-        ui.Answers.assign(6, answer);
         auto core = Core(s.op, s.tag == kTagArchive ? kLocalList : kArchiveList,
                          s.ownFolder ? Base() / "dataBBB" : fs::path());
         core->miHandleKundeClick(s.tag, 0);
-        ui.Answers.clear();
     }
     // Each chain, with each of its answers, from the state the folders are in now; safe is
-    // checked after every command.
-    // The state is moved aside and each run but the last starts from a copy of it; the last
-    // one starts from the state itself.
+    // checked after every command. The state is moved aside and each run starts from a copy.
     void RunChains(const std::vector<Chain>& chains, const std::function<bool()>& safe) {
+        if (chains.empty()) return;
         const fs::path snapshot = Base().string() + ".saved";
-        std::size_t runs = 0;
-        for (const Chain& chain : chains) runs += chain.answers.size();
-        if (runs == 0) return;
         fs::rename(Base(), snapshot);
         UnsyncedFileOps unsynced;
         ScopedFileOps install(unsynced);
-        std::size_t run = 0;
         for (const Chain& chain : chains) {
-            for (const int answer : chain.answers) {
+            std::vector<std::vector<int>> patterns;
+            for (const int answer : chain.answers) patterns.push_back({answer});
+            // (The list grows while it is run through.)
+            for (std::size_t i = 0; i < patterns.size(); ++i) {
+                const std::vector<int> pattern = patterns[i];
+                std::string answering;
+                for (const int answer : pattern)
+                    answering += (answering.empty() ? "" : " then ") +
+                                 std::string(answer == mrYes ? "Yes" : "No");
                 SCOPED_TRACE(std::string(chain.steps.front().op) + " first, answering " +
-                             (answer == mrYes ? "Yes" : "No"));
+                             answering);
                 RemoveTree(Base());
-                if (++run == runs) {
-                    fs::rename(snapshot, Base());
-                } else {
-                    CopyTree(snapshot, Base());
-                }
+                CopyTree(snapshot, Base());
                 ReproveRecord();
+                PatternAnswers answers(ui, pattern);
                 for (const Step& s : chain.steps) {
-                    Run(s, answer);
+                    Run(s);
                     EXPECT_TRUE(safe()) << s.op << " " << s.tag << ": " << Mark();
                 }
+                // A mix differs from the run of its first answer only from a second question on.
+                if (pattern.size() == 1 && answers.Questions() >= 2)
+                    patterns.push_back({pattern[0], pattern[0] == mrYes ? mrNo : mrYes});
             }
         }
+        ui.Answers.clear();
+        RemoveTree(snapshot);
     }
 };
 
@@ -2601,52 +2464,6 @@ class FailingFileOps : public UnsyncedFileOps {
     }
     bool FailIdentity = false;
     fs::path FailFile;
-};
-
-// File calls whose flushes do not wait for the disk and which fail, with an input-output error,
-// one read or one folder listing of a command: the nth open for reading of a customer file or of
-// a command's record (a disk that cannot read it, another program holding it), or the nth
-// listing of a folder. A failure that stays fails every later read or listing of that file or
-// folder in the same command as well.
-class ReadFaults : public UnsyncedFileOps {
-  public:
-    enum class Of { Read, Listing };
-    ReadFaults(Of of, int nth, bool stays) : of_(of), nth_(nth), stays_(stays) {}
-    int Open(const char* path, int flags, mode_t mode) override {
-        if (of_ == Of::Read && (flags & O_ACCMODE) == O_RDONLY && IsCustomerRead(path) &&
-            Hit(path)) {
-            errno = EIO;
-            return -1;
-        }
-        return UnsyncedFileOps::Open(path, flags, mode);
-    }
-    int OpenDir(const char* path) override {
-        if (of_ == Of::Listing && Hit(TrimDirName(path))) {
-            errno = EIO;
-            return -1;
-        }
-        return UnsyncedFileOps::OpenDir(path);
-    }
-    // The chosen read or listing was reached and failed.
-    bool Failed() const { return !failed_.empty(); }
-
-  private:
-    // A customer file of customer 12345 (no lock file, no kept or temp copy) or its record.
-    static bool IsCustomerRead(const std::string& path) {
-        const std::string name = fs::path(path).filename().string();
-        return name.rfind("12345.", 0) == 0 && name != "12345.LCK";
-    }
-    bool Hit(const std::string& path) {
-        if (stays_ && !failed_.empty() && path == failed_) return true;
-        if (++count_ != nth_) return false;
-        failed_ = path;
-        return true;
-    }
-    Of of_;
-    int nth_;
-    bool stays_;
-    int count_ = 0;
-    std::string failed_;
 };
 
 class SettleTest : public CutOffTest {
