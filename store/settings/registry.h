@@ -14,8 +14,10 @@
 
 namespace lyro {
 
-// Raised for every registry failure: damaged or unreadable store, a value of another type
-// than asked for, a write that fails.
+// Raised for every registry failure: a store that cannot be read, a value of another type than
+// asked for, a write that fails. A store's file that can be read but not as a store (cut, other
+// bytes, a folder in its place) raises nothing: it is kept beside, dated, told once through the
+// notifier, and what can be read of it is the store.
 LYRO_DECLARE_EXCEPTION(ERegistryException, Exception);
 // A write the disk refused (full, no access, a file where the folder should be): the
 // input-output code of its cause (store/util/iocode.h), so the user is told why.

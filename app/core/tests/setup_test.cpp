@@ -110,6 +110,74 @@ TEST_F(SetupTest, ASettingsFolderThatCannotBeMadeEndsTheStartWithABox) {
               std::vector<std::string>{box(config.string() + " er en fil og ikke en mappe")});
 }
 
+// A settings file the program cannot read (cut, other bytes, a folder in its place) is named in
+// one box with what is wrong with it, and the start goes on: on what can be read of it and the
+// defaults for the rest. The damaged file is kept beside, dated, byte for byte, and the start's
+// own writes leave the kept copy alone.
+TEST_F(SetupTest, ADamagedSettingsFileIsNamedInOneBoxAndTheStartGoesOn) {
+    // A first start leaves the settings a later start reads.
+    {
+        std::unique_ptr<TAnSetupObj> setup;
+        ASSERT_TRUE(RunStartStep([&] { setup = Make({}); }));
+        ASSERT_TRUE(RunStartStep([&] { PrepareMainRun(*setup, {}, nullptr); }, setup.get()));
+    }
+    WriteStrToRegDB(0, CommonRegKey("Aaa"), "Tidligt", "læst");
+    const fs::path hive = RegistryFolder() + "/HKEY_CURRENT_USER.reg";
+    const std::string good = Read(hive);
+    ASSERT_NE(good.find("Tidligt"), std::string::npos);
+    FixedClock clock(EncodeOleDate(2026, 12, 18, 9, 30, 0));
+    const ScopedClock clockInstalled(&clock);
+    const std::string kept = hive.string() + ".20261218-093000.beskadiget";
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: a folder in the file's place
+        const char* cause;
+        bool earlyValueRead;
+    };
+    const Case cases[] = {
+        {"cut in half", good.substr(0, good.size() / 2), "filen slutter midt i linje", true},
+        {"other bytes", std::string(good.size(), '\xA7'), "den er ikke en indstillingsfil", false},
+        {"a folder", "", "der står en mappe i stedet for filen", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(kept);
+        fs::remove_all(hive);
+        if (c.bytes.empty())
+            fs::create_directories(hive);
+        else
+            Write(hive, c.bytes);
+        ui.Messages.clear();
+        std::unique_ptr<TAnSetupObj> setup;
+        ASSERT_TRUE(RunStartStep([&] { setup = Make({}); }));
+        ASSERT_NE(setup, nullptr);
+        EXPECT_TRUE(setup->StartCheck());
+        ASSERT_TRUE(RunStartStep([&] { PrepareMainRun(*setup, {}, nullptr); }, setup.get()));
+        EXPECT_EQ(setup->GetDataPath(), (Root() / "data").string());
+        ASSERT_EQ(ui.Messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(ui.Messages[0].Type, mtWarning);
+        const std::string& text = ui.Messages[0].Text;
+        EXPECT_EQ(
+            text.rfind(
+                "Programmets indstillingsfil " + hive.string() + " er beskadiget: " + c.cause, 0),
+            0u)
+            << text;
+        EXPECT_NE(text.find(kept), std::string::npos) << text;
+        EXPECT_EQ(ReadStrFromRegDB(0, CommonRegKey("Aaa"), "Tidligt", "standard"),
+                  c.earlyValueRead ? "læst" : "standard");
+        setup.reset();
+        if (c.bytes.empty())
+            EXPECT_TRUE(fs::is_directory(kept));
+        else
+            EXPECT_EQ(Read(kept), c.bytes);
+        // The next start reads the file the first one left, with no box.
+        ui.Messages.clear();
+        ASSERT_TRUE(RunStartStep([&] { setup = Make({}); }));
+        setup.reset();
+        EXPECT_TRUE(ui.Messages.empty()) << ::testing::PrintToString(ui.Texts());
+    }
+}
+
 // /W=4 with /K= naming an existing file: integrated; the income year's data folder is the
 // file's folder; the version range of /M= and /X= decides the start check.
 TEST_F(SetupTest, IntegratedRunWithAnExistingFile) {

@@ -1241,6 +1241,62 @@ TEST_F(ProgramStartTest, ASettingsFolderThatCannotBeMadeEndsWithOne) {
     fs::remove(config);
 }
 
+// A settings file the program cannot read (cut, other bytes, a folder in its place) is named in
+// one box and the program starts after it, its main window up; the damaged file is kept beside.
+TEST_F(ProgramStartTest, ADamagedSettingsFileIsNamedInOneBoxAndTheProgramStarts) {
+    const fs::path registry = RegistryFolder();
+    const fs::path hive = registry / "HKEY_CURRENT_USER.reg";
+    const std::string good = "LYRO-REGISTRY 1\nK\tSoftware\nK\tSoftware\\Tavlund Informatik\n";
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: a folder in the file's place
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"cut", good.substr(0, good.size() - 8), "filen slutter midt i linje 3"},
+        {"other bytes", std::string(200, '\xA7'), "den er ikke en indstillingsfil"},
+        {"a folder", "", "der står en mappe i stedet for filen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(registry);
+        fs::create_directories(registry);
+        if (c.bytes.empty())
+            fs::create_directories(hive);
+        else
+            Write(hive, c.bytes);
+        boxes.clear();
+        bool mainWindow = false;
+        ProgramOptions options;
+        options.SplashMs = 0;
+        options.OnMainWindow = [&](TfTreeMain& window) {
+            mainWindow = true;
+            window.Core().CloseWithoutQuery = true;
+            window.close();
+        };
+        AnswerBoxes({QMessageBox::Ok});
+        EXPECT_EQ(Run({"/O=ABC"}, options), 0);
+        EXPECT_TRUE(mainWindow);
+        ASSERT_EQ(boxes.size(), 1u);
+        for (std::string& b : boxes) std::replace(b.begin(), b.end(), '\n', ' ');
+        EXPECT_EQ(boxes[0].rfind("Programmets indstillingsfil " + hive.string() +
+                                     " er beskadiget: " + c.cause + ".",
+                                 0),
+                  0u)
+            << boxes[0];
+        std::vector<fs::path> kept;
+        for (const auto& e : fs::directory_iterator(registry))
+            if (e.path().extension() == ".beskadiget") kept.push_back(e.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(boxes[0].find(kept[0].string()), std::string::npos) << boxes[0];
+        if (c.bytes.empty())
+            EXPECT_TRUE(fs::is_directory(kept[0]));
+        else
+            EXPECT_EQ(Read(kept[0]), c.bytes);
+        EXPECT_TRUE(fs::is_regular_file(hive));
+    }
+}
+
 TEST_F(ProgramStartTest, ReturningToTheTaxProgramEndsWithZero) {
     bool mainWindow = false;
     ProgramOptions options;

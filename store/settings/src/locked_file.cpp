@@ -8,9 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "store/util/clock.h"
+#include "store/util/dateconv.h"
 #include "store/util/exception.h"
 #include "store/util/filecommit.h"
 #include "store/util/fileops.h"
@@ -155,6 +159,63 @@ bool UpdateFileLocked(const std::string& givenPath, bool createMissing,
         return true;
     }
     RaiseIo("Cannot lock", path, EAGAIN, true);
+}
+
+std::string DamagedName(const std::string& path, double when, int n) {
+    std::string name = path + "." + FormatOleDate("yyyymmdd-hhnnss", when) + ".beskadiget";
+    if (n > 1) name += "." + std::to_string(n);
+    return name;
+}
+
+std::string KeepCopyBeside(const std::string& path, const std::string& bytes) {
+    const double when = NowOleDate();
+    constexpr int kNames = 100;
+    for (int n = 1; n <= kNames; ++n) {
+        const std::string kept = DamagedName(path, when, n);
+        std::optional<std::string> there;
+        try {
+            there = ReadWholeFile(kept, bytes.size());
+        } catch (const EInOutError&) {
+            continue;  // a folder, a larger file or one that cannot be read: not these bytes
+        }
+        if (there) {
+            if (*there == bytes) return kept;
+            continue;
+        }
+        FileCommit commit;
+        if (const int err = commit.Start(kept, -1, true); err != 0)
+            RaiseIo("Cannot keep", path, err, true);
+        WriteAll(commit.Fd(), bytes, kept);
+        if (const int err = commit.Sync(); err != 0) RaiseIo("Cannot keep", path, err, true);
+        const int placed = commit.Place();
+        if (placed == EEXIST) {
+            --n;  // made meanwhile: looked at again
+            continue;
+        }
+        if (placed != 0) RaiseIo("Cannot keep", path, placed, true);
+        commit.SyncFolder();
+        return kept;
+    }
+    RaiseIo("Cannot keep", path, EEXIST, true);
+}
+
+std::string MoveAside(const std::string& path) {
+    const double when = NowOleDate();
+    constexpr int kNames = 100;
+    for (int n = 1; n <= kNames; ++n) {
+        const std::string kept = DamagedName(path, when, n);
+        if (Fs().RenameNoReplace(path.c_str(), kept.c_str()) == 0) {
+            // The rename made durable.
+            const std::string folder = std::filesystem::path(path).parent_path().string();
+            Fd dir(
+                ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (dir.Get() >= 0) Fs().Fsync(dir.Get());
+            return kept;
+        }
+        if (errno == ENOENT) return std::string();
+        if (errno != EEXIST) RaiseIo("Cannot move", path, errno, true);
+    }
+    RaiseIo("Cannot move", path, EEXIST, true);
 }
 
 }  // namespace lyro::settings_detail

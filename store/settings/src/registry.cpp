@@ -1,5 +1,7 @@
 #include "store/settings/registry.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -7,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -16,6 +20,7 @@
 #include "store/util/danish.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
+#include "store/util/notifier.h"
 #include "store/util/paths.h"
 
 namespace lyro {
@@ -29,36 +34,79 @@ std::string HiveFile(const std::string& folder, RegHive hive) {
         folder, hive == RegHive::LocalMachine ? "HKEY_LOCAL_MACHINE.reg" : "HKEY_CURRENT_USER.reg");
 }
 
-// The hive as its file holds it now (empty when there is no file). The file is read every
-// time; its parse is reused while the file holds the same bytes as at the last parse, since a
-// run reads the registry many times (dozens before the main window shows).
-std::shared_ptr<const RegNode> LoadHive(const std::string& folder, RegHive hive) {
-    const std::string file = HiveFile(folder, hive);
-    std::optional<std::string> bytes;
+// What was wrong with a hive's file and what was done about it, told in one box.
+struct HiveDamage {
+    std::string file;
+    std::string cause;  // what is wrong with it, a sentence without its full stop
+    bool folder = false;
+    bool moved = false;  // moved aside whole (nothing of it is read)
+    bool nothingRead = false;
+    std::string kept;     // where it is now; empty when it could not be kept
+    int keepFailure = 0;  // the input-output code of why it could not be kept
+};
+
+void TellDamage(const HiveDamage& d) {
+    if (d.kept.empty()) {
+        // A file that cannot be kept stays as it is and is told once a run, not at every read.
+        static std::mutex mutex;
+        static std::set<std::string> told;
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(d.file).second) return;
+    }
+    std::string text =
+        "Programmets indstillingsfil " + d.file + " er beskadiget: " + d.cause + ". ";
+    text += d.moved || d.nothingRead
+                ? "Programmet starter med standardindstillingerne."
+                : "Programmet starter med de indstillinger, der kan læses i den, og "
+                  "standardindstillingerne for resten.";
+    std::vector<std::string> files{d.file};
+    if (!d.kept.empty()) {
+        text += std::string(d.folder  ? " Mappen"
+                            : d.moved ? " Filen"
+                                      : " Den beskadigede fil") +
+                (d.moved ? " er flyttet til " : " er gemt som ") + d.kept + ".";
+        files.push_back(d.kept);
+    } else {
+        text += std::string(d.folder ? " Mappen" : " Filen") +
+                " kan ikke gemmes til side og er ikke ændret, fordi " +
+                RegistryWriteFailureCause(d.keepFailure) + ".";
+    }
+    NotifyFiles(NoticeKind::Warning, text, files);
+}
+
+// What stands where the hive's file should be and is nothing the store writes: a folder, or a
+// file larger than any store. It is moved aside whole (a store then starts afresh); nullopt
+// when the file is none of these.
+std::optional<HiveDamage> MoveAsideWhatIsNoStore(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    HiveDamage d;
+    d.file = file;
+    if (S_ISDIR(st.st_mode)) {
+        d.cause = "der står en mappe i stedet for filen";
+        d.folder = true;
+    } else if (S_ISREG(st.st_mode) &&
+               static_cast<unsigned long long>(st.st_size) > kMaxStoreBytes) {
+        d.cause = "den er større end " + std::to_string(kMaxStoreBytes >> 20) + " MB";
+    } else {
+        return std::nullopt;
+    }
+    d.moved = true;
     try {
-        bytes = settings_detail::ReadWholeFile(file, kMaxStoreBytes);
+        d.kept = settings_detail::MoveAside(file);
+        if (d.kept.empty()) return std::nullopt;  // moved meanwhile by another run
     } catch (const EInOutError& e) {
-        throw ERegistryException("Cannot read the registry: " + e.Message());
+        d.keepFailure = e.ErrorCode();
     }
-    if (!bytes) return std::make_shared<const RegNode>();
-    struct Parsed {
-        std::string bytes;
-        std::shared_ptr<const RegNode> root;
-    };
-    static std::mutex mutex;
-    static std::map<std::string, Parsed> parsed;  // by file
-    const std::lock_guard<std::mutex> lock(mutex);
-    Parsed& last = parsed[file];
-    if (!last.root || last.bytes != *bytes) {
-        last.root.reset();
-        last.root = std::make_shared<const RegNode>(settings_detail::ParseRegistry(*bytes, file));
-        last.bytes = std::move(*bytes);
-    }
-    return last.root;
+    return d;
 }
 
 // Applies `change` to the hive under the lock; `change` returns whether it changed anything.
-// I/O failures raise EInOutError, a damaged store ERegistryException.
+// A file the store cannot read is never written over before it is kept: what stands in its
+// place (a folder, a file too large) is moved aside, a damaged file is kept beside, dated, and
+// what can be read of it is the hive `change` sees, which is then written whatever `change`
+// says; either is told in one box. I/O failures (also where the damaged file cannot be kept,
+// which leaves it as it is) raise EInOutError.
 template <typename Change>
 bool UpdateHive(const std::string& folder, RegHive hive, bool createMissing, Change change) {
     if (createMissing) {
@@ -68,12 +116,100 @@ bool UpdateHive(const std::string& folder, RegHive hive, bool createMissing, Cha
                               IoCodeFromErrno(err, true));
     }
     const std::string file = HiveFile(folder, hive);
-    return settings_detail::UpdateFileLocked(
-        file, createMissing, [&](const std::string& current) -> std::optional<std::string> {
-            RegNode root = settings_detail::ParseRegistry(current, file);
-            if (!change(root)) return std::nullopt;
-            return settings_detail::SerializeRegistry(root);
-        });
+    if (std::optional<HiveDamage> moved = MoveAsideWhatIsNoStore(file)) {
+        TellDamage(*moved);
+        if (moved->kept.empty())
+            throw EInOutError("Cannot move " + file + " aside", moved->keepFailure);
+    }
+    std::optional<HiveDamage> damage;
+    bool written = false;
+    try {
+        written = settings_detail::UpdateFileLocked(
+            file, createMissing, [&](const std::string& current) -> std::optional<std::string> {
+                RegNode root;
+                bool damaged = false;
+                try {
+                    root = settings_detail::ParseRegistry(current, file);
+                } catch (const ERegistryException&) {
+                    settings_detail::SalvagedRegistry salvaged =
+                        settings_detail::SalvageRegistry(current);
+                    root = std::move(salvaged.root);
+                    damage.emplace();
+                    damage->file = file;
+                    damage->cause = std::move(salvaged.cause);
+                    damage->nothingRead = root.children.empty() && root.values.empty();
+                    damage->kept = settings_detail::KeepCopyBeside(file, current);
+                    damaged = true;
+                }
+                if (!change(root) && !damaged) return std::nullopt;
+                return settings_detail::SerializeRegistry(root);
+            });
+    } catch (const EInOutError& e) {
+        // The damage is told also when the write failed (the file stays as it was; a copy
+        // kept before the failure is where the box says).
+        if (damage) {
+            if (damage->kept.empty()) damage->keepFailure = e.ErrorCode();
+            TellDamage(*damage);
+        }
+        throw;
+    }
+    if (damage) TellDamage(*damage);
+    return written;
+}
+
+// The hive as its file holds it now (empty when there is no file). The file is read every
+// time; its parse is reused while the file holds the same bytes as at the last parse, since a
+// run reads the registry many times (dozens before the main window shows). A file the store
+// cannot read is put right first (UpdateHive); where that fails, what can be read of it is the
+// hive, and the file stays as it is.
+std::shared_ptr<const RegNode> LoadHive(const std::string& folder, RegHive hive) {
+    const std::string file = HiveFile(folder, hive);
+    if (std::optional<HiveDamage> moved = MoveAsideWhatIsNoStore(file)) {
+        TellDamage(*moved);
+        if (moved->kept.empty()) return std::make_shared<const RegNode>();
+    }
+    struct Parsed {
+        std::string bytes;
+        std::shared_ptr<const RegNode> root;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Parsed> parsed;  // by file
+    for (int round = 0;; ++round) {
+        std::optional<std::string> bytes;
+        try {
+            bytes = settings_detail::ReadWholeFile(file, kMaxStoreBytes);
+        } catch (const EInOutError& e) {
+            throw ERegistryException("Cannot read the registry: " + e.Message());
+        }
+        if (!bytes) return std::make_shared<const RegNode>();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            Parsed& last = parsed[file];
+            if (last.root && last.bytes == *bytes) return last.root;
+            try {
+                last.root.reset();
+                last.root =
+                    std::make_shared<const RegNode>(settings_detail::ParseRegistry(*bytes, file));
+                last.bytes = std::move(*bytes);
+                return last.root;
+            } catch (const ERegistryException&) {
+                if (round > 0) {
+                    // Not put right: what can be read, until the file changes.
+                    last.root = std::make_shared<const RegNode>(
+                        settings_detail::SalvageRegistry(*bytes).root);
+                    last.bytes = std::move(*bytes);
+                    return last.root;
+                }
+            }
+        }
+        // Kept and put right under the hive's lock (outside this one: it tells the user), then
+        // read again.
+        try {
+            UpdateHive(folder, hive, false, [](RegNode&) { return false; });
+        } catch (const EInOutError&) {
+            // Told; the file stays as it is.
+        }
+    }
 }
 
 std::string JoinParts(const std::vector<std::string>& parts) {

@@ -160,6 +160,67 @@ bool RemoveKey(RegNode& root, const std::vector<std::string>& parts) {
     return parent->children.erase(FoldName(parts.back())) > 0;
 }
 
+namespace {
+
+// Applies one record line (without its line end) below the header to the tree: a key makes
+// the key current, a value is set in the current key. False when the line is no well-formed
+// record, or a value with no key above it; the tree is then unchanged.
+bool ApplyRecord(std::string_view line, RegNode& root, RegNode*& current) {
+    std::string name;
+    const auto fields = SplitFields(line);
+    if (fields[0] == "K" && fields.size() == 2) {
+        std::vector<std::string> parts;
+        if (!fields[1].empty()) {
+            for (const std::string& raw : SplitKeyPath(fields[1])) {
+                if (!Unescape(raw, name) || name.find('\\') != std::string::npos) return false;
+                parts.push_back(name);
+            }
+            // Empty levels are never written.
+            if (parts.empty() || fields[1].front() == '\\' || fields[1].back() == '\\' ||
+                fields[1].find("\\\\") != std::string_view::npos)
+                return false;
+        }
+        if (parts.size() > kMaxKeyDepth) return false;
+        current = &CreateKey(root, parts);
+        return true;
+    }
+    if (fields[0] != "V" || fields.size() != 4) return false;
+    if (!current || fields[1].size() != 1 || !Unescape(fields[2], name)) return false;
+    RegValue v;
+    switch (fields[1][0]) {
+        case 'S':
+        case 'E':
+            v.Type = fields[1][0] == 'S' ? TRegDataType::rdString : TRegDataType::rdExpandString;
+            if (!Unescape(fields[3], v.Data)) return false;
+            break;
+        case 'I': {
+            v.Type = TRegDataType::rdInteger;
+            const std::string_view t = fields[3];
+            const auto res = std::from_chars(t.data(), t.data() + t.size(), v.Number);
+            if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size()) return false;
+            break;
+        }
+        case 'B': {
+            v.Type = TRegDataType::rdBinary;
+            const std::string_view t = fields[3];
+            if (t.size() % 2 != 0) return false;
+            for (std::size_t i = 0; i < t.size(); i += 2) {
+                const int hi = HexDigit(t[i]);
+                const int lo = HexDigit(t[i + 1]);
+                if (hi < 0 || lo < 0) return false;
+                v.Data += static_cast<char>(hi * 16 + lo);
+            }
+            break;
+        }
+        default:
+            return false;
+    }
+    current->values[FoldName(name)] = RegNamedValue{name, std::move(v)};
+    return true;
+}
+
+}  // namespace
+
 RegNode ParseRegistry(std::string_view bytes, const std::string& file) {
     RegNode root;
     if (bytes.empty()) return root;
@@ -168,13 +229,9 @@ RegNode ParseRegistry(std::string_view bytes, const std::string& file) {
         return ERegistryException("Damaged registry file " + file + ", line " +
                                   std::to_string(lineNo));
     };
-    if (bytes.back() != '\n') {
-        lineNo = 0;
-        throw damaged();
-    }
+    if (bytes.back() != '\n') throw damaged();
     RegNode* current = nullptr;
     std::size_t pos = 0;
-    std::string name, data;
     while (pos < bytes.size()) {
         const std::size_t nl = bytes.find('\n', pos);
         const std::string_view line = bytes.substr(pos, nl - pos);
@@ -184,61 +241,56 @@ RegNode ParseRegistry(std::string_view bytes, const std::string& file) {
             if (line != kHeader) throw damaged();
             continue;
         }
-        const auto fields = SplitFields(line);
-        if (fields[0] == "K" && fields.size() == 2) {
-            std::vector<std::string> parts;
-            if (!fields[1].empty()) {
-                for (const std::string& raw : SplitKeyPath(fields[1])) {
-                    if (!Unescape(raw, name) || name.find('\\') != std::string::npos)
-                        throw damaged();
-                    parts.push_back(name);
-                }
-                // Empty levels are never written.
-                if (parts.empty() || fields[1].front() == '\\' || fields[1].back() == '\\' ||
-                    fields[1].find("\\\\") != std::string_view::npos)
-                    throw damaged();
-            }
-            if (parts.size() > kMaxKeyDepth) throw damaged();
-            current = &CreateKey(root, parts);
-        } else if (fields[0] == "V" && fields.size() == 4) {
-            if (!current || fields[1].size() != 1 || !Unescape(fields[2], name)) throw damaged();
-            RegValue v;
-            switch (fields[1][0]) {
-                case 'S':
-                case 'E':
-                    v.Type =
-                        fields[1][0] == 'S' ? TRegDataType::rdString : TRegDataType::rdExpandString;
-                    if (!Unescape(fields[3], v.Data)) throw damaged();
-                    break;
-                case 'I': {
-                    v.Type = TRegDataType::rdInteger;
-                    const std::string_view t = fields[3];
-                    const auto res = std::from_chars(t.data(), t.data() + t.size(), v.Number);
-                    if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size())
-                        throw damaged();
-                    break;
-                }
-                case 'B': {
-                    v.Type = TRegDataType::rdBinary;
-                    const std::string_view t = fields[3];
-                    if (t.size() % 2 != 0) throw damaged();
-                    for (std::size_t i = 0; i < t.size(); i += 2) {
-                        const int hi = HexDigit(t[i]);
-                        const int lo = HexDigit(t[i + 1]);
-                        if (hi < 0 || lo < 0) throw damaged();
-                        v.Data += static_cast<char>(hi * 16 + lo);
-                    }
-                    break;
-                }
-                default:
-                    throw damaged();
-            }
-            current->values[FoldName(name)] = RegNamedValue{name, std::move(v)};
-        } else {
-            throw damaged();
-        }
+        if (!ApplyRecord(line, root, current)) throw damaged();
     }
     return root;
+}
+
+SalvagedRegistry SalvageRegistry(std::string_view bytes) {
+    SalvagedRegistry out;
+    std::size_t lineNo = 0;
+    std::size_t unreadable = 0;
+    std::size_t firstUnreadable = 0;
+    std::size_t records = 0;
+    bool headerRead = false;
+    RegNode* current = nullptr;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t nl = bytes.find('\n', pos);
+        ++lineNo;
+        // A line the file ends in the middle of may hold a value cut short: it is not read.
+        if (nl == std::string_view::npos) break;
+        const std::string_view line = bytes.substr(pos, nl - pos);
+        pos = nl + 1;
+        bool read = false;
+        if (lineNo == 1 && line == kHeader) {
+            headerRead = read = true;
+        } else {
+            read = ApplyRecord(line, out.root, current);
+            // The values below a key that cannot be read belong to no key that can.
+            if (!read && !line.empty() && line.front() == 'K') current = nullptr;
+            if (read) ++records;
+        }
+        if (!read && unreadable++ == 0) firstUnreadable = lineNo;
+    }
+    const bool cut = pos < bytes.size();
+    if (!headerRead && records == 0) {
+        out.cause = "den er ikke en indstillingsfil";
+        return out;
+    }
+    std::vector<std::string> causes;
+    if (unreadable == 1)
+        causes.push_back("linje " + std::to_string(firstUnreadable) + " kan ikke læses");
+    else if (unreadable > 1)
+        causes.push_back(std::to_string(unreadable) +
+                         " linjer kan ikke læses, den første er linje " +
+                         std::to_string(firstUnreadable));
+    if (cut) causes.push_back("filen slutter midt i linje " + std::to_string(lineNo));
+    for (std::size_t i = 0; i < causes.size(); ++i) {
+        if (i > 0) out.cause += ", og ";
+        out.cause += causes[i];
+    }
+    return out;
 }
 
 std::string SerializeRegistry(const RegNode& root) {

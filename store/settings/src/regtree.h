@@ -46,4 +46,13 @@ bool RemoveKey(RegNode& root, const std::vector<std::string>& parts);
 RegNode ParseRegistry(std::string_view bytes, const std::string& file);
 std::string SerializeRegistry(const RegNode& root);
 
+// What can be read of bytes that are not a well-formed store: every well-formed record (the
+// values of a key that cannot be read and a line the bytes end in the middle of are left out),
+// and what is wrong with them, in Danish, as a sentence without its full stop.
+struct SalvagedRegistry {
+    RegNode root;
+    std::string cause;
+};
+SalvagedRegistry SalvageRegistry(std::string_view bytes);
+
 }  // namespace lyro::settings_detail

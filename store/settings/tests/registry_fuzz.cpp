@@ -1,5 +1,6 @@
 // The registry file reader on arbitrary bytes: it either rejects them or gives a tree that
-// writes back to text that reads as the same tree.
+// writes back to text that reads as the same tree; what can be read of rejected bytes is such
+// a tree too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string text = SerializeRegistry(tree);
         if (SerializeRegistry(ParseRegistry(text, "fuzz")) != text) std::abort();
     } catch (const lyro::ERegistryException&) {
+        const std::string text = SerializeRegistry(SalvageRegistry(bytes).root);
+        if (SerializeRegistry(ParseRegistry(text, "fuzz")) != text) std::abort();
     }
     return 0;
 }

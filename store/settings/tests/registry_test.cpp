@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "store/settings/sysini.h"
+#include "store/testing/countingops.h"
 #include "store/testing/locale.h"
 #include "store/testing/settings_fixture.h"
+#include "store/util/clock.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
+#include "store/util/notifier.h"
 
 namespace lyro {
 namespace {
@@ -166,17 +171,144 @@ TEST_F(RegistryTest, ValuesDeleteAndHivesAreSeparate) {
     EXPECT_EQ(machine.ReadString("V"), "maskine");
 }
 
-TEST_F(RegistryTest, ADamagedStoreRaisesAndAFailedWriteLeavesItAsItWas) {
-    std::filesystem::create_directories(RegistryDir());
-    const std::string damaged = "LYRO-REGISTRY 1\nK\tA\nV\tI\tx\tnope\n";
-    WriteBytes(HiveFile(), damaged);
+// A settings file the store cannot read (cut, other bytes, a folder in its place) is told in one
+// box naming it and what is wrong; the reads give what can be read of it and the defaults for
+// the rest; the damaged file is kept beside, dated, byte for byte, before anything replaces it,
+// and the store's next writes leave the kept copy alone.
+TEST_F(RegistryTest, ADamagedStoreIsToldOnceKeptBesideAndReadAsFarAsItCan) {
+    const std::string good =
+        "LYRO-REGISTRY 1\nK\t" + kListKey + "\nV\tI\tSortKey\t103\nV\tS\tSti\t/home/jens/data\n";
+    const std::string kept = HiveFile().string() + ".20261218-093000.beskadiget";
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: a folder in the file's place
+        std::int32_t sortKey;
+        bool stiRead;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"cut", good.substr(0, good.find("jens")), 103, false,
+         "Programmets indstillingsfil " + HiveFile().string() +
+             " er beskadiget: filen slutter midt i linje 4. Programmet starter med de "
+             "indstillinger, der kan læses i den, og standardindstillingerne for resten. Den "
+             "beskadigede fil er gemt som " +
+             kept + "."},
+        {"other bytes",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\0\n\xff\xfe",
+                     14),
+         102, false,
+         "Programmets indstillingsfil " + HiveFile().string() +
+             " er beskadiget: den er ikke en indstillingsfil. Programmet starter med "
+             "standardindstillingerne. Den beskadigede fil er gemt som " +
+             kept + "."},
+        {"a folder", "", 102, false,
+         "Programmets indstillingsfil " + HiveFile().string() +
+             " er beskadiget: der står en mappe i stedet for filen. Programmet starter med "
+             "standardindstillingerne. Mappen er flyttet til " +
+             kept + "."},
+    };
+    FixedClock clock(EncodeOleDate(2026, 12, 18, 9, 30, 0));
+    const ScopedClock clockInstalled(&clock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(RegistryDir());
+        std::filesystem::create_directories(RegistryDir());
+        if (c.bytes.empty()) {
+            std::filesystem::create_directories(HiveFile() / "x");
+            WriteBytes(HiveFile() / "x" / "y", "inside");
+        } else {
+            WriteBytes(HiveFile(), c.bytes);
+        }
+        testing::RecordingNotifier notices;
+        const ScopedNotifier notifierInstalled(&notices);
+
+        TRegistry reg;
+        // Read as far as it can be: the values the file holds whole, the defaults for the rest.
+        const std::optional<RegValue> sortKey = reg.ValueOf(kListKey, "SortKey");
+        EXPECT_EQ(sortKey ? sortKey->Number : 102, c.sortKey);
+        EXPECT_EQ(reg.ValueOf(kListKey, "Sti").has_value(), c.stiRead);
+        EXPECT_EQ(notices.texts, std::vector<std::string>{c.told});
+        EXPECT_EQ(notices.kinds, std::vector<NoticeKind>{NoticeKind::Warning});
+        // Kept byte for byte (the folder whole); the file in its place reads.
+        if (c.bytes.empty())
+            EXPECT_EQ(ReadBytes(std::filesystem::path(kept) / "x" / "y"), "inside");
+        else
+            EXPECT_EQ(ReadBytes(kept), c.bytes);
+        // Further reads and writes tell nothing more and leave the kept copy as it is.
+        ASSERT_TRUE(reg.OpenKey(kListKey, true));
+        reg.WriteString("Ny", "værdi");
+        EXPECT_EQ(reg.ReadString("Ny"), "værdi");
+        EXPECT_TRUE(TRegistry().KeyExists(kListKey));
+        EXPECT_EQ(notices.texts.size(), 1u);
+        if (c.bytes.empty())
+            EXPECT_EQ(ReadBytes(std::filesystem::path(kept) / "x" / "y"), "inside");
+        else
+            EXPECT_EQ(ReadBytes(kept), c.bytes);
+        // Nothing else is left in the folder: no temp file.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(RegistryDir()),
+                                std::filesystem::directory_iterator()),
+                  2);
+    }
+}
+
+// A file damaged after the last read (by another run, or the disk) is kept before a write
+// replaces it, under a name of its own when the dated name holds other bytes; the write then
+// goes into what could be read of it.
+TEST_F(RegistryTest, AWriteKeepsADamagedFileBeforeItReplacesIt) {
+    FixedClock clock(EncodeOleDate(2026, 12, 18, 9, 30, 0));
+    const ScopedClock clockInstalled(&clock);
+    testing::RecordingNotifier notices;
+    const ScopedNotifier notifierInstalled(&notices);
     TRegistry reg;
-    EXPECT_THROW(reg.KeyExists("A"), ERegistryException);
-    EXPECT_THROW(reg.OpenKey("B", true), ERegistryException);
+    ASSERT_TRUE(reg.OpenKey(kListKey, true));
+    reg.WriteInteger("SortKey", 5);
+    const std::string first = HiveFile().string() + ".20261218-093000.beskadiget";
+    WriteBytes(first, "an earlier damaged file");
+    const std::string damaged =
+        "LYRO-REGISTRY 1\nK\t" + kListKey + "\nV\tI\tSortKey\t5\nV\tI\tx\tnope\n";
+    WriteBytes(HiveFile(), damaged);
+
+    reg.WriteInteger("Ny", 1);
+    EXPECT_EQ(ReadBytes(first), "an earlier damaged file");
+    EXPECT_EQ(ReadBytes(first + ".2"), damaged);
+    TRegistry after;
+    ASSERT_TRUE(after.OpenKeyReadOnly(kListKey));
+    EXPECT_EQ(after.GetValueNames(), (std::vector<std::string>{"Ny", "SortKey"}));
+    EXPECT_EQ(after.ReadInteger("SortKey"), 5);
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_NE(notices.texts[0].find("linje 4 kan ikke læses"), std::string::npos);
+    EXPECT_NE(notices.texts[0].find(first + ".2."), std::string::npos);
+}
+
+// A damaged file that cannot be kept (a full disk) stays byte for byte: the reads give what can
+// be read of it, the box says why it stays, once, and every write is refused with its cause.
+TEST_F(RegistryTest, ADamagedFileThatCannotBeKeptStaysAsItIs) {
+    std::filesystem::create_directories(RegistryDir());
+    const std::string damaged =
+        "LYRO-REGISTRY 1\nK\t" + kListKey + "\nV\tI\tSortKey\t103\nV\tI\tx\tno";
+    WriteBytes(HiveFile(), damaged);
+    testing::RecordingNotifier notices;
+    const ScopedNotifier notifierInstalled(&notices);
+    testing::CountingOps ops;
+    ops.failCreate = true;
+    const ScopedFileOps opsInstalled(ops);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kListKey, false));
+    EXPECT_EQ(reg.ReadInteger("SortKey"), 103);
+    EXPECT_EQ(reg.ReadInteger("SortKey"), 103);
+    EXPECT_THROW(reg.WriteInteger("SortKey", 1), ERegistryWriteError);
     EXPECT_EQ(ReadBytes(HiveFile()), damaged);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(RegistryDir()),
                             std::filesystem::directory_iterator()),
-              1);  // no temp file left behind
+              1);
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_EQ(notices.texts[0],
+              "Programmets indstillingsfil " + HiveFile().string() +
+                  " er beskadiget: filen slutter midt i linje 4. Programmet starter med de "
+                  "indstillinger, der kan læses i den, og standardindstillingerne for resten. "
+                  "Filen kan ikke gemmes til side og er ikke ændret, fordi " +
+                  RegistryWriteFailureCause(kIoDiskWriteError) + ".");
 }
 
 // Every read sees the store as its file holds it now, also when another process rewrote it
@@ -197,8 +329,10 @@ TEST_F(RegistryTest, AReadSeesTheStoreAsItsFileHoldsItNow) {
     WriteBytes(HiveFile(), text);
     EXPECT_EQ(reader.ReadString("Navn"), "Bent");
     EXPECT_TRUE(TRegistry().KeyExists(kListKey));
+    // Damaged: what can be read of it.
     WriteBytes(HiveFile(), "LYRO-REGISTRY 1\nK\tA\nV\tI\tx\tnope\n");
-    EXPECT_THROW(TRegistry().KeyExists(kListKey), ERegistryException);
+    EXPECT_FALSE(TRegistry().KeyExists(kListKey));
+    EXPECT_TRUE(TRegistry().KeyExists("A"));
     text.replace(at, 4, "Carl");
     WriteBytes(HiveFile(), text);
     EXPECT_EQ(reader.ReadString("Navn"), "Carl");

@@ -72,6 +72,46 @@ TEST(RegistryFormat, DamagedFilesAreRejected) {
     EXPECT_THROW(ParseRegistry(deep + "\n", "f"), ERegistryException);
 }
 
+// What can be read of a damaged file: every well-formed record, never a line the file ends in
+// the middle of (its value may be cut short), never the values of a key that cannot be read
+// (they would land in another key), and what is wrong, naming the lines.
+TEST(RegistryFormat, ADamagedFileGivesEveryRecordItCanRead) {
+    const std::string good =
+        "LYRO-REGISTRY 1\nK\tA\nV\tS\tSti\t/home/jens/data\nK\tA\\B\nV\tI\tTal\t7\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string readable;  // the salvage, serialized
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"cut in a value", good.substr(0, good.find("/data")), "LYRO-REGISTRY 1\nK\tA\n",
+         "filen slutter midt i linje 3"},
+        {"cut in its last line", good.substr(0, good.size() - 2),
+         "LYRO-REGISTRY 1\nK\tA\nV\tS\tSti\t/home/jens/data\nK\tA\\B\n",
+         "filen slutter midt i linje 5"},
+        {"a value garbled", "LYRO-REGISTRY 1\nK\tA\nV\tI\tx\tnope\nV\tI\ty\t3\n",
+         "LYRO-REGISTRY 1\nK\tA\nV\tI\ty\t3\n", "linje 3 kan ikke læses"},
+        {"a key garbled: its values are left out",
+         "LYRO-REGISTRY 1\nK\tA\nV\tI\tx\t1\nK\tB\x01\nV\tI\ty\t2\nK\tC\nV\tI\tz\t3\n",
+         "LYRO-REGISTRY 1\nK\tA\nV\tI\tx\t1\nK\tC\nV\tI\tz\t3\n",
+         "2 linjer kan ikke læses, den første er linje 4"},
+        {"the header garbled, then cut", "LYRO-REGISTRX 1\nK\tA\nV\tI\tx\t1\nK\tB",
+         "LYRO-REGISTRY 1\nK\tA\nV\tI\tx\t1\n",
+         "linje 1 kan ikke læses, og filen slutter midt i linje 4"},
+        {"other bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\n\tK\n", 22),
+         "LYRO-REGISTRY 1\n", "den er ikke en indstillingsfil"},
+        {"no line end at all", "garbage", "LYRO-REGISTRY 1\n", "den er ikke en indstillingsfil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(ParseRegistry(c.bytes, "f"), ERegistryException);
+        const SalvagedRegistry salvaged = SalvageRegistry(c.bytes);
+        EXPECT_EQ(SerializeRegistry(salvaged.root), c.readable);
+        EXPECT_EQ(salvaged.cause, c.cause);
+    }
+}
+
 TEST(RegistryFormat, RemoveKeyTakesSubkeysAndNeverTheHive) {
     RegNode root;
     CreateKey(root, SplitKeyPath("A\\B\\C"));

@@ -92,9 +92,10 @@ TEST_F(SysRegiTest, FailuresRaiseWithTheRoutinesName) {
               "SysRegi.WriteDateToRegDB: \"Registry\" not assigned.");
     std::filesystem::remove(RegistryDir());
 
-    // A damaged store: every routine names itself in front of the cause.
+    // A store that cannot be read (here a link that leads to itself): every routine names
+    // itself in front of the cause.
     std::filesystem::create_directories(RegistryDir());
-    WriteBytes(HiveFile(), "damaged\n");
+    std::filesystem::create_symlink(HiveFile().filename(), HiveFile());
     const std::pair<std::string, std::function<void()>> cases[] = {
         {"SysRegi.GetRegDB: ", [] { GetRegDB(0, kKey, "V", 0); }},
         {"SysRegi.GetRegDB: ", [] { ReadStrFromRegDB(0, kKey, "V", ""); }},
@@ -107,7 +108,7 @@ TEST_F(SysRegiTest, FailuresRaiseWithTheRoutinesName) {
     for (const auto& [prefix, call] : cases) {
         const std::string message = MessageOf(call);
         EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
-        EXPECT_NE(message.find("Damaged registry file"), std::string::npos) << message;
+        EXPECT_NE(message.find("Cannot read the registry"), std::string::npos) << message;
     }
 }
 
