@@ -26,7 +26,9 @@ constexpr int kDeleteAllYears = 0;
 constexpr int kDeleteCurrentYear = 1;
 constexpr int kDeleteRunNumbers = 2;
 
-// One question or notice: its text with "%s" for each value, its type and buttons.
+// One question or notice: its text with "%s" for each value, its type and buttons. A question
+// whose Yes changes nothing and whose No acts names its Yes as the answer Escape and the box's
+// close give (mbSafeYes).
 struct ArchiveQuestion {
     int Number = 0;
     const char* Text = "";

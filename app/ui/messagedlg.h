@@ -66,7 +66,8 @@ class QtMessageService : public MessageService {
 
 // The box of a message: caption by type ("Advarsel", "Fejl", "Information", "Bekræft", the
 // program title for a custom box), icon, the Danish buttons of the set, default OK else Yes,
-// Escape Cancel else No else OK. Each of files is shown whole and as it is on one line, where the
+// Escape and the close as EscapeModalResult (Cancel else No else OK; Yes for a question marked
+// mbSafeYes). Each of files is shown whole and as it is on one line, where the
 // text names it, else on a line of its own after the text, as far as the screen is wide. Ctrl+C
 // copies the whole text as given (a part selected with the mouse: that part). The caller owns
 // it.

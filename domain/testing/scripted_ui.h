@@ -1,7 +1,8 @@
 #pragma once
 // The one scripted user-interaction double of the tests: it records every message and question
 // it is shown, every split question and calculation error, and answers from a script, in
-// order; when the script is used up it gives the dialog's default answer.
+// order (kEscapeAnswer: as Escape gives); when the script is used up it gives the dialog's
+// default answer.
 // `ScriptedUserInteraction` stands in for the domain's port; a wider service built on that
 // port (the shell's message service) derives its double from `BasicScriptedInteraction` with
 // its own interface and records through `Show`, so both keep one record and one script.
@@ -13,6 +14,10 @@
 #include "domain/userinteraction.h"
 
 namespace lyro::testing {
+
+// A scripted answer that presses Escape (or closes the box): the box answers as its buttons
+// name for that (EscapeModalResult).
+inline constexpr int kEscapeAnswer = -27;
 
 struct ShownMessage {
     std::string Text;
@@ -73,7 +78,7 @@ class BasicScriptedInteraction : public Interface {
         if (Answers.empty()) return DefaultModalResult(buttons);
         const int answer = Answers.front();
         Answers.pop_front();
-        return answer;
+        return answer == kEscapeAnswer ? EscapeModalResult(buttons) : answer;
     }
 };
 

@@ -25,7 +25,11 @@ enum TMsgDlgBtn : std::uint16_t {
     mbAll = 1 << 7,
     mbNoToAll = 1 << 8,
     mbYesToAll = 1 << 9,
-    mbHelp = 1 << 10
+    mbHelp = 1 << 10,
+    // No button: the question's Yes is the answer that changes nothing and its No the answer
+    // that acts, so Escape and closing the box give Yes (EscapeModalResult). For the program's
+    // own questions; the questions of the system's tables keep what their boxes give.
+    mbSafeYes = 1 << 15
 };
 using TMsgDlgButtons = std::uint16_t;
 
@@ -54,5 +58,8 @@ inline constexpr int mrNy = 4;
 // The result of the dialog's default button: OK when the set has it, else Yes, else the
 // first button of the set; mrNone for an empty set.
 int DefaultModalResult(TMsgDlgButtons buttons);
+// The result Escape and closing the box give: Cancel when the set has it, else Yes for a set
+// marked mbSafeYes, else No, else OK; mrCancel for a set with none of them.
+int EscapeModalResult(TMsgDlgButtons buttons);
 
 }  // namespace lyro

@@ -46,14 +46,14 @@ const ArchiveQuestion kQuestions[] = {
      "(mærket er sat %s), og det kan ikke ses, hvem den var for, eller hvor langt den "
      "nåede.\rArkivet har %s.\rDit dataområde %s har %s.\rSkal kunden blive stående som "
      "optaget? Så bevares alle udgaver, og intet ændres. Vælger du Nej, %s",
-     TMsgDlgType::mtConfirmation, mbYesNo},
+     TMsgDlgType::mtConfirmation, mbYesNo | mbSafeYes},
     {kQMarkUnproved,
      "Kunde ID %s blev ikke færdig med at blive %s af %s (mærket er sat %s), og dennes "
      "dataområde %s kan ikke nås herfra eller kan ikke bevises at være det samme (det kan være "
      "flyttet, kopieret, genskabt eller ligge på en anden pc).\rArkivet har %s.\rDit dataområde "
      "%s har %s.\rSkal kunden blive stående som optaget? Så bevares alle udgaver, og intet "
      "ændres; %s kan afslutte det fra sit eget dataområde. Vælger du Nej, %s",
-     TMsgDlgType::mtConfirmation, mbYesNo},
+     TMsgDlgType::mtConfirmation, mbYesNo | mbSafeYes},
     {kQMarkInDoubt,
      "Kunde ID %s blev ikke færdig med at blive hentet af %s (mærket er sat %s), og det kan ikke "
      "ses, om %s er den hentede udgave rettet bagefter eller en anden udgave (filen var der før "
@@ -62,7 +62,7 @@ const ArchiveQuestion kQuestions[] = {
      "Nej, står kunden som hentet af %s med udgaven i dataområdet (filer, som mangler dér, "
      "hentes), intet overskrives, og "
      "arkivets udgave bevares i arkivet%s.",
-     TMsgDlgType::mtConfirmation, mbYesNo},
+     TMsgDlgType::mtConfirmation, mbYesNo | mbSafeYes},
     {kQCommandBusy,
      "Kunde ID %s er optaget af %s, som er i gang med at arkivere, hente eller slette kunden."
      "\rPrøv igen om lidt.",

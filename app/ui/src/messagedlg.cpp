@@ -339,10 +339,9 @@ QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsg
     }
     if (QAbstractButton* d = byResult[mrOk] ? byResult[mrOk] : byResult[mrYes])
         box->setDefaultButton(qobject_cast<QPushButton*>(d));
-    if (QAbstractButton* e = byResult[mrCancel] ? byResult[mrCancel]
-                             : byResult[mrNo]   ? byResult[mrNo]
-                                                : byResult[mrOk])
-        box->setEscapeButton(e);
+    // Escape and the title bar's close give the answer the set names for them (a question
+    // whose No acts names its Yes).
+    if (QAbstractButton* e = byResult[EscapeModalResult(buttons)]) box->setEscapeButton(e);
     return box;
 }
 
@@ -352,6 +351,8 @@ int ExecMessageBox(QMessageBox& box, int helpCtx) {
     for (;;) {
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
+        // Closed without a button: as the escape button would have answered.
+        if (!clicked) clicked = box.escapeButton();
         if (!clicked) return mrCancel;
         const int result = clicked->property("lyroModalResult").toInt();
         if (result != mrNone) return result;

@@ -119,17 +119,42 @@ TEST_F(MessageDlgTest, BeforeTheMainWindowTheBoxIsCentredOnTheScreen) {
     EXPECT_EQ(seen.Text, QStringLiteral("Start\nslut"));
 }
 
-TEST_F(MessageDlgTest, EscapeGivesCancelElseNoElseOk) {
+// Escape and the title bar's close give the same answer: Cancel, else No, else OK; a question
+// whose No acts names Yes for them.
+TEST_F(MessageDlgTest, EscapeAndCloseGiveCancelElseNoElseOkOrTheNamedYes) {
     struct Row {
         TMsgDlgButtons Buttons;
         int Result;
     };
-    for (const Row& row : {Row{mbYesNoCancel, mrCancel}, Row{mbYesNo, mrNo}, Row{mbOK, mrOk},
-                           Row{mbOKCancel, mrCancel}}) {
+    const Row rows[] = {{mbYesNoCancel, mrCancel},
+                        {mbYesNo, mrNo},
+                        {mbOK, mrOk},
+                        {mbOKCancel, mrCancel},
+                        {mbYesNo | mbSafeYes, mrYes},
+                        {mbYesNoCancel | mbSafeYes, mrCancel}};
+    for (const Row& row : rows) {
+        for (const bool close : {false, true}) {
+            SeenBox seen;
+            if (close) {
+                OnNextModal([&seen](QWidget* w) {
+                    seen.Title = w->windowTitle();
+                    w->close();
+                });
+            } else {
+                AnswerBox(seen, QString());
+            }
+            EXPECT_EQ(MessageDlg("?", mtInformation, row.Buttons, 0), row.Result)
+                << row.Buttons << (close ? " closed" : " Escape");
+            EXPECT_EQ(seen.Title, QStringLiteral("Information"));
+            EXPECT_EQ(EscapeModalResult(row.Buttons), row.Result);
+        }
+        if (!(row.Buttons & mbSafeYes)) continue;
+        // The mark is no button of its own, and the default stays Yes.
         SeenBox seen;
-        AnswerBox(seen, QString());
-        EXPECT_EQ(MessageDlg("?", mtInformation, row.Buttons, 0), row.Result) << row.Buttons;
-        EXPECT_EQ(seen.Title, QStringLiteral("Information"));
+        AnswerBox(seen, QStringLiteral("&Nej"));
+        EXPECT_EQ(MessageDlg("?", mtInformation, row.Buttons, 0), mrNo);
+        EXPECT_EQ(seen.Buttons.size(), (row.Buttons & mbCancel) ? 3 : 2);
+        EXPECT_EQ(seen.DefaultButton, QStringLiteral("&Ja"));
     }
 }
 

@@ -17,4 +17,12 @@ int DefaultModalResult(TMsgDlgButtons buttons) {
     return mrNone;
 }
 
+int EscapeModalResult(TMsgDlgButtons buttons) {
+    if (buttons & mbCancel) return mrCancel;
+    if ((buttons & mbSafeYes) && (buttons & mbYes)) return mrYes;
+    if (buttons & mbNo) return mrNo;
+    if (buttons & mbOK) return mrOk;
+    return mrCancel;
+}
+
 }  // namespace lyro
