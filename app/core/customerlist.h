@@ -28,6 +28,7 @@ struct ListCommand;
 struct ListCommandRecord;
 struct RecordFile;
 struct SettledMark;
+struct DeleteRequest;
 
 // The progress dialog a rebuild of the archive list shows while it checks the entries. With
 // nothing installed nothing is shown.
@@ -53,6 +54,16 @@ class RunNumberChooser {
     virtual std::optional<std::string> Choose(const std::vector<std::string>& items,
                                               const std::string& caption, bool multiple,
                                               bool deleteRule) = 0;
+};
+
+// The choice among a customer's kept copies (keptcopies.h) the menu's "Bevarede kopier..."
+// offers: the caption, the text above the list, one item per copy; the index chosen, or nothing
+// when cancelled. With nothing installed the choice is cancelled.
+class KeptCopyChooser {
+  public:
+    virtual ~KeptCopyChooser() = default;
+    virtual std::optional<int> Choose(const std::string& caption, const std::string& text,
+                                      const std::vector<std::string>& items) = 0;
 };
 
 // The list modes.
@@ -290,10 +301,19 @@ class TKundeValgCore {
     // Deletes files of the customer: several when more than one row is marked, yesToAll shared
     // by one command's customers, choice -1 (ask) or the choice made once for several.
     void DeleteCustomer(const std::string& kundeId, bool several, bool& yesToAll, int choice);
+    // The menu's "Bevarede kopier...": the kept copies of the customer of currentRow in the
+    // current list's folder (the data folder or the archive), one chosen and brought back
+    // (RestoreKept); none, or a folder that cannot be listed, is said in a box.
+    void ShowKeptCopies(int currentRow);
+    // Brings the kept copy back over the customer's file (the file in its place kept first
+    // unless it holds the same bytes), under the customer's lock and, in the archive, the
+    // command's; asked first. Whether it was brought back (false after the box that says why).
+    bool RestoreKept(const std::string& kundeId, const std::string& keptPath);
     // Shows the question of the number with its values (buttons 0: the table's buttons); the
     // modal result.
-    int ShowQuestion(int number, const std::vector<std::string>& values,
-                     TMsgDlgButtons buttons = 0);
+    // after: a paragraph of the program's own after the table's text ("" none).
+    int ShowQuestion(int number, const std::vector<std::string>& values, TMsgDlgButtons buttons = 0,
+                     const std::string& after = {});
     // The upper-case operator the commands compare the archive marks with.
     std::string OperatorId() const;
 
@@ -374,6 +394,39 @@ class TKundeValgCore {
     // keeps the mark. No: the customer becomes the user's as fetched, with the user's local
     // copy when there is one (the archive's differing copies kept beside them); never freed.
     SettledMark SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockObj& entry);
+    // --- The delete (customerdelete.cpp) ---
+    // Where a delete in the local list keeps its record while it runs, and the lock it holds
+    // meanwhile: beside each other in the data folder.
+    std::string LocalRecordName(const std::string& kundeId) const;
+    std::string LocalCommandLockName(const std::string& kundeId) const;
+    // Takes the local delete's lock of the customer into cmd and settles the record a local
+    // delete of the customer left when it was cut off (SettleRecorded); false after the message
+    // (the lock held elsewhere, a record that cannot be settled now).
+    // finished: the settling finished a delete of the customer (its box said so).
+    bool SettleLocalDelete(ListCommand& cmd, bool* finished = nullptr);
+    // Settles every record a local delete left in the data folder (the rebuild's first step);
+    // false after the message of a folder that cannot be listed.
+    bool SettleLocalDeletes();
+    // The one decision of a delete from its record, for one that died and one that failed: in
+    // the folder it deleted in, while the customer is listed and no file of it has gone yet it
+    // never took place (its record goes, an archive mark gets back what it replaced); else it
+    // is finished: each file still holding what it held when the delete began goes, a file
+    // changed since, unreadable or held by another user stays, named, and the entry goes only
+    // with its last file. A local record of a folder that cannot be proved the same changes
+    // nothing there; a list that cannot tell whether the customer is listed leaves the record.
+    SettledMark SettleDelete(ListCommand& cmd, const ListCommandRecord& r,
+                             TPrvdKundeBlockObj& entry);
+    // The steps of one delete, each false after its message (or a choice to stop): the list
+    // read and the customer found, the choice of what to delete, the files (and the customer's
+    // kept copies) found, the user's confirmation, every lock taken, and the delete itself.
+    bool OpenDelete(ListCommand& cmd, DeleteRequest& d);
+    bool ChooseDelete(DeleteRequest& d);
+    bool FindDeleteFiles(ListCommand& cmd, DeleteRequest& d);
+    bool ConfirmDelete(ListCommand& cmd, DeleteRequest& d, bool several, bool& yesToAll);
+    bool LockDeleteFiles(ListCommand& cmd, DeleteRequest& d);
+    bool RunDelete(ListCommand& cmd, DeleteRequest& d);
+    // Leaves the delete's record (and in the archive its mark) before the first file goes.
+    bool PlaceDeleteRecord(ListCommand& cmd, const DeleteRequest& d);
     // Lists the entry in the local list of a data folder with the mark optOpr at optDato,
     // unless it is listed there; false after the message.
     bool ListLocally(const std::string& dataDir, const TPrvdKundeBlockObj& entry,
@@ -390,35 +443,6 @@ class TKundeValgCore {
     void ShowListingFailure(const std::string& lead, const ListingFailure& failure);
     // The archive's copy of a local file in a year folder ("" outside a year folder).
     std::string ArchiveTwin(const std::string& localFile) const;
-    // What settling the files a cut-off delete left aside (".<file>.slettes") did: a folder that
-    // could not be listed (nothing done then), the files that stay aside and why (a clause for
-    // after "fordi"), and those kept beside a file that took their name meanwhile.
-    struct LeftAside {
-        ListingFailure Failure;
-        struct Stay {
-            std::string KundeId, Original, Aside, Why;
-        };
-        std::vector<Stay> Stays;
-        std::vector<std::pair<std::string, std::string>> KeptBeside;
-        // Nothing of the customer stays aside, and every folder was listed.
-        bool Settled(const std::string& kundeId) const;
-    };
-    // Whether a customer is listed (nothing: the list cannot tell).
-    using ListedFn = std::function<std::optional<bool>(const std::string& kundeId)>;
-    // Settles the files a delete moved aside and left when it was cut off, in root and its
-    // direct sub-folders, of the customer (every customer for ""): the one way the delete itself
-    // settles them, each under its customer's lock in its folder (taken into locks). A customer
-    // still listed was not deleted: its files go back under their names (a name taken meanwhile
-    // is not replaced: the file is kept beside it, dated). A customer no longer listed was: its
-    // files go. A list that cannot tell, a customer in use or a file that cannot be moved leaves
-    // the files aside.
-    LeftAside SettleLeftAside(const std::string& root, const std::string& kundeId,
-                              const ListedFn& listed, FileLocks& locks);
-    // Tells what the settling did: the files kept beside (a box of its own), and, false, a
-    // folder that cannot be listed or the files that stay aside (lead, each file and why, then
-    // stayed).
-    bool ReportLeftAside(const std::string& lead, const LeftAside& aside,
-                         const std::string& stayed);
     // Shows a list command's message that is not in the table (normal cursor).
     void ShowCommandText(const std::string& text, TMsgDlgType type = TMsgDlgType::mtWarning);
     // Whether the customer has a file of this program in the data folder or its subfolders
@@ -433,9 +457,9 @@ class TKundeValgCore {
     // A customer file another program holds past the wait: named busy with its holder, and the
     // customer keeps the entry it had (or one under its number).
     void KeepBusyEntry(const std::string& file, int year);
-    // Drops the archive entries none of whose run-number-1 files is found (but for a customer
-    // whose files stay aside), or, when a folder cannot be listed, none (the failure).
-    ListingFailure PurgeArchive(const LeftAside& aside);
+    // Drops the archive entries none of whose run-number-1 files is found, or, when a folder
+    // cannot be listed, none (the failure).
+    ListingFailure PurgeArchive();
     // Keeps the customer in the list being rebuilt: as it was listed before, else under its
     // number with the year.
     void KeepListed(const std::string& key, int year);

@@ -53,12 +53,10 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     // Every folder the command looks in must be read whole: a file that cannot be seen would be
     // left behind, and an archive copy that cannot be seen would be overwritten unasked.
     const std::string& lead = cmd.Lead;
-    // What a local delete left aside when it was cut off goes back first: the customer is
-    // listed, so that delete never took place.
-    const LeftAside aside = SettleLeftAside(
-        args_.DataDir, kundeId, [](const std::string&) { return std::optional<bool>(true); },
-        cmd.Locks);
-    if (!ReportLeftAside(lead, aside, "Intet er ændret.")) return;
+    // A local delete of the customer that was cut off is settled first: once finished, the
+    // customer is gone from here.
+    bool deleted = false;
+    if (!SettleLocalDelete(cmd, &deleted) || deleted) return;
     std::vector<std::string> localFiles;
     if (!CustomerFilesIn(args_.DataDir, kundeId, lead, localFiles)) return;
     if (localFiles.empty()) {
@@ -158,6 +156,7 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     ListCommand cmd(kundeId, "hentes");
     if (!BeginCommand(cmd, kArchiveList)) return;
     if (cmd.Settled.FinishedOwnFetch) return;  // the fetch that was cut off is now done
+    if (cmd.Settled.FinishedDelete) return;    // the customer's delete, now done
     if (!cmd.ArchiveEntry()) {
         ShowError(kErrNoCustomer, "");
         return;
@@ -218,13 +217,9 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
             return;
         }
     }
-    // What a local delete left aside when it was cut off is settled as that delete settles it
-    // (back while the local list holds the customer, gone once it does not), before the local
-    // files are looked at.
-    const LeftAside aside = SettleLeftAside(
-        args_.DataDir, kundeId, [&](const std::string& id) { return ListedIn(localListPath_, id); },
-        cmd.Locks);
-    if (!ReportLeftAside(cmd.Lead, aside, "Intet er ændret.")) return;
+    // A local delete of the customer that was cut off is settled before the local files are
+    // looked at.
+    if (!SettleLocalDelete(cmd)) return;
     const bool exists = std::any_of(targets.begin(), targets.end(), [](const std::string& t) {
         std::error_code ec;
         return fs::exists(fs::path(t), ec);
@@ -289,6 +284,7 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
 void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {
     ListCommand cmd(kundeId, "frigives");
     if (!BeginCommand(cmd, kArchiveList)) return;
+    if (cmd.Settled.FinishedDelete) return;  // the customer's delete, now done
     if (!cmd.ArchiveEntry()) {
         // A settled mark whose command had put nothing in the archive leaves nothing to free.
         if (!cmd.Settled.Any) ShowError(kErrNoCustomer, "");

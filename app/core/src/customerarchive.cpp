@@ -159,12 +159,13 @@ std::string TKundeValgCore::OperatorId() const {
 }
 
 int TKundeValgCore::ShowQuestion(int number, const std::vector<std::string>& values,
-                                 TMsgDlgButtons buttons) {
+                                 TMsgDlgButtons buttons, const std::string& after) {
     ArchiveHourglass(false);
     const ArchiveQuestion* q = FindArchiveQuestion(number);
     if (!q) return mrCancel;
-    return ShowMessageDlgCentered(FillQuestion(q->Text, values), q->Type,
-                                  buttons != 0 ? buttons : q->Buttons, owner_, 0);
+    return ShowMessageDlgCentered(
+        FillQuestion(q->Text, values) + (after.empty() ? "" : "\r" + after), q->Type,
+        buttons != 0 ? buttons : q->Buttons, owner_, 0);
 }
 
 void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {

@@ -1,15 +1,17 @@
 // The delete of a customer's files, for all years, the current year or chosen run numbers,
-// from the local list or the archive; the entry goes only with the files it stands for. In the
-// archive it is a list command like the others (BeginCommand).
+// from the local list or the archive, with the customer's kept copies of the files it deletes;
+// the entry goes only with the files it stands for. It is a list command like the others: its
+// record is written before the first file goes (in the archive with its mark "@@@"), and a
+// delete that fails or is cut off is settled from that record by the one decision
+// (SettleDelete).
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include "app/core/custfile.h"
 #include "app/core/customerarchive.h"
+#include "app/core/keptcopies.h"
 #include "app/core/src/listcommand.h"
 #include "store/util/clock.h"
 #include "store/util/danish.h"
@@ -18,160 +20,231 @@
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
+#include "store/util/tempfile.h"
 
 namespace lyro::app {
 
+// What one delete works through, from the customer's entry to the files it removes.
+struct DeleteRequest {
+    bool Archive = false;
+    int Choice = kDeleteAsk;
+    int Question = kQDeleteAll;
+    // The run numbers chosen (digits).
+    std::string Digits;
+    // The customer's entry as read from the list.
+    std::unique_ptr<TPrvdKundeBlockObj> Stored;
+    std::string Name;
+    // The folder the delete works in and its year folder.
+    std::string Root, YearDir;
+    // The files the question is about, and whether the customer has files in other years.
+    std::vector<std::string> Found;
+    bool OtherYears = false;
+    // The files to delete; those whose lock was taken; the kept copies that go with them.
+    std::vector<std::string> Targets;
+    std::vector<std::string> Free;
+    std::vector<KeptCopy> Kept;
+    bool LockFailed = false;
+    bool EntryGoes = false;
+};
+
 namespace {
 
-inline constexpr const char* kAsideSuffix = ".slettes";
-
-// The name a file of a delete has while it stands aside: hidden, beside the file.
-std::string AsideName(const std::string& path) {
-    return AddBackSlash(DirPart(path)) + "." + FileNamePart(path) + kAsideSuffix;
+// The folder of a file under root as a delete's record names it ("" for root itself).
+std::string FolderUnder(const std::string& root, const std::string& file) {
+    const std::string dir = DirPart(file);
+    if (SameFolderKey(dir) == SameFolderKey(root)) return {};
+    return FileNamePart(TrimTrailingBackslash(dir));
 }
 
-// The file a name stands aside for ("" when the name is no file a delete moved aside).
-std::string OriginalOfAside(const std::string& name) {
-    const std::size_t suffix = std::char_traits<char>::length(kAsideSuffix);
-    if (name.size() <= 1 + suffix || name.front() != '.' ||
-        name.compare(name.size() - suffix, suffix, kAsideSuffix) != 0)
-        return {};
-    return name.substr(1, name.size() - 1 - suffix);
+// Removes every file of the record that is still there; false at the first that stays.
+bool RemoveRecordedFiles(const ListCommandRecord& r, const std::string& root) {
+    for (const RecordFile& f : r.Files) {
+        const std::string path = ResolvePath(DeletedFilePath(root, f));
+        if (Fs().Unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+    }
+    return true;
+}
+
+std::string StartText(double ole) {
+    return "d. " + OptDateText(ole) + " kl. " + OptTimeText(ole);
 }
 
 }  // namespace
 
+// --- The command ---
+
 void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bool& yesToAll,
                                     int choice) {
-    const bool archive = mode_ == kArchiveList;
     ListCommand cmd(kundeId, "slettes");
-    FileLocks& locks = cmd.Locks;
-    if (archive && !BeginCommand(cmd, 0)) return;
-    if (!LoadList()) return;
+    DeleteRequest d;
+    d.Choice = choice;
+    if (!OpenDelete(cmd, d) || !ChooseDelete(d) || !FindDeleteFiles(cmd, d) ||
+        !ConfirmDelete(cmd, d, several, yesToAll) || !LockDeleteFiles(cmd, d))
+        return;
+    const bool done = RunDelete(cmd, d);
+    ArchiveHourglass(false);
+    if (d.LockFailed || !done) return;
+    cmd.Locks.Release();
+    if (!yesToAll)
+        ShowQuestion(d.Choice == kDeleteAllYears      ? kQDeleted
+                     : d.Choice == kDeleteCurrentYear ? kQDeletedYear
+                                                      : kQDeletedRunNumbers,
+                     {d.Name});
+}
+
+bool TKundeValgCore::OpenDelete(ListCommand& cmd, DeleteRequest& d) {
+    d.Archive = mode_ == kArchiveList;
+    d.Root = d.Archive ? args_.ArchiveDir : args_.DataDir;
+    d.YearDir = d.Archive ? args_.ArchiveYearDir : args_.DataYearDir;
+    // What a delete of this customer left when it was cut off is settled first.
+    bool finished = false;
+    if (d.Archive ? !BeginCommand(cmd, 0) : !SettleLocalDelete(cmd, &finished)) return false;
+    if (finished || cmd.Settled.FinishedDelete) return false;
+    cmd.Local = !d.Archive;
+    if (cmd.Local) cmd.RecordName = LocalRecordName(cmd.KundeId);
+    if (!LoadList()) return false;
     const std::string& listPath = CurrentListPath();
-    std::unique_ptr<TPrvdKundeBlockObj> stored;
-    if (list_.IndexOfKey(kundeId) >= 0) {
+    if (list_.IndexOfKey(cmd.KundeId) >= 0) {
         try {
-            stored = list_.ReadKunde(listPath, kundeId);
+            d.Stored = list_.ReadKunde(listPath, cmd.KundeId);
         } catch (const ESDFileInUse&) {
             ShowListBusy();
-            return;
+            return false;
         } catch (const std::exception& e) {
             ShowDamaged(e);
-            return;
+            return false;
         }
     }
-    if (!stored) {
+    if (!d.Stored) {
         ShowError(kErrNoCustomer, "");
-        return;
+        return false;
     }
-    const std::string name = stored->Navn;
-    const std::string& lead = cmd.Lead;
-    // What a delete of this customer left aside when it was cut off goes back first: the
-    // customer is listed, so that delete never took place.
-    const LeftAside aside = SettleLeftAside(
-        archive ? args_.ArchiveDir : args_.DataDir, kundeId,
-        [](const std::string&) { return std::optional<bool>(true); }, locks);
-    if (!ReportLeftAside(lead, aside, "Intet er slettet.")) return;
-    if (archive && !stored->OptOpr.empty() && MarkOf(*stored) != OperatorId()) {
-        ShowQuestion(kQCannotDelete, {kundeId, stored->OptOpr});
-        return;
+    d.Name = d.Stored->Navn;
+    if (d.Archive && !d.Stored->OptOpr.empty() && MarkOf(*d.Stored) != OperatorId()) {
+        ShowQuestion(kQCannotDelete, {cmd.KundeId, d.Stored->OptOpr});
+        return false;
     }
+    return true;
+}
 
-    int question = kQDeleteAll;
-    std::string digits;
-    if (choice == kDeleteAsk && archive) {
-        choice = kDeleteAllYears;
-    } else if (choice == kDeleteAsk) {
+bool TKundeValgCore::ChooseDelete(DeleteRequest& d) {
+    if (d.Choice == kDeleteAsk && d.Archive) {
+        d.Choice = kDeleteAllYears;
+    } else if (d.Choice == kDeleteAsk) {
         ListingFailure failure;
-        const std::vector<std::string> items = RunNumberList(kundeId, &failure);
+        const std::vector<std::string> items = RunNumberList(d.Stored->KundeId, &failure);
         if (failure.Failed()) {
-            ShowListingFailure(lead, failure);
-            return;
+            ShowListingFailure("Kunde ID " + d.Stored->KundeId + " kan ikke slettes.", failure);
+            return false;
         }
         DeleteChoiceDialog* dialog = InstalledPort<DeleteChoiceDialog>();
         const std::optional<int> chosen =
-            dialog ? dialog->ChooseDelete(DeleteYearText(args_.YearText, args_.FourDigitYear), name,
-                                          items.size() >= 2, !items.empty())
+            dialog ? dialog->ChooseDelete(DeleteYearText(args_.YearText, args_.FourDigitYear),
+                                          d.Name, items.size() >= 2, !items.empty())
                    : std::nullopt;
-        if (!chosen) return;
-        choice = *chosen;
-        if (choice == kDeleteRunNumbers) {
+        if (!chosen) return false;
+        d.Choice = *chosen;
+        if (d.Choice == kDeleteRunNumbers) {
             RunNumberChooser* chooser = InstalledPort<RunNumberChooser>();
             const std::optional<std::string> picked =
                 chooser ? chooser->Choose(items, "Slet specifikke løbenumre", true, true)
                         : std::nullopt;
-            if (!picked || picked->empty()) return;
-            digits = picked->substr(0, 9);
+            if (!picked || picked->empty()) return false;
+            d.Digits = picked->substr(0, 9);
             // The selection dialog refuses this already; a choice that slips through is not
             // carried out.
-            if (RunNumberDeleteRefused(digits, static_cast<int>(items.size()))) {
+            if (RunNumberDeleteRefused(d.Digits, static_cast<int>(items.size()))) {
                 ShowMessageDlgCentered(kRunNumberOneDeleteText, TMsgDlgType::mtError, mbOK, owner_,
                                        0);
-                return;
+                return false;
             }
         }
     }
-    if (choice == kDeleteCurrentYear) question = kQDeleteYear;
-    if (choice == kDeleteRunNumbers) question = kQDeleteRunNumbers;
+    d.Question = d.Choice == kDeleteCurrentYear  ? kQDeleteYear
+                 : d.Choice == kDeleteRunNumbers ? kQDeleteRunNumbers
+                                                 : kQDeleteAll;
+    return true;
+}
 
-    const std::string& root = archive ? args_.ArchiveDir : args_.DataDir;
-    const std::string& yearDir = archive ? args_.ArchiveYearDir : args_.DataYearDir;
+bool TKundeValgCore::FindDeleteFiles(ListCommand& cmd, DeleteRequest& d) {
+    const std::string& kundeId = cmd.KundeId;
     const std::string mask = kundeId + ".?D?";
-    std::vector<std::string> found;
     std::vector<std::string> all;
     // A folder that cannot be listed is no folder without files: nothing is asked or deleted.
-    ListingFailure failure = FindFiles(root, mask, false, all, false, true);
-    if (!failure.Failed()) failure = FindFiles(root, mask, false, all, true, true);
-    if (!failure.Failed() && choice != kDeleteAllYears)
-        failure = FindFiles(yearDir, mask, false, found, false, true);
+    ListingFailure failure = FindFiles(d.Root, mask, false, all, false, true);
+    if (!failure.Failed()) failure = FindFiles(d.Root, mask, false, all, true, true);
+    if (!failure.Failed() && d.Choice != kDeleteAllYears)
+        failure = FindFiles(d.YearDir, mask, false, d.Found, false, true);
+    std::vector<KeptCopy> kept;
+    if (!failure.Failed()) failure = KeptCopiesOf(d.Root, kundeId, kept);
     if (failure.Failed()) {
-        ShowListingFailure(lead, failure);
-        return;
+        ShowListingFailure(cmd.Lead, failure);
+        return false;
     }
-    bool otherYears = false;
-    if (choice == kDeleteAllYears)
-        found = all;
+    if (d.Choice == kDeleteAllYears)
+        d.Found = all;
     else
-        otherYears = all.size() > found.size();
-    if (found.empty()) {
-        // An entry whose files are all gone (a delete cut off after its files) is taken off, and
-        // the box says so.
+        d.OtherYears = all.size() > d.Found.size();
+    if (d.Found.empty()) {
+        // An entry whose files are all gone is taken off, and the box says so.
         if (all.empty()) {
+            const std::string& listPath = CurrentListPath();
             if (DeleteEntry(list_, listPath, kundeId) || list_.ErrorText.empty()) {
-                ShowCommandText("Datafil til " + name +
+                ShowCommandText("Datafil til " + d.Name +
                                     " er ikke fundet. Kunden er derfor fjernet fra kundelisten.",
                                 TMsgDlgType::mtInformation);
             } else {
-                ShowQuestion(kQNoDataFile, {name});
+                ShowQuestion(kQNoDataFile, {d.Name});
                 ShowError(kErrDeleteEntry, list_.ErrorText);
             }
-            return;
+            return false;
         }
-        ShowQuestion(kQNoDataFile, {name});
-        return;
+        ShowQuestion(kQNoDataFile, {d.Name});
+        return false;
     }
+    if (d.Choice == kDeleteRunNumbers) {
+        for (char digit : d.Digits)
+            d.Targets.push_back(AddBackSlash(d.YearDir) + kundeId + "." + yearDigit_ + "D" + digit);
+    } else {
+        d.Targets = d.Found;
+    }
+    // The kept copies go with the customer: all of them with all its years, else those of the
+    // files deleted.
+    for (const KeptCopy& k : kept) {
+        const std::string key = SameFolderKey(k.Original);
+        if (d.Choice == kDeleteAllYears ||
+            std::any_of(d.Targets.begin(), d.Targets.end(),
+                        [&](const std::string& t) { return SameFolderKey(t) == key; }))
+            d.Kept.push_back(k);
+    }
+    return true;
+}
 
-    std::vector<std::string> values{name};
-    if (question != kQDeleteAll) values.insert(values.end(), {args_.YearText, args_.YearText});
+bool TKundeValgCore::ConfirmDelete(ListCommand& cmd, DeleteRequest& d, bool several,
+                                   bool& yesToAll) {
+    std::vector<std::string> values{d.Name};
+    if (d.Question != kQDeleteAll) values.insert(values.end(), {args_.YearText, args_.YearText});
+    std::string kept;
+    if (!d.Kept.empty()) {
+        std::vector<std::string> names;
+        for (const KeptCopy& k : d.Kept) names.push_back(k.Path);
+        kept = "Kundens bevarede " + std::string(names.size() == 1 ? "kopi" : "kopier") + " " +
+               JoinedNames(names) + " slettes også.";
+    }
     bool asked = false;
     // A mark the user has just ended by a choice in its box, whose text keeps the archive's
     // copies, is deleted only when asked once more (an earlier "Alle" did not see that box).
     if (!yesToAll || cmd.Settled.ByChoice) {
         asked = true;
-        const int answer = ShowQuestion(question, values, several ? mbYes | mbNo | mbAll : mbYesNo);
+        const int answer =
+            ShowQuestion(d.Question, values, several ? mbYes | mbNo | mbAll : mbYesNo, kept);
         if (answer == mrAll) yesToAll = true;
-        if (answer != mrYes && answer != mrAll) return;
+        if (answer != mrYes && answer != mrAll) return false;
     }
-    if (archive && asked && ShowQuestion(kQDeletePermanent, {}) != mrYes) return;
+    return !(d.Archive && asked && ShowQuestion(kQDeletePermanent, {}) != mrYes);
+}
 
-    std::vector<std::string> targets;
-    if (choice == kDeleteRunNumbers) {
-        for (char d : digits)
-            targets.push_back(AddBackSlash(yearDir) + kundeId + "." + yearDigit_ + "D" + d);
-    } else {
-        targets = found;
-    }
+bool TKundeValgCore::LockDeleteFiles(ListCommand& cmd, DeleteRequest& d) {
     // A file whose customer another user has open: the box names the file asked for, who has
     // the customer, and which of its files that user has open when it is another (the lock
     // stands for all of them).
@@ -182,219 +255,353 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
             holder += ", som har " + held + " åben,";
         ShowQuestion(kQLocked, {file, holder});
     };
-    // Every lock before the first file goes; for run numbers a held one is skipped.
-    bool lockFailed = false;
-    std::vector<std::string> free;
-    for (const std::string& file : targets) {
+    const auto lock = [&](const std::string& file) {
         const std::string lockName = LockFileNameOf(file);
-        TLockHandle& handle = locks.Own(lockName);
+        TLockHandle& handle = cmd.Locks.Own(lockName);
         const LockAttempt attempt = TryLockCustomerFile(lockName, handle);
         // A lock file that could not be opened at the first try (an input-output error that
         // passed) is tried once more by the lock routine, which names the cause when it fails.
         if (attempt.Taken ||
-            (!attempt.InUse && LockCustomerFile(kundeId, lockName, true, 2, true, handle))) {
-            free.push_back(file);
+            (!attempt.InUse && LockCustomerFile(cmd.KundeId, lockName, true, 2, true, handle)))
+            return true;
+        if (attempt.InUse) showLockedFile(file, lockName);
+        return false;
+    };
+    // Every lock before the first file goes; for run numbers a held one is skipped.
+    for (const std::string& file : d.Targets) {
+        if (lock(file)) {
+            d.Free.push_back(file);
             continue;
         }
-        lockFailed = true;
-        if (attempt.InUse) showLockedFile(file, lockName);
-        if (choice != kDeleteRunNumbers) return;
+        d.LockFailed = true;
+        if (d.Choice != kDeleteRunNumbers) return false;
     }
-    const bool runOneChosen =
-        choice == kDeleteRunNumbers && std::any_of(free.begin(), free.end(), [](const auto& f) {
-            return !f.empty() && f.back() == '1';
-        });
+    // A kept copy goes under the lock of the file it was kept for.
+    for (const KeptCopy& k : d.Kept)
+        if (!lock(k.Original)) return false;
+    const bool runOneChosen = d.Choice == kDeleteRunNumbers &&
+                              std::any_of(d.Free.begin(), d.Free.end(), [](const auto& f) {
+                                  return !f.empty() && f.back() == '1';
+                              });
     // The entry goes only with the files it stands for.
-    const bool entryGoes =
-        !lockFailed && (choice == kDeleteAllYears ||
-                        (choice == kDeleteCurrentYear && (!otherYears || stored->LoebeNr != 1)) ||
-                        (choice == kDeleteRunNumbers && !otherYears && runOneChosen));
-    bool eraseFailed = false;
-    // Why a file stays, for error 21.
-    const auto showStays = [&](const std::string& file, int err) {
-        ShowError(kErrDeleteFile, file + " kan ikke slettes, fordi " +
-                                      IoCodeText(IoCodeFromErrno(err, true)) + ".");
-        eraseFailed = true;
-    };
-    // The files go one by one, each told when it stays.
-    const auto eraseFree = [&] {
-        for (const std::string& file : free) {
-            if (EraseFile(file))
-                ForgetFile(file);
-            else
-                showStays(file, errno);
-        }
-    };
-    ArchiveHourglass(true);
-    if (!entryGoes) {
-        eraseFree();
-    } else {
-        // The list is taken before the first file goes. Under its lock, once the list without
-        // the entry is written and synced, the files are moved aside (put back should any of
-        // them not move), and the list goes in place; only then are they removed. A list that
-        // cannot be written (a reader that stalls, another user's write, a disk error) keeps
-        // every file and the entry; a file that cannot be removed comes back with its entry.
-        struct Aside {
-            std::string File, Aside;
-        };
-        std::vector<Aside> asides;
-        std::string stays;
-        int staysErr = 0;
-        const auto putBack = [&] {
-            for (auto it = asides.rbegin(); it != asides.rend(); ++it)
-                Fs().Rename(it->Aside.c_str(), it->File.c_str());
-            asides.clear();
-        };
-        bool filesTried = false;
-        const auto moveAside = [&] {
-            filesTried = true;
-            for (const std::string& file : free) {
-                const std::string path = ResolvePath(file);
-                const std::string aside = AsideName(path);
-                if (Fs().Rename(path.c_str(), aside.c_str()) != 0) {
-                    stays = file;
-                    staysErr = errno;
-                    putBack();
-                    return false;
-                }
-                asides.push_back({path, aside});
+    d.EntryGoes = !d.LockFailed &&
+                  (d.Choice == kDeleteAllYears ||
+                   (d.Choice == kDeleteCurrentYear && (!d.OtherYears || d.Stored->LoebeNr != 1)) ||
+                   (d.Choice == kDeleteRunNumbers && !d.OtherYears && runOneChosen));
+    // Kept copies go only with a file they were kept for.
+    d.Kept.erase(std::remove_if(d.Kept.begin(), d.Kept.end(),
+                                [&](const KeptCopy& k) {
+                                    const std::string key = SameFolderKey(k.Original);
+                                    return d.Choice != kDeleteAllYears &&
+                                           std::none_of(d.Free.begin(), d.Free.end(),
+                                                        [&](const std::string& f) {
+                                                            return SameFolderKey(f) == key;
+                                                        });
+                                }),
+                 d.Kept.end());
+    return !d.Free.empty();
+}
+
+bool TKundeValgCore::PlaceDeleteRecord(ListCommand& cmd, const DeleteRequest& d) {
+    ListCommandRecord& r = cmd.Record;
+    r = ListCommandRecord{};
+    r.Command = d.EntryGoes ? kRecordDelete : kRecordDeleteFiles;
+    r.Operator = OperatorId();
+    r.DataDir = d.Root;
+    r.KundeId = cmd.KundeId;
+    if (!d.Archive) {
+        // The data folder proved as an archive's or a fetch's record proves it: a copy of the
+        // folder carries the record along, and is not where the delete took place.
+        r.FolderId = EnsureDataFolderId(args_.DataDir);
+        if (!r.FolderId.empty()) {
+            r.FolderProof = DataFolderProof(args_.DataDir);
+            r.Proof = NewMarkProof();
+            if (r.FolderProof.empty() || !WriteMarkProof(args_.DataDir, cmd.KundeId, r.Proof)) {
+                r.FolderId.clear();
+                r.FolderProof.clear();
+                r.Proof.clear();
             }
-            return true;
-        };
-        bool deleted = false;
+        }
+    }
+    r.Start = NowOleDate();
+    r.HadEntry = true;
+    const TPrvdKundeBlockObj* before = d.Archive ? cmd.ArchiveEntry() : d.Stored.get();
+    if (before) {
+        r.OptOprBefore = before->OptOpr;
+        r.OptDatoBefore = before->OptDato;
+    }
+    const auto add = [&](const std::string& file) {
+        r.Files.push_back({0, FileNamePart(file), FileFingerprint(ResolvePath(file)), kNoFile,
+                           FolderUnder(d.Root, file)});
+    };
+    for (const std::string& file : d.Free) add(file);
+    for (const KeptCopy& k : d.Kept) add(k.Path);
+    if (!WriteListCommandRecord(cmd.RecordName, ListCommandRecordText(r))) {
+        ShowCommandText("Kunde ID " + cmd.KundeId + " kan ikke slettes, fordi filen " +
+                            cmd.RecordName + " ikke kan skrives.\rIntet er slettet.",
+                        TMsgDlgType::mtError);
+        DropMarkProof(args_.DataDir, cmd.KundeId, r.Proof);
+        return false;
+    }
+    if (!d.Archive) return true;
+    // In the archive the mark stands for the delete while it runs: the list is written before
+    // the first file goes.
+    TPrvdKundeBlockObj marked;
+    (before ? *before : *d.Stored).AssignTo(marked);
+    marked.OptOpr = kBusyMark;
+    marked.OptDato = r.Start;
+    if (!WriteEntry(cmd.Archive, archiveListPath_, marked)) {
+        ShowError(kErrDeleteEntry, cmd.Archive.ErrorText + "\rIngen filer er slettet.");
+        DropListCommandRecord(cmd.RecordName);
+        return false;
+    }
+    return true;
+}
+
+bool TKundeValgCore::RunDelete(ListCommand& cmd, DeleteRequest& d) {
+    if (!PlaceDeleteRecord(cmd, d)) return false;
+    ArchiveHourglass(true);
+    const std::string root = d.Archive ? args_.ArchiveDir : args_.DataDir;
+    bool removed = false;
+    if (!d.Archive && d.EntryGoes) {
+        // Under the list's lock, once the list without the entry is written and synced, the
+        // files go, and only then the list goes in place: a list that cannot be written (a
+        // reader that stalls, another user's write, a disk error) keeps every file and the
+        // entry.
+        bool filesTried = false;
+        const std::string& listPath = CurrentListPath();
         try {
-            deleted = list_.DeleteKunde(listPath, kundeId, moveAside);
+            removed = list_.DeleteKunde(listPath, cmd.KundeId, [&] {
+                filesTried = true;
+                return RemoveRecordedFiles(cmd.Record, root);
+            });
         } catch (const std::exception& e) {
             list_.ErrorText = KundeListWriteFailureText(listPath, e);
         }
-        if (!deleted) putBack();
-        if (!deleted && !filesTried && list_.ErrorText.empty()) {
-            // Another user has taken the entry off meanwhile: the files go on their own.
-            eraseFree();
-        } else if (!deleted && !stays.empty()) {
-            showStays(stays, staysErr);
-        } else if (!deleted) {
-            ArchiveHourglass(false);
+        if (!removed && !filesTried && !list_.ErrorText.empty()) {
+            DropListCommandRecord(cmd.RecordName);
+            DropMarkProof(args_.DataDir, cmd.KundeId, cmd.Record.Proof);
             ShowError(kErrDeleteEntry, list_.ErrorText + "\rIngen filer er slettet.");
-            return;
-        } else {
-            std::vector<std::pair<std::string, int>> kept;
-            for (const Aside& a : asides) {
-                if (Fs().Unlink(a.Aside.c_str()) == 0) {
-                    ForgetFile(a.File);
-                    continue;
-                }
-                kept.emplace_back(a.File, errno);
-                Fs().Rename(a.Aside.c_str(), a.File.c_str());
-            }
-            // A file that stays keeps its entry: it is written back.
-            if (!kept.empty() && !WriteEntry(list_, listPath, *stored))
-                ShowError(archive ? kErrArchiveWrite : kErrLocalWrite, list_.ErrorText);
-            for (const auto& [file, err] : kept) showStays(file, err);
+            return false;
         }
+        // Another user has taken the entry off meanwhile: the files go on their own.
+        if (!removed && !filesTried) removed = RemoveRecordedFiles(cmd.Record, root);
+    } else {
+        removed = RemoveRecordedFiles(cmd.Record, root);
     }
-    ArchiveHourglass(false);
-    if (lockFailed) return;
-    locks.Release();
-    if (eraseFailed) return;
-    if (!yesToAll)
-        ShowQuestion(choice == kDeleteAllYears      ? kQDeleted
-                     : choice == kDeleteCurrentYear ? kQDeletedYear
-                                                    : kQDeletedRunNumbers,
-                     {name});
-}
-
-// --- Files a delete left aside ---
-
-bool TKundeValgCore::LeftAside::Settled(const std::string& kundeId) const {
-    return Failure.Code == 0 && std::none_of(Stays.begin(), Stays.end(), [&](const Stay& s) {
-               return s.KundeId == DanishUpper(kundeId);
-           });
-}
-
-TKundeValgCore::LeftAside TKundeValgCore::SettleLeftAside(const std::string& root,
-                                                          const std::string& kundeId,
-                                                          const ListedFn& listed,
-                                                          FileLocks& locks) {
-    LeftAside out;
-    const std::string mask =
-        "." + (kundeId.empty() ? std::string("*") : kundeId) + ".*" + std::string(kAsideSuffix);
-    std::vector<std::string> asides;
-    out.Failure = FindFiles(root, mask, false, asides, false, true);
-    if (!out.Failure.Failed()) out.Failure = FindFiles(root, mask, false, asides, true, true);
-    if (out.Failure.Failed()) return out;
-    const double now = NowOleDate();
-    for (const std::string& aside : asides) {
-        const std::string name = OriginalOfAside(FileNamePart(aside));
-        if (name.empty()) continue;
-        const std::string id = KundeIdOfFile(name);
-        const std::string original = AddBackSlash(DirPart(aside)) + name;
-        const auto stays = [&](const std::string& why) {
-            out.Stays.push_back({id, original, aside, why});
-        };
-        // Under the customer's lock in that folder: a delete that is still under way holds it.
-        const std::string lockName = LockFileNameOf(original);
-        const LockAttempt attempt = TryLockCustomerFile(lockName, locks.Own(lockName));
-        if (!attempt.Taken) {
-            stays(attempt.InUse ? "kunden er i brug af " + HolderName(LockHolderOf(lockName))
-                                : IoCodeText(attempt.IoCode));
-            continue;
-        }
-        const std::optional<bool> isListed = listed(id);
-        if (!isListed) {
-            stays("det ikke kan ses af kundelisten, om kunden er slettet");
-            continue;
-        }
-        const std::string from = ResolvePath(aside);
-        if (!*isListed) {
-            // The delete took its entry: it took place, and its files go.
-            Fs().Unlink(from.c_str());
-            continue;
-        }
-        // Still listed: the delete never took place, and the file goes back under its name.
-        if (Fs().RenameNoReplace(from.c_str(), ResolvePath(original).c_str()) == 0) continue;
-        int err = errno;
-        if (err == EEXIST) {
-            // A file of the name came meanwhile: neither is proved the newer, so this one is kept
-            // beside it, dated.
-            const std::string base = KeptName(original, now);
-            for (int n = 1; n < 100 && err == EEXIST; ++n) {
-                const std::string kept = n == 1 ? base : base + "." + std::to_string(n);
-                if (Fs().RenameNoReplace(from.c_str(), ResolvePath(kept).c_str()) == 0) {
-                    out.KeptBeside.push_back({original, kept});
-                    err = 0;
-                } else {
-                    err = errno;
-                }
-            }
-            if (err == 0) continue;
-        }
-        stays(IoCodeText(IoCodeFromErrno(err, true)));
-    }
-    return out;
-}
-
-bool TKundeValgCore::ReportLeftAside(const std::string& lead, const LeftAside& aside,
-                                     const std::string& stayed) {
-    if (aside.Failure.Failed()) {
-        ShowListingFailure(lead, aside.Failure);
+    if (!removed) {
+        // A file stays, or the list could not take the entry off after the files went: the
+        // one decision settles it, as it would had the delete died here.
+        SettleFailedCommand(cmd);
         return false;
     }
-    std::string kept;
-    for (const auto& [original, name] : aside.KeptBeside)
-        kept += (kept.empty() ? "" : "\r") + std::string("Filen ") + original +
-                " lå til side efter en sletning, der ikke blev færdig, og er gemt som " + name +
-                ", for der findes nu en anden fil med dens navn.";
-    if (!kept.empty()) ShowCommandText(kept, TMsgDlgType::mtInformation);
-    if (aside.Stays.empty()) return true;
-    std::string text = lead;
-    for (const LeftAside::Stay& s : aside.Stays)
-        text += (text.empty() ? "" : "\r") + std::string("Filen ") + s.Original +
-                " ligger til side som " + s.Aside +
-                " efter en sletning, der ikke blev færdig, og kan ikke lægges tilbage nu, fordi " +
-                s.Why + ".";
-    ShowCommandText(text + "\r" + stayed, TMsgDlgType::mtWarning);
-    return false;
+    for (const RecordFile& f : cmd.Record.Files) ForgetFile(DeletedFilePath(root, f));
+    if (d.Archive) {
+        TPrvdKundeBlockObj entry;
+        d.Stored->AssignTo(entry);
+        entry.OptOpr = cmd.Record.OptOprBefore;
+        entry.OptDato = cmd.Record.OptDatoBefore;
+        return CloseMark(cmd, d.EntryGoes ? nullptr : &entry);
+    }
+    DropListCommandRecord(cmd.RecordName);
+    DropMarkProof(args_.DataDir, cmd.KundeId, cmd.Record.Proof);
+    return true;
+}
+
+// --- Its settling ---
+
+std::string TKundeValgCore::LocalRecordName(const std::string& kundeId) const {
+    return AddBackSlash(args_.DataDir) + kundeId + ".SLT";
+}
+
+std::string TKundeValgCore::LocalCommandLockName(const std::string& kundeId) const {
+    return AddBackSlash(args_.DataDir) + kundeId + ".LCK";
+}
+
+bool TKundeValgCore::SettleLocalDelete(ListCommand& cmd, bool* finished) {
+    // The command is the local delete's for the settling: its record and lock in the data
+    // folder.
+    const bool wasLocal = cmd.Local;
+    const std::string wasRecord = cmd.RecordName;
+    cmd.Local = true;
+    cmd.RecordName = LocalRecordName(cmd.KundeId);
+    struct Restore {
+        ListCommand& cmd;
+        bool local;
+        std::string record;
+        ~Restore() {
+            cmd.Local = local;
+            cmd.RecordName = record;
+        }
+    } restore{cmd, wasLocal, wasRecord};
+    if (wasLocal) restore.record = cmd.RecordName;
+    const std::string lockName = LocalCommandLockName(cmd.KundeId);
+    TLockHandle& handle = cmd.Locks.Own(lockName);
+    const LockAttempt attempt = TryLockCustomerFile(lockName, handle);
+    if (attempt.InUse) {
+        ShowQuestion(kQCommandBusy, {cmd.KundeId, HolderName(LockHolderOf(lockName))});
+        return false;
+    }
+    if (!attempt.Taken && !LockCustomerFile(cmd.KundeId, lockName, true, 2, true, handle))
+        return false;
+    // A record whose write was cut off leaves its temp: the delete had not begun.
+    RemoveStaleTempFiles(ResolvePath(cmd.RecordName), "");
+    RemoveStaleTempFiles(ResolvePath(MarkProofFile(args_.DataDir, cmd.KundeId)), "");
+    if (FileFingerprint(ResolvePath(cmd.RecordName)) == kNoFile) return true;
+    const std::optional<ListCommandRecord> record = ReadListCommandRecord(cmd.RecordName);
+    // A record that cannot be read tells nothing a delete left: what it may have left stands
+    // in sight, with its entry.
+    if (!record || !IsDeleteRecord(*record)) {
+        DropListCommandRecord(cmd.RecordName);
+        return true;
+    }
+    TPrvdKundeBlockObj none;
+    const SettledMark settled = SettleRecorded(cmd, *record, none);
+    if (finished) *finished = settled.FinishedDelete;
+    return settled.Ok;
+}
+
+bool TKundeValgCore::SettleLocalDeletes() {
+    std::vector<std::string> records;
+    if (const ListingFailure failure =
+            FindFiles(args_.DataDir, "*.SLT", false, records, false, false);
+        failure.Failed()) {
+        ShowRebuildFailure(failure);
+        return false;
+    }
+    // A record whose write was cut off left only its temp.
+    std::vector<std::string> temps;
+    FindFiles(args_.DataDir, ".*_SLT~tmp~*", false, temps, false, false);
+    FindFiles(args_.DataDir, ".*_MRK~tmp~*", false, temps, false, false);
+    for (const std::string& t : temps) {
+        const std::string id = t.substr(1, std::min(t.find("_SLT~tmp~"), t.find("_MRK~tmp~")) - 1);
+        if (!id.empty() && std::find(records.begin(), records.end(), id + ".SLT") == records.end())
+            records.push_back(id + ".SLT");
+    }
+    for (const std::string& name : records) {
+        ListCommand cmd(StripExtension(name), "slettes");
+        cmd.Lead = "Kunde ID " + cmd.KundeId + " blev ikke færdig med at blive slettet.";
+        SettleLocalDelete(cmd);
+    }
+    return true;
+}
+
+SettledMark TKundeValgCore::SettleDelete(ListCommand& cmd, const ListCommandRecord& r,
+                                         TPrvdKundeBlockObj& entry) {
+    SettledMark s;
+    const bool live = &r == &cmd.Record;
+    const bool local = cmd.Local;
+    const std::string root = local ? args_.DataDir : args_.ArchiveDir;
+    const std::string lead = "Kunde ID " + cmd.KundeId + " blev ikke færdig med at blive slettet" +
+                             " af " + r.Operator + " (begyndt " + StartText(r.Start) + ")";
+    const auto dropRecord = [&] {
+        if (!local) return;
+        DropListCommandRecord(cmd.RecordName);
+        DropMarkProof(args_.DataDir, cmd.KundeId, r.Proof);
+    };
+    // A record carried along with a copy of the data folder is not the folder the delete took
+    // place in: nothing there is removed on its word.
+    if (local && !r.FolderId.empty() && !FolderOfRecord(r, args_.DataDir)) {
+        dropRecord();
+        ShowCommandText(lead + ", men i et andet dataområde end " + args_.DataDir +
+                            " (det kan være kopieret eller genskabt). Intet er slettet her.",
+                        TMsgDlgType::mtInformation);
+        return s;
+    }
+    // Whether the customer is still listed: in the archive its mark stands.
+    std::optional<bool> listed = true;
+    if (local) listed = ListedIn(localListPath_, cmd.KundeId);
+    if (local && !listed) {
+        // No list file at all: the customer is listed nowhere.
+        if (FileFingerprint(ResolvePath(localListPath_)) == kNoFile) listed = false;
+    }
+    if (!listed) {
+        s.Ok = false;
+        ShowCommandText(lead + ", og det kan ikke ses af kundelisten " + localListPath_ +
+                            ", om kunden er slettet.\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return s;
+    }
+    const bool anyGone = std::any_of(r.Files.begin(), r.Files.end(), [&](const RecordFile& f) {
+        return FileFingerprint(ResolvePath(DeletedFilePath(root, f))) == kNoFile;
+    });
+    if (!anyGone && *listed) {
+        // Nothing of it took place: the customer stands as before.
+        if (local) {
+            dropRecord();
+            return s;
+        }
+        entry.OptOpr = r.OptOprBefore;
+        entry.OptDato = r.OptDatoBefore;
+        s.Ok = CloseMark(cmd, &entry);
+        return s;
+    }
+    // Finished: each file the user chose to delete goes, as it was when the delete began.
+    struct Stay {
+        std::string File, Why;
+    };
+    std::vector<Stay> stays;
+    for (const RecordFile& f : r.Files) {
+        const std::string path = DeletedFilePath(root, f);
+        const std::string now = FileFingerprint(ResolvePath(path));
+        if (now == kNoFile) continue;
+        if (now != f.Before) {
+            stays.push_back({path, now == kUnreadableFile
+                                       ? "den ikke kan læses"
+                                       : "den er ændret, efter at sletningen begyndte"});
+            continue;
+        }
+        const std::string original =
+            IsKeptCopy(path) ? AddBackSlash(DirPart(path)) + KeptOriginalName(FileNamePart(path))
+                             : path;
+        const std::string lockName = LockFileNameOf(original);
+        const LockAttempt attempt = TryLockCustomerFile(lockName, cmd.Locks.Own(lockName));
+        if (!attempt.Taken) {
+            stays.push_back({path, attempt.InUse
+                                       ? "kunden er åbnet af " + HolderName(LockHolderOf(lockName))
+                                       : IoCodeText(attempt.IoCode)});
+            continue;
+        }
+        if (Fs().Unlink(ResolvePath(path).c_str()) != 0 && errno != ENOENT) {
+            stays.push_back({path, IoCodeText(IoCodeFromErrno(errno, true))});
+            continue;
+        }
+        ForgetFile(path);
+    }
+    s.FinishedDelete = !live;
+    std::string told;
+    for (const Stay& st : stays)
+        told += "\r" + st.File + " kan ikke slettes, fordi " + st.Why + ".";
+    if (live) {
+        if (!told.empty()) ShowError(kErrDeleteFile, told.substr(1));
+    } else {
+        ShowCommandText(lead + ". Sletningen er nu gjort færdig" +
+                            (stays.empty() ? std::string(".")
+                                           : ", men disse filer er ikke slettet, og kunden "
+                                             "bliver stående i kundelisten:" +
+                                                 told),
+                        stays.empty() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
+    }
+    // The entry goes with the last of its files; a file that stays keeps it.
+    const bool entryGoes = r.Command == kRecordDelete && stays.empty();
+    if (!local) {
+        entry.OptOpr = r.OptOprBefore;
+        entry.OptDato = r.OptDatoBefore;
+        s.Ok = CloseMark(cmd, entryGoes ? nullptr : &entry);
+        return s;
+    }
+    if (entryGoes && *listed) {
+        TPrvdKundeListObj list;
+        if (!DeleteEntry(list, localListPath_, cmd.KundeId) && !list.ErrorText.empty()) {
+            // The record stays: the next command takes the entry off.
+            ShowError(kErrDeleteEntry, list.ErrorText);
+            s.Ok = false;
+            return s;
+        }
+    }
+    dropRecord();
+    s.Ok = stays.empty();
+    return s;
 }
 
 }  // namespace lyro::app

@@ -18,6 +18,7 @@
 #include "app/core/earlieryear.h"
 #include "app/core/faultlog.h"
 #include "app/core/installation.h"
+#include "app/core/keptcopies.h"
 #include "app/core/messages.h"
 #include "app/core/setup.h"
 #include "bridge/customerfile.h"
@@ -502,6 +503,11 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
     path = ResolvePath(path);
     bool convert = false;
     newFileOnly_.clear();
+    // A copy kept beside a customer file is no customer: a Gem would write into the copy.
+    if (IsKeptCopy(path)) {
+        ShowMessageDlgCentered(KeptCopyRefusedText(path, false), mtWarning, mbOK);
+        return giveUp();
+    }
 
     const PathPresence there = ProbeFile(path);
     if (there.CannotTell()) {
@@ -642,6 +648,11 @@ SaveResult CustomerFileOps::SaveCustomerFile(const std::string& fileName, TKunde
 
 SaveResult CustomerFileOps::WriteCustomer(const std::string& fileName, TKunde& kunde) {
     SaveResult r;
+    if (IsKeptCopy(fileName)) {
+        r.FailureShown = true;
+        ShowMessageDlgCentered(KeptCopyRefusedText(fileName, true), mtError, mbOK);
+        return r;
+    }
     TCustomerFileWrittenSet written = 0;
     try {
         // A new customer's file is made only where no file is.

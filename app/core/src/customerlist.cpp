@@ -679,6 +679,8 @@ void TKundeValgCore::RebuildList() {
     bool listKnown = false;
     rebuildPrevious_.Clear(true);
     if (mode_ == kLocalList) {
+        // What a local delete cut off left is settled first: its entry then goes or stays.
+        if (!SettleLocalDeletes()) return;
         // The entries as listed before: a customer whose file another program holds past the
         // wait keeps its entry. A list that cannot be read gives none.
         std::error_code ec;
@@ -725,24 +727,31 @@ void TKundeValgCore::RebuildList() {
             listKnown = true;
         }
     }
-    // What a cut-off delete left aside is settled first, as the delete settles it (back while
-    // the list held the customer, gone once it did not); what stays aside keeps its customer's
-    // place in the list.
-    const TPrvdKundeListObj& listed = mode_ == kLocalList ? rebuildPrevious_ : list_;
-    FileLocks asideLocks;
-    const LeftAside aside = SettleLeftAside(
-        folder, "",
-        [&](const std::string& id) {
-            return listKnown ? std::optional<bool>(listed.IndexOfKey(id) >= 0) : std::nullopt;
-        },
-        asideLocks);
-    if (aside.Failure.Failed()) {
-        ShowRebuildFailure(aside.Failure);
-        return;
-    }
-    ReportLeftAside("", aside, "Kunden beholder sin plads i kundelisten.");
     if (mode_ == kArchiveList && listKnown) {
-        if (const ListingFailure failure = PurgeArchive(aside); failure.Failed()) {
+        // A mark "@@@" whose command is gone is settled before the files are looked at: the
+        // files of a command cut off halfway tell nothing by themselves.
+        std::vector<std::string> marked;
+        for (int i = 0; i < list_.Count(); ++i)
+            if (MarkOf(*list_.GetItem(i)) == kBusyMark) marked.push_back(list_.GetItem(i)->KundeId);
+        for (const std::string& id : marked) {
+            ListCommand cmd(id);
+            BeginCommand(cmd, 0);
+        }
+        if (!marked.empty()) {
+            bool reread = false;
+            try {
+                list_.Clear(true);
+                reread = list_.LoadFromFile(path, {});
+            } catch (const std::exception&) {
+                reread = false;
+            }
+            if (!reread) {
+                list_.Clear(true);
+                ShowListBusy();
+                return;
+            }
+        }
+        if (const ListingFailure failure = PurgeArchive(); failure.Failed()) {
             ShowRebuildFailure(failure);
             return;
         }
@@ -755,8 +764,6 @@ void TKundeValgCore::RebuildList() {
             ShowRebuildFailure(failure);
             return;
         }
-        for (const LeftAside::Stay& s : aside.Stays)
-            KeepListed(s.KundeId, std::max(YearOfFolder(DirPart(s.Original)), 0));
         list_.SaveAllToFile(path, true);
     } catch (const ESDFileInUse&) {
         // Another user writes the list: it stays as that user leaves it.
@@ -781,7 +788,7 @@ void TKundeValgCore::ShowRebuildFailure(const ListingFailure& failure) {
                     TMsgDlgType::mtError);
 }
 
-ListingFailure TKundeValgCore::PurgeArchive(const LeftAside& aside) {
+ListingFailure TKundeValgCore::PurgeArchive() {
     CustomerListProgress* progress = InstalledPort<CustomerListProgress>();
     if (progress) progress->Show("Unders\xC3\xB8ger kundeliste...");
     struct HideProgress {
@@ -796,8 +803,6 @@ ListingFailure TKundeValgCore::PurgeArchive(const LeftAside& aside) {
     std::vector<bool> gone(static_cast<std::size_t>(n), false);
     for (int pos = 0; pos < n; ++pos) {
         if (progress) progress->SetProgress(pos + 1, n);
-        // A customer whose files stay aside keeps its entry.
-        if (!aside.Settled(list_.GetItem(pos)->KundeId)) continue;
         std::vector<std::string> found;
         const ListingFailure failure = FindFiles(
             args_.ArchiveDir, list_.GetItem(pos)->KundeId + ".?D1", true, found, true, false);

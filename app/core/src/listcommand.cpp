@@ -29,6 +29,7 @@
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
+#include "store/util/tempfile.h"
 
 namespace lyro::app {
 
@@ -85,7 +86,7 @@ namespace {
 // A lock file, or the record a command keeps beside its lock: no customer file.
 bool IsLockFile(const std::string& path) {
     const std::string ext = UpperStr(FileExtPart(path));
-    return ext == "LCK" || ext == "MRK";
+    return ext == "LCK" || ext == "MRK" || ext == "SLT";
 }
 }  // namespace
 
@@ -331,27 +332,6 @@ void DropMarkProof(const std::string& dataDir, const std::string& kundeId,
         Fs().Unlink(ResolvePath(MarkProofFile(dataDir, kundeId)).c_str());
 }
 
-std::string KeptName(const std::string& file, double when) {
-    const std::string base = AddBackSlash(DirPart(file)) + "." + FileNamePart(file) + "." +
-                             FormatOleDate("yyyymmdd-hhnnss", when) + ".bevaret";
-    // A copy of the same moment is never replaced: the same bytes are kept there already,
-    // other bytes get a name of their own.
-    const std::string bytes = FileFingerprint(ResolvePath(file));
-    for (int n = 1; n < 100; ++n) {
-        const std::string kept = n == 1 ? base : base + "." + std::to_string(n);
-        const std::string there = FileFingerprint(kept);
-        if (there == kNoFile || (there == bytes && bytes != "?")) return kept;
-    }
-    return base;
-}
-
-std::string KeepBeside(const std::string& file, double when) {
-    const std::string kept = KeptName(file, when);
-    if (FileFingerprint(kept) != kNoFile) return kept;  // the same bytes, kept already
-    const CopyOutcome copied = CheckedCopy(ResolvePath(file), kept, CopyTarget::NewOnly);
-    return copied.Copied ? kept : std::string();
-}
-
 // --- The record beside the command's lock ---
 
 namespace {
@@ -405,7 +385,8 @@ std::string ListCommandRecordText(const ListCommandRecord& r) {
                        r.OptOprBefore + "\n" + RecordNumber(r.OptDatoBefore) + "\n" +
                        std::to_string(r.Files.size()) + "\n";
     for (const RecordFile& f : r.Files)
-        text += std::to_string(f.Year) + "\t" + f.Name + "\t" + f.Before + "\t" + f.Copy + "\n";
+        text += (IsDeleteRecord(r) ? f.Folder : std::to_string(f.Year)) + "\t" + f.Name + "\t" +
+                f.Before + "\t" + f.Copy + "\n";
     return text + "SLUT\n";
 }
 
@@ -424,7 +405,9 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
     if (withoutProof && lines.size() > 6) lines.insert(lines.begin() + 6, std::string());
     constexpr std::size_t kFixed = 12;
     if (lines.size() < kFixed || (lines[0] != kRecordHead && !withoutProof) ||
-        lines[1].size() != 1 || (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch) ||
+        lines[1].size() != 1 ||
+        (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch &&
+         lines[1][0] != kRecordDelete && lines[1][0] != kRecordDeleteFiles) ||
         lines[11] != std::to_string(lines.size() - kFixed))
         return std::nullopt;
     const std::size_t count = lines.size() - kFixed;
@@ -452,9 +435,16 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
     for (std::size_t i = 0; i < count; ++i) {
         const std::vector<std::string> parts = SplitAt(lines[kFixed + i], '\t');
         RecordFile f;
-        if (parts.size() != 4 || !ParseRecordYear(parts[0], f.Year) || parts[1].empty() ||
-            parts[1].find('/') != std::string::npos || parts[1].find('\\') != std::string::npos ||
-            !IsFingerprintText(parts[2]) || !IsFingerprintText(parts[3]))
+        // A delete's folder under its root: one name ("" the root itself), never a way out.
+        const bool place = IsDeleteRecord(r)
+                               ? parts.size() == 4 && parts[0] != "." && parts[0] != ".." &&
+                                     parts[0].find('/') == std::string::npos &&
+                                     parts[0].find('\\') == std::string::npos
+                               : parts.size() == 4 && ParseRecordYear(parts[0], f.Year);
+        if (IsDeleteRecord(r) && place) f.Folder = parts[0];
+        if (!place || parts[1].empty() || parts[1].find('/') != std::string::npos ||
+            parts[1].find('\\') != std::string::npos || !IsFingerprintText(parts[2]) ||
+            !IsFingerprintText(parts[3]))
             return std::nullopt;
         f.Name = parts[1];
         f.Before = parts[2];
@@ -465,6 +455,10 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
     const std::string name = FileNamePart(path);
     r.KundeId = name.substr(0, name.rfind('.'));
     return r;
+}
+
+std::string DeletedFilePath(const std::string& root, const RecordFile& f) {
+    return AddBackSlash(f.Folder.empty() ? root : AddBackSlash(root) + f.Folder) + f.Name;
 }
 
 bool WriteListCommandRecord(const std::string& path, const std::string& text) {
@@ -566,6 +560,8 @@ bool TKundeValgCore::BeginCommand(ListCommand& cmd, int mode) {
     cmd.Settled = SettledMark{};
     cmd.RecordName = MarkRecordName(cmd.KundeId);
     if (!TakeCommandLock(cmd.KundeId, cmd.Locks.Own(CommandLockName(cmd.KundeId)))) return false;
+    // A record whose write was cut off leaves its temp: its command had not begun.
+    RemoveStaleTempFiles(ResolvePath(cmd.RecordName), "");
     if (!ReadArchiveList(cmd.Archive)) return false;
     const TPrvdKundeBlockObj* entry = cmd.ArchiveEntry();
     if (entry && MarkOf(*entry) == kBusyMark) {
@@ -577,12 +573,7 @@ bool TKundeValgCore::BeginCommand(ListCommand& cmd, int mode) {
         // A record whose mark was replaced: its command ended after the list was written.
         DropListCommandRecord(cmd.RecordName);
     }
-    // What a delete in the archive left aside when it was cut off is settled as that delete
-    // settles it: back while the customer is listed, gone once it is not.
-    const LeftAside aside = SettleLeftAside(
-        args_.ArchiveDir, cmd.KundeId,
-        [&](const std::string& id) { return ListedIn(archiveListPath_, id); }, cmd.Locks);
-    return ReportLeftAside(cmd.Lead, aside, "Intet er ændret.");
+    return true;
 }
 
 bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string& verb,
@@ -610,8 +601,11 @@ bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string
     }
     record.Start = NowOleDate();
     for (const FileCopy& c : copies) {
-        record.Files.push_back({YearOfFolder(DirPart(c.Target)), FileNamePart(c.Target),
-                                c.Before.empty() ? FileFingerprint(c.Target) : c.Before, c.Copy});
+        record.Files.push_back({YearOfFolder(DirPart(c.Target)),
+                                FileNamePart(c.Target),
+                                c.Before.empty() ? FileFingerprint(c.Target) : c.Before,
+                                c.Copy,
+                                {}});
     }
     if (const TPrvdKundeBlockObj* before = cmd.ArchiveEntry()) {
         record.HadEntry = true;

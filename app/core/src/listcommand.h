@@ -12,6 +12,7 @@
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
 #include "app/core/fingerprint.h"
+#include "app/core/keptcopies.h"
 #include "store/prvd/kundelist.h"
 #include "store/util/sysutil.h"
 
@@ -135,27 +136,26 @@ bool HoldsMarkProof(const std::string& dataDir, const std::string& kundeId,
 void DropMarkProof(const std::string& dataDir, const std::string& kundeId,
                    const std::string& value);
 
-// A copy that must give way, kept beside it under a hidden dated name that no list, rebuild,
-// open or command takes for a customer file: the name for a moment (an OLE date), the one
-// that already holds the same bytes or else the first free one.
-std::string KeptName(const std::string& file, double when);
-// Copies file to its KeptName; the kept copy's path, "" when it could not be made.
-std::string KeepBeside(const std::string& file, double when);
-
 // One file an archive or a fetch copies: its year folder and name (the same on both sides),
 // what its target held before the command (FileFingerprint) and what the command copies there.
+// A delete's file: its folder under the delete's root in place of the year ("" the root
+// itself), what it held when the delete began, and kNoFile (the delete leaves none).
 struct RecordFile {
     int Year = 0;
     std::string Name;
     std::string Before;
     std::string Copy;
+    std::string Folder = {};
 };
 
 // What an archive or a fetch replaced with its mark "@@@", written beside the command's lock
 // before the mark and removed once the mark is replaced: the settling of a command that is
-// gone works from it.
+// gone works from it. A delete ("Slet") leaves one too, before its first file goes: in the
+// archive beside the command's lock with its mark, locally beside the data folder's lock of the
+// customer (LocalRecordName), where the local list has no mark; DataDir is then the folder it
+// deletes in.
 struct ListCommandRecord {
-    char Command = 0;  // kRecordArchive or kRecordFetch
+    char Command = 0;  // kRecordArchive, kRecordFetch, kRecordDelete or kRecordDeleteFiles
     std::string Operator;
     std::string DataDir;
     // The data folder's identity (DataFolderIdFile) when the command began ("" when it had
@@ -177,6 +177,15 @@ struct ListCommandRecord {
 };
 constexpr char kRecordArchive = 'A';
 constexpr char kRecordFetch = 'H';
+// A delete whose entry goes with its files (all of them), and one of some files only (a year,
+// run numbers), whose entry stays.
+constexpr char kRecordDelete = 'S';
+constexpr char kRecordDeleteFiles = 'L';
+inline bool IsDeleteRecord(const ListCommandRecord& r) {
+    return r.Command == kRecordDelete || r.Command == kRecordDeleteFiles;
+}
+// Where a delete's file lies: its folder under root.
+std::string DeletedFilePath(const std::string& root, const RecordFile& f);
 
 std::string ListCommandRecordText(const ListCommandRecord& r);
 // The record of a file; nothing when there is none or it is not whole, not a regular file or
@@ -209,6 +218,9 @@ struct SettledMark {
     // what becomes of the customer: a command goes on from there only through a question of
     // its own.
     bool ByChoice = false;
+    // A delete that was cut off after its first file went is now finished (its box said so):
+    // a command on the customer it deleted has nothing left to act on.
+    bool FinishedDelete = false;
 };
 
 // A file a command copies and where to, with what the copy brings (its fingerprint, once the
@@ -243,6 +255,9 @@ struct ListCommand {
     // hentes.").
     std::string Lead;
     FileLocks Locks;
+    // A delete in the local list: its record lies in the data folder (LocalRecordName), and
+    // the local list has no mark.
+    bool Local = false;
     TPrvdKundeListObj Archive;
     SettledMark Settled;
     // The record of its own mark (PlaceMark).

@@ -98,6 +98,12 @@ bool TKundeValgCore::KeepArchiveCopies(const std::vector<std::string>& files, do
 }
 
 void TKundeValgCore::SettleFailedCommand(ListCommand& cmd) {
+    // A local delete has no mark: its record is at hand.
+    if (cmd.Local) {
+        TPrvdKundeBlockObj none;
+        SettleRecorded(cmd, cmd.Record, none);
+        return;
+    }
     // The list as it is now: the mark this command placed, settled as a dead one would be.
     if (!ReadArchiveList(cmd.Archive)) return;
     const TPrvdKundeBlockObj* mark = cmd.ArchiveEntry();
@@ -120,6 +126,8 @@ SettledMark TKundeValgCore::SettleMark(ListCommand& cmd) {
 
 SettledMark TKundeValgCore::SettleRecorded(ListCommand& cmd, const ListCommandRecord& r,
                                            TPrvdKundeBlockObj& entry) {
+    // A delete decides in the folder it deleted in, where its record lies.
+    if (IsDeleteRecord(r)) return SettleDelete(cmd, r, entry);
     SettledMark s;
     // Deciding from a folder that is not provably the command's own (missing, unreadable, a
     // copy or restore, another PC's folder under the same path) could lose what the command's

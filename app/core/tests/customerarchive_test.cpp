@@ -28,6 +28,7 @@
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
 #include "app/core/fingerprint.h"
+#include "app/core/keptcopies.h"
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/foldertree.h"
@@ -925,8 +926,8 @@ class CutOffTest : public ArchiveTest {
     // A state put back from a saved copy lies elsewhere on the disk than the folders the
     // commands worked in: the record of a standing mark is made to name where its data folder
     // lies now, so the copy stands for the very folder, as a folder left in place would.
-    void ReproveRecord() const {
-        const fs::path record = Archive() / "2009" / "12345.MRK";
+    void ReproveRecord() const { ReproveRecord(Archive() / "2009" / "12345.MRK"); }
+    void ReproveRecord(const fs::path& record) const {
         if (!fs::is_regular_file(record)) return;
         std::vector<std::string> lines;
         std::istringstream in(Read(record));
@@ -1785,16 +1786,34 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
 }
 
 // File calls that fail the way a disk or another user would, for the list writes of a
-// delete: the new list's flush, its rename into place, or the move of one customer file.
+// delete: the new list's flush (its record's is left alone), its rename into
+// place, the move or the removal of one customer file.
 class FailingListWrite : public FileOps {
   public:
     int Fsync(int fd) override {
-        if (failSync) {
+        if (failSync && !OfTheDelete(fd)) {
             errno = EIO;
             return -1;
         }
         return FileOps::Fsync(fd);
     }
+    // A flush of the delete's record or of the data folder's identity.
+    static bool OfTheDelete(int fd) {
+        char target[4096] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        if (::readlink(link.c_str(), target, sizeof target - 1) <= 0) return false;
+        const std::string name = target;
+        return name.find("SLT") != std::string::npos || name.find("MRK") != std::string::npos ||
+               name.find("DATAOMR") != std::string::npos;
+    }
+    int Unlink(const char* path) override {
+        if (!failUnlink.empty() && std::string(path).find(failUnlink) != std::string::npos) {
+            errno = failErrno;
+            return -1;
+        }
+        return FileOps::Unlink(path);
+    }
+    std::string failUnlink;
     int Rename(const char* from, const char* to) override {
         const std::string f = from, t = to;
         if ((!failRenameTo.empty() && t == failRenameTo) ||
@@ -1812,14 +1831,16 @@ class FailingListWrite : public FileOps {
 // "Slet" takes the list before the first file goes: beside a reader that stalls, another user
 // writing the list, or a list write that fails on the disk, every file and the entry stay and
 // one box names the cause (and that no file is deleted); the action waits once. A file that
-// cannot be moved names why, and stays with its entry.
+// cannot be removed names why, and stays with its entry (the others, asked for, go); a list
+// that cannot be put in place after the files went keeps the entry, named, and the delete's
+// record, so the next command takes the entry off.
 TEST_F(ArchiveTest, SletKeepsEverythingWhenTheListCannotBeWritten) {
     const std::string busy = kKundeListInUseText;
     struct Row {
         const char* name;
         int mode;
         // 'r' a reader that stalls on the list, 'w' another user writing it, 's' the new list's
-        // flush fails, 'p' its rename into place fails, 'f' a customer file cannot be moved.
+        // flush fails, 'p' its rename into place fails, 'f' a customer file cannot be removed.
         char fault;
         std::string textStart, textEnd;
         long waited;
@@ -1837,8 +1858,9 @@ TEST_F(ArchiveTest, SletKeepsEverythingWhenTheListCannotBeWritten) {
         {"local, the list's flush fails", kLocalList, 's', entryError, "\rIngen filer er slettet.",
          0, 2},
         {"local, the list's rename fails", kLocalList, 'p', entryError, "", 0, 2},
-        {"archive, the list's rename fails", kArchiveList, 'p', entryError, "", 0, 3},
-        {"local, a file cannot be moved", kLocalList, 'f', "Fejl ved sletning af kundefil\r",
+        {"archive, the list's rename fails", kArchiveList, 'p', entryError,
+         "\rIngen filer er slettet.", 0, 3},
+        {"local, a file cannot be removed", kLocalList, 'f', "Fejl ved sletning af kundefil\r",
          ".9D2 kan ikke slettes, fordi " + IoCodeText(kIoAccessDenied) + ".", 0, 2},
     };
     for (const Row& r : rows) {
@@ -1862,7 +1884,7 @@ TEST_F(ArchiveTest, SletKeepsEverythingWhenTheListCannotBeWritten) {
             if (r.fault == 's') ops.failSync = true;
             if (r.fault == 'p') ops.failRenameTo = ResolvePath(list);
             if (r.fault == 'f') {
-                ops.failRenameFrom = "12345.9D2";
+                ops.failUnlink = "12345.9D2";
                 ops.failErrno = EACCES;
             }
             ScopedFileOps install(ops);
@@ -1884,233 +1906,175 @@ TEST_F(ArchiveTest, SletKeepsEverythingWhenTheListCannotBeWritten) {
                     last.substr(last.size() - r.textEnd.size()) == r.textEnd)
             << last;
         EXPECT_EQ(ui.Messages.size(), r.boxes) << last;
-        for (const std::string& f : files) EXPECT_TRUE(fs::exists(f)) << f;
-        EXPECT_EQ(Read(root / "2009" / "12345.9D1"), "en");
+        // Gone after a list that took the entry off and could not be put in place: every file;
+        // after one that cannot be removed: the others.
+        const bool filesWent = local && (r.fault == 'p' || r.fault == 'f');
+        for (const std::string& f : files)
+            EXPECT_EQ(fs::exists(f), !filesWent || (r.fault == 'f' && f == files[2])) << f;
+        if (!filesWent) {
+            EXPECT_EQ(Read(root / "2009" / "12345.9D1"), "en");
+        }
         EXPECT_TRUE(ReadBack(list, "12345"));
         EXPECT_EQ(Read(list), listBytes);
-        // Nothing moved aside is left behind.
-        for (const auto& e : fs::recursive_directory_iterator(root))
-            EXPECT_EQ(e.path().filename().string().find(".slettes"), std::string::npos) << e.path();
-    }
-}
-
-// "Slet" killed before each of its steps (the list's temp, writes, flush and rename, each move
-// of a file aside and each removal): the customer is either still listed with every file whole
-// (the next Slet puts back what stood aside), or gone from the list with no file left in sight.
-TEST_F(CutOffTest, SletKilledAtEachStep) {
-    UnsyncedFileOps unsynced;
-    ScopedFileOps install(unsynced);
-    dialog.Choice = kDeleteAllYears;
-    int killAt = 1;
-    for (;; ++killAt) {
-        SCOPED_TRACE("killed before step " + std::to_string(killAt));
-        UseBase("slet" + std::to_string(killAt));
-        LayLocal();
-        ui.Script({mrYes});
-        const bool killed = RunKilledAt(killAt, [&] {
-            bool all = false;
-            Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
-        });
-        ui.Answers.clear();
-        // The next Slet, answered No, changes nothing but what a cut-off one left aside.
-        ui.Messages.clear();
-        ui.Script({mrNo});
-        bool all = false;
-        Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
-        ui.Answers.clear();
-        if (ReadBack(LocalList(), "12345")) {
-            EXPECT_TRUE(WholeIn(Data())) << "listed, but a file is missing";
-        } else {
-            for (const std::string& f : Files) EXPECT_FALSE(fs::exists(Data() / f)) << f;
+        // The record stays only where the entry still has to go.
+        EXPECT_EQ(fs::exists(Data() / "12345.SLT"), local && r.fault == 'p');
+        EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.MRK"));
+        if (local && r.fault == 'p') {
+            // The next command takes the entry off, and the customer is deleted.
+            ui.Messages.clear();
+            Core("ABC", kLocalList)->RebuildList();
+            EXPECT_FALSE(ReadBack(list, "12345"));
+            EXPECT_FALSE(fs::exists(Data() / "12345.SLT"));
+            ASSERT_FALSE(ui.Messages.empty());
+            EXPECT_NE(ui.Messages[0].Text.find("Sletningen er nu gjort færdig."), std::string::npos)
+                << ui.Messages[0].Text;
         }
-        if (!killed) break;
     }
-    RecordProperty("steps", killAt);
-    EXPECT_GT(killAt, 8);
 }
 
-// "Slet" cut off at each step, locally and in the archive, then each other command that meets
-// what it left: the rebuild of that list, and the archive, fetch or release of the customer.
-// Whatever the command, it settles the files left aside the one way the delete itself does:
-// while the customer is listed every file is back under its name with the entry (before, a
-// rebuild dropped the entry and left the files hidden for good, and the archive and the fetch
-// said there was no customer file); once the entry is gone (the customer has no row to act on
-// then), the rebuild removes what the delete had left aside. No file stays aside.
-TEST_F(CutOffTest, EveryCommandSettlesADeleteCutOffWithItsFilesAside) {
+// "Slet" cut off before each of its steps, locally and in the archive, of a customer with a kept
+// copy beside its files; then each command that meets what it left (Slet, Arkivér, Hent,
+// Frigiv, both rebuilds), by the deleting user and by another with a data folder of its own,
+// answering every box Ja or every box Nej. The delete is in the one decision: while none of its
+// files has gone it never took place, after that it is finished. No file is hidden, no "Kunde
+// findes ikke" is said while a file of the customer is in sight, and once settled the customer
+// is listed with every file whole, or gone with every file and its kept copy; no mark and no
+// record is left. (Before, the delete moved its files aside as ".<fil>.slettes" and had a
+// settling of its own: cut off after its list, Slet, Arkivér, Hent and the archive's rebuild
+// stopped at "Kunde findes ikke" while the files lay hidden.)
+TEST_F(CutOffTest, SletKilledAtEachStepThenEveryCommandByEveryUser) {
     UnsyncedFileOps unsynced;
     ScopedFileOps install(unsynced);
     dialog.Choice = kDeleteAllYears;
-    struct Next {
+    struct Follow {
         const char* name;
-        int mode;
-        std::function<void(TKundeValgCore&)> act;
+        int tag;   // 0: the rebuild of the list of mode
+        int mode;  // -1: the list the delete ran from
     };
-    struct Where {
-        const char* name;
-        int mode;
-        std::vector<Next> next;
+    const Follow follows[] = {
+        {"Slet", kTagDelete, -1},           {"Arkivér", kTagArchive, kLocalList},
+        {"Hent", kTagFetch, kArchiveList},  {"Frigiv", kTagRelease, kArchiveList},
+        {"Genopbyg lokalt", 0, kLocalList}, {"Genopbyg arkiv", 0, kArchiveList}};
+    const std::string keptName = "2009/.12345.9D1.20090101-120000.bevaret";
+    const auto anyFileIn = [&](const fs::path& root) {
+        return std::any_of(Files.begin(), Files.end(),
+                           [&](const std::string& f) { return fs::exists(root / f); });
     };
-    const auto rebuild = [](TKundeValgCore& c) { c.RebuildList(); };
-    const auto command = [](int tag) {
-        return [tag](TKundeValgCore& c) { c.miHandleKundeClick(tag, 0); };
+    const auto rowOf = [](TKundeValgCore& core) {
+        for (int r = 0; r < core.RowCount(); ++r)
+            if (core.RowEntry(r)->KundeId == "12345") return r;
+        return -1;
     };
-    const Where places[] = {
-        {"local",
-         kLocalList,
-         {{"rebuild", kLocalList, rebuild}, {"archive", kLocalList, command(kTagArchive)}}},
-        {"archive",
-         kArchiveList,
-         {{"rebuild", kArchiveList, rebuild},
-          {"fetch", kArchiveList, command(kTagFetch)},
-          {"release", kArchiveList, command(kTagRelease)}}},
-    };
-    const auto asideFiles = [&] {
-        std::vector<std::string> found;
-        for (const auto& e : fs::recursive_directory_iterator(Base()))
-            if (e.path().filename().string().find(".slettes") != std::string::npos)
-                found.push_back(e.path());
-        return found;
-    };
-    int listedAside = 0;
-    for (const Where& w : places) {
-        const bool local = w.mode == kLocalList;
-        for (const Next& n : w.next) {
-            for (int killAt = 1;; ++killAt) {
-                SCOPED_TRACE(std::string(w.name) + " delete killed before step " +
-                             std::to_string(killAt) + ", then " + n.name);
-                UseBase(std::string("aside ") + w.name + " " + n.name + std::to_string(killAt));
-                const fs::path root = local ? Data() : Archive();
-                const std::string list = local ? LocalList() : ArchiveList();
-                for (const std::string& f : Files)
-                    lyro::testing::MakeMasterFile(root / f, "Hansen");
-                Bytes.clear();
-                for (const std::string& f : Files) Bytes[f] = Read(root / f);
-                WriteList(list, One(Entry("12345", "Hansen")));
-                if (local) WriteList(ArchiveList(), One(Entry("11111", "Jensen")));
-                ui.Script({mrYes, mrYes});
-                const bool killed = RunKilledAt(killAt, [&] {
-                    bool all = false;
-                    Core("ABC", w.mode)->DeleteCustomer("12345", false, all, kDeleteAsk);
-                });
-                ui.Answers.clear();
-                const bool listedBefore = ReadBack(list, "12345") != nullptr;
-                const bool wasAside = !asideFiles().empty();
-                listedAside += listedBefore && wasAside;
-                ui.Messages.clear();
-                ui.Script({mrYes, mrYes, mrYes});
-                n.act(*Core("ABC", n.mode));
-                ui.Answers.clear();
-                // A customer no longer listed has no row to act on: the rebuild meets it.
-                if (!listedBefore && std::string(n.name) != "rebuild")
-                    Core("ABC", w.mode)->RebuildList();
-                EXPECT_TRUE(asideFiles().empty()) << asideFiles().front();
-                for (const auto& m : ui.Messages)
-                    EXPECT_EQ(m.Text.find("ikke findes nogen kundefil"), std::string::npos)
-                        << m.Text;
-                if (listedBefore) {
-                    // The delete never took place: every file is back (or moved on by the
-                    // command with its entry), the customer listed where its files are.
-                    const bool inArchive = WholeIn(Archive()) && ReadBack(ArchiveList(), "12345");
-                    const bool inData = WholeIn(Data()) && ReadBack(LocalList(), "12345");
-                    EXPECT_TRUE(inArchive || inData);
-                } else {
-                    // It took place: nothing of the customer is in sight any more.
-                    for (const std::string& f : Files) EXPECT_FALSE(fs::exists(root / f)) << f;
-                }
-                if (!killed) break;
+    int finished = 0, undone = 0, runs = 0;
+    for (const int where : {kLocalList, kArchiveList}) {
+        const bool local = where == kLocalList;
+        int killAt = 1;
+        for (;; ++killAt) {
+            SCOPED_TRACE(std::string(local ? "local" : "archive") + " delete killed before step " +
+                         std::to_string(killAt));
+            UseBase(std::string("slet ") + (local ? "lokal " : "arkiv ") + std::to_string(killAt));
+            const fs::path root = local ? Data() : Archive();
+            // Customer files a rebuild reads, so it lists the customer by them.
+            for (const std::string& f : Files) {
+                lyro::testing::MakeMasterFile(root / f, "Hansen");
+                Bytes[f] = Read(root / f);
             }
+            if (local) {
+                WriteList(LocalList(), One(Entry("12345", "Hansen")));
+                WriteList(ArchiveList(), One(Entry("11111", "Jensen")));
+            } else {
+                WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+            }
+            Write(root / keptName, "bevaret udgave");
+            ui.Script({mrYes, mrYes});
+            const bool killed = RunKilledAt(killAt, [&] {
+                bool all = false;
+                Core("ABC", where)->DeleteCustomer("12345", false, all, kDeleteAsk);
+            });
+            ui.Answers.clear();
+            const fs::path saved = Base().string() + ".saved";
+            RemoveTree(saved);
+            CopyTree(Base(), saved);
+            for (const Follow& f : follows) {
+                for (const bool other : {false, true}) {
+                    for (const int answer : {mrYes, mrNo}) {
+                        SCOPED_TRACE(std::string(f.name) + " by " + (other ? "BBB" : "ABC") +
+                                     (answer == mrYes ? ", Ja" : ", Nej"));
+                        RemoveTree(Base());
+                        CopyTree(saved, Base());
+                        ReproveRecord();
+                        ReproveRecord(Data() / "12345.SLT");
+                        ++runs;
+                        ui.Messages.clear();
+                        ui.Answers.assign(8, answer);
+                        {
+                            auto core = Core(other ? "BBB" : "ABC", f.mode < 0 ? where : f.mode,
+                                             other ? Base() / "dataBBB" : fs::path());
+                            if (f.tag == 0) {
+                                core->RebuildList();
+                            } else if (const int row = rowOf(*core); row >= 0) {
+                                core->miHandleKundeClick(f.tag, row);
+                            }
+                        }
+                        ui.Answers.clear();
+                        for (const auto& m : ui.Messages) {
+                            if (m.Text.find("Kunde findes ikke") != std::string::npos) {
+                                EXPECT_FALSE(anyFileIn(Data()) || anyFileIn(Archive())) << m.Text;
+                            }
+                        }
+                        // The deleting user's next look at the list settles what is left.
+                        ui.Messages.clear();
+                        ui.Answers.assign(8, mrYes);
+                        if (local) {
+                            Core("ABC", kLocalList)->RebuildList();
+                        } else if (ReadBack(ArchiveList(), "12345")) {
+                            Core("ABC", kArchiveList)->ReleaseCustomer("12345");
+                        }
+                        ui.Answers.clear();
+                        for (const fs::path& r : {Data(), Archive()}) {
+                            for (const auto& e : fs::recursive_directory_iterator(r)) {
+                                const std::string name = e.path().filename().string();
+                                // Hidden: a kept copy, never a customer file.
+                                EXPECT_TRUE(name.front() != '.' ||
+                                            name.find("12345") == std::string::npos ||
+                                            IsKeptCopy(e.path()))
+                                    << e.path();
+                            }
+                        }
+                        EXPECT_FALSE(fs::exists(Data() / "12345.SLT"));
+                        // A record beside no entry (cut off after its list) is dropped by the
+                        // next command on the number; beside an entry it is settled.
+                        if (ReadBack(ArchiveList(), "12345")) {
+                            EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.MRK"));
+                        }
+                        EXPECT_NE(Mark(), "@@@");
+                        const bool listedHere =
+                            ReadBack(local ? LocalList() : ArchiveList(), "12345") != nullptr;
+                        const bool elsewhere = local && ReadBack(ArchiveList(), "12345") != nullptr;
+                        if (listedHere) {
+                            EXPECT_TRUE(WholeIn(root));
+                            ++undone;
+                        } else if (elsewhere) {
+                            // Archived: every file went along.
+                            EXPECT_TRUE(WholeIn(Archive()));
+                            EXPECT_FALSE(anyFileIn(Data()));
+                        } else {
+                            // Deleted: nothing of it is left in its folder.
+                            EXPECT_FALSE(anyFileIn(root));
+                            EXPECT_FALSE(fs::exists(root / keptName));
+                            ++finished;
+                        }
+                    }
+                }
+            }
+            RemoveTree(saved);
+            if (!killed) break;
         }
+        EXPECT_GT(killAt, local ? 10 : 8);
     }
-    RecordProperty("listed with files aside", listedAside);
-    EXPECT_GT(listedAside, 4);
-}
-
-// Files a cut-off delete left aside that cannot simply go back: a file of the name came since
-// (the aside one is kept beside it, dated, and named), another user has the customer open (the
-// command refuses, naming who, and changes nothing), or the rebuild meets a list it cannot read
-// (the files stay aside and the customer keeps its place in the list under its number).
-TEST_F(ArchiveTest, LeftAsideFilesThatCannotGoBackAreKeptAndNamed) {
-    const auto aside = [&](const fs::path& file) {
-        return file.parent_path() / ("." + file.filename().string() + ".slettes");
-    };
-    fs::path one, two;
-    const auto lay = [&](const std::string& base) {
-        UseBase(base);
-        one = Data() / "2009" / "12345.9D1";
-        two = Data() / "2009" / "12345.9D2";
-        lyro::testing::MakeMasterFile(one, "Hansen");
-        lyro::testing::MakeMasterFile(two, "Hansen");
-        fs::rename(two, aside(two));
-        WriteList(LocalList(), One(Entry("12345", "Hansen")));
-        WriteList(ArchiveList(), One(Entry("11111", "Jensen")));
-    };
-
-    // A file of the name came since: the aside one is kept beside it, and the archive goes on.
-    lay("name taken");
-    const std::string twoBytes = Read(aside(two));
-    Write(two, "ny udgave");
-    ui.Script({mrYes});
-    Core("ABC", kLocalList)->ArchiveCustomer("12345");
-    ui.Answers.clear();
-    ASSERT_FALSE(ui.Messages.empty());
-    const std::string kept = ui.Messages[0].Text;
-    EXPECT_EQ(kept.rfind("Filen " + two.string() +
-                             " lå til side efter en sletning, der ikke blev "
-                             "færdig, og er gemt som " +
-                             (Data() / "2009").string() + "/.12345.9D2.",
-                         0),
-              0u)
-        << kept;
-    EXPECT_NE(kept.find(".bevaret, for der findes nu en anden fil med dens navn."),
-              std::string::npos)
-        << kept;
-    EXPECT_FALSE(fs::exists(aside(two)));
-    EXPECT_EQ(Read(Archive() / "2009" / "12345.9D2"), "ny udgave");
-    int keptCopies = 0;
-    for (const auto& e : fs::directory_iterator(Data() / "2009"))
-        if (e.path().filename().string().find(".bevaret") != std::string::npos) {
-            ++keptCopies;
-            EXPECT_EQ(Read(e.path()), twoBytes);
-        }
-    EXPECT_EQ(keptCopies, 1);
-
-    // Another user has the customer open: nothing is put back or archived.
-    lay("in use");
-    {
-        lyro::testing::OtherProgramLock other((Data() / "2009" / "12345.LCK").string(), "KLM");
-        ui.Messages.clear();
-        Core("ABC", kLocalList)->ArchiveCustomer("12345");
-    }
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text,
-              "Kunde ID 12345 kan ikke arkiveres.\rFilen " + two.string() +
-                  " ligger til side som " + aside(two).string() +
-                  " efter en sletning, der ikke blev færdig, og kan ikke lægges tilbage nu, fordi "
-                  "kunden er i brug af KLM.\rIntet er ændret.");
-    EXPECT_TRUE(fs::exists(aside(two)));
-    EXPECT_TRUE(fs::exists(one));
-    EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.9D1"));
-    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
-
-    // The rebuild cannot read the list as it stood: the files stay aside, the customer keeps
-    // its place under its number.
-    lay("list unreadable");
-    fs::remove(one);
-    Write(LocalList(), "ikke en kundeliste");
-    ui.Messages.clear();
-    auto core = Core("ABC", kLocalList);
-    ui.Messages.clear();
-    core->RebuildList();
-    ASSERT_FALSE(ui.Messages.empty());
-    EXPECT_EQ(ui.Messages.back().Text,
-              "Filen " + two.string() + " ligger til side som " + aside(two).string() +
-                  " efter en sletning, der ikke blev færdig, og kan ikke lægges tilbage nu, fordi "
-                  "det ikke kan ses af kundelisten, om kunden er slettet.\rKunden beholder sin "
-                  "plads i kundelisten.");
-    EXPECT_TRUE(fs::exists(aside(two)));
-    auto listed = ReadBack(LocalList(), "12345");
-    ASSERT_TRUE(listed);
-    EXPECT_EQ(listed->Year, 2009);
+    RecordProperty("runs", runs);
+    EXPECT_GT(finished, 0);
+    EXPECT_GT(undone, 0);
 }
 
 // The refusal of a file whose customer another user has open names the file asked for, who has
@@ -4110,6 +4074,196 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(stray, 0);
     EXPECT_EQ(marksLeft, 0);
+}
+
+// The kept-copy chooser of the customer list: records what it offered and gives the scripted
+// choice.
+class ScriptedKeptChooser : public KeptCopyChooser {
+  public:
+    std::optional<int> Choose(const std::string& caption, const std::string&,
+                              const std::vector<std::string>& items) override {
+        Caption = caption;
+        Items = items;
+        return Choice;
+    }
+    std::string Caption;
+    std::vector<std::string> Items;
+    std::optional<int> Choice;
+};
+
+// A copy that must give way is kept once per content: the same bytes at a later moment are
+// not kept again, other bytes get a copy of their own. The customer's copies are found (and a
+// customer file, or another customer's copy, is none), and the menu's "Bevarede kopier..."
+// brings the chosen one back through the checked copy, the file in its place kept first unless
+// it is kept already. (Before, every moment kept a copy of its own, and nothing in the program
+// showed or brought one back.)
+TEST_F(ArchiveTest, KeptCopiesAreKeptOncePerContentFoundAndBroughtBack) {
+    const fs::path file = Data() / "2009" / "12345.9D1";
+    Write(file, "udgave A");
+    Write(Data() / "2009" / "12345.9D2", "andet løbenummer");
+    Write(Data() / "2009" / ".11111.9D1.20090101-120000.bevaret", "en anden kunde");
+    WriteList(LocalList(), One(Entry("12345", "Hansen")));
+    const double t1 = EncodeOleDate(2009, 5, 14, 9, 7, 30);
+    const double t2 = EncodeOleDate(2009, 5, 15, 10, 0, 0);
+    const std::string k1 = KeepBeside(file.string(), t1);
+    EXPECT_EQ(k1, (Data() / "2009" / ".12345.9D1.20090514-090730.bevaret").string());
+    EXPECT_EQ(KeepBeside(file.string(), t2), k1);  // the same bytes, kept already
+    Write(file, "udgave B");
+    const std::string k2 = KeepBeside(file.string(), t2);
+    EXPECT_EQ(k2, (Data() / "2009" / ".12345.9D1.20090515-100000.bevaret").string());
+    EXPECT_EQ(KeepBeside(file.string(), t2), k2);
+    Write(file, "udgave C");
+    // Other bytes of the same moment get a numbered name.
+    const std::string k3 = KeepBeside(file.string(), t2);
+    EXPECT_EQ(k3, k2 + ".2");
+    EXPECT_EQ(Read(k1), "udgave A");
+    EXPECT_EQ(Read(k2), "udgave B");
+    EXPECT_EQ(KeptOriginalName(FileNamePart(k3)), "12345.9D1");
+    EXPECT_TRUE(IsKeptCopy(k3));
+    EXPECT_FALSE(IsKeptCopy(file.string()));
+    EXPECT_FALSE(IsKeptCopy((Data() / "2009" / ".12345.9D1.2009-bevaret").string()));
+    std::vector<KeptCopy> copies;
+    ASSERT_FALSE(KeptCopiesOf(Data().string(), "12345", copies).Failed());
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(copies[0].Path, k1);
+    EXPECT_EQ(copies[0].Original, file.string());
+    EXPECT_EQ(copies[0].When, t1);
+
+    // Brought back from the list's menu: the current file (C) is kept first.
+    ScriptedKeptChooser chooser;
+    ScopedPort<KeptCopyChooser> installChooser(&chooser);
+    chooser.Choice = 0;
+    auto core = Core("ABC", kLocalList);
+    ui.Messages.clear();
+    ui.Script({mrYes});
+    core->ShowKeptCopies(0);
+    ui.Answers.clear();
+    EXPECT_EQ(chooser.Caption, "Bevarede kopier af kunde 12345");
+    EXPECT_EQ(chooser.Items,
+              (std::vector<std::string>{"12345.9D1, bevaret d. 14-05-2009 kl. 09:07:30",
+                                        "12345.9D1, bevaret d. 15-05-2009 kl. 10:00:00",
+                                        "12345.9D1, bevaret d. 15-05-2009 kl. 10:00:00"}));
+    EXPECT_EQ(Read(file), "udgave A");
+    EXPECT_EQ(Read(k3), "udgave C");
+    ASSERT_EQ(ui.Messages.size(), 2u);
+    EXPECT_EQ(ui.Messages[0].Text, "Skal den bevarede kopi " + k1 + " lægges tilbage som " +
+                                       file.string() +
+                                       "?\rKundens nuværende fil bevares først som " + k3 + ".");
+    EXPECT_EQ(ui.Messages[1].Text, "Filen " + file.string() +
+                                       " er lagt tilbage fra den bevarede kopi " + k1 +
+                                       ".\rDen hidtidige udgave er bevaret som " + k3 + ".");
+    // Nej changes nothing; a customer open elsewhere is not changed under its user.
+    ui.Messages.clear();
+    ui.Script({mrNo});
+    EXPECT_FALSE(core->RestoreKept("12345", k2));
+    EXPECT_EQ(Read(file), "udgave A");
+    {
+        lyro::testing::OtherProgramLock other((Data() / "2009" / "12345.LCK").string(), "KLM");
+        ui.Messages.clear();
+        EXPECT_FALSE(core->RestoreKept("12345", k2));
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Text, "Den bevarede kopi " + k2 +
+                                           " kan ikke lægges tilbage.\rKunden er åbnet af KLM."
+                                           "\rIntet er ændret.");
+    }
+    EXPECT_EQ(Read(file), "udgave A");
+    // No copy of A is made again: it is kept as k1.
+    copies.clear();
+    ASSERT_FALSE(KeptCopiesOf(Data().string(), "12345", copies).Failed());
+    EXPECT_EQ(copies.size(), 3u);
+    // A customer with none is told so.
+    WriteList(LocalList(), One(Entry("22222", "Jensen")));
+    core = Core("ABC", kLocalList);
+    ui.Messages.clear();
+    core->ShowKeptCopies(0);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Kunde ID 22222 har ingen bevarede kopier i " +
+                                                    Data().string() + "."}));
+}
+
+// Five fetches answered Ja over the same local copy, each after a release, keep that copy once.
+// (Before, each kept a copy of its own.)
+TEST_F(CutOffTest, RepeatedFetchesOverTheSameContentKeepOneCopy) {
+    LayInArchive();
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        Write(Data() / Files[1], "gammel lokal");
+        ui.Script({mrYes});
+        Core("ABC", kArchiveList)->FetchCustomer("12345");
+        ui.Answers.clear();
+        EXPECT_TRUE(WholeIn(Data()));
+        Core("ABC", kArchiveList)->ReleaseCustomer("12345");
+        EXPECT_EQ(Mark(), "");
+        clock.AdvanceSeconds(90);
+    }
+    std::vector<KeptCopy> copies;
+    ASSERT_FALSE(KeptCopiesOf(Data().string(), "12345", copies).Failed());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Read(copies[0].Path), "gammel lokal");
+}
+
+// "Slet" names the customer's kept copies in its question and removes them with the customer,
+// in its own folder only: a local delete those of the data folder, one in the archive the
+// archive's; a delete of the current year those of the files it deletes. (Before, they stayed,
+// hidden whole customer files nothing showed or removed.)
+TEST_F(ArchiveTest, SletNamesAndRemovesTheCustomersKeptCopies) {
+    for (const fs::path& root : {Data(), Archive()}) {
+        Write(root / "2008" / "12345.8D1", "otte");
+        Write(root / "2009" / "12345.9D1", "ni");
+    }
+    const std::string local08 = Write(Data() / "2008" / ".12345.8D1.20090101-120000.bevaret", "a");
+    const std::string local09 = Write(Data() / "2009" / ".12345.9D1.20090102-120000.bevaret", "b");
+    const std::string archive09 =
+        Write(Archive() / "2009" / ".12345.9D1.20090103-120000.bevaret", "c");
+    const std::string other = Write(Data() / "2009" / ".11111.9D1.20090103-120000.bevaret", "d");
+    WriteList(LocalList(), One(Entry("12345", "Hansen")));
+    WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+
+    // The current year, locally: the 2009 copy goes with 12345.9D1, the 2008 one stays.
+    dialog.Choice = kDeleteCurrentYear;
+    ui.Messages.clear();
+    ui.Script({mrYes});
+    bool all = false;
+    Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+    ui.Answers.clear();
+    ASSERT_FALSE(ui.Messages.empty());
+    EXPECT_EQ(ui.Messages[0].Text,
+              "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen i LY:Zira "
+              "2009 og LY:Duderuvavo 2009)\rKundens bevarede kopi " +
+                  local09 + " slettes også.");
+    EXPECT_FALSE(fs::exists(local09));
+    EXPECT_TRUE(fs::exists(local08));
+
+    // All years, locally: the rest of the data folder's copies go; the archive's stay.
+    dialog.Choice = kDeleteAllYears;
+    ui.Messages.clear();
+    ui.Script({mrYes});
+    Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+    ui.Answers.clear();
+    ASSERT_FALSE(ui.Messages.empty());
+    EXPECT_NE(ui.Messages[0].Text.find("\rKundens bevarede kopi " + local08 + " slettes også."),
+              std::string::npos)
+        << ui.Messages[0].Text;
+    EXPECT_FALSE(fs::exists(local08));
+    EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+    EXPECT_TRUE(fs::exists(archive09));
+    EXPECT_TRUE(fs::exists(other));
+
+    // In the archive: named, and gone with the customer.
+    ui.Messages.clear();
+    ui.Script({mrYes, mrYes});
+    Core("ABC", kArchiveList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+    ui.Answers.clear();
+    ASSERT_GE(ui.Messages.size(), 3u);
+    EXPECT_NE(ui.Messages[0].Text.find("Kundens bevarede kopi " + archive09 + " slettes også."),
+              std::string::npos)
+        << ui.Messages[0].Text;
+    EXPECT_EQ(ui.Messages[1].Text, "Dette vil slette kunden PERMANENT fra arkivet. Fortsæt?");
+    EXPECT_EQ(ui.Messages.back().Text, "Hansen er nu slettet!");
+    EXPECT_FALSE(fs::exists(archive09));
+    EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.9D1"));
+    EXPECT_FALSE(ReadBack(ArchiveList(), "12345"));
+    EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.MRK"));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST(ArchiveRules, YearFoldersAndTexts) {

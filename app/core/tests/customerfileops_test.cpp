@@ -760,6 +760,35 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
 // A calculation library that fails computing the transfer blocks does not make a written
 // customer unsaved: the file, its master data and the list entry are written, the library's
 // message is reported once, and the save says so without calling itself failed.
+// A copy kept beside a customer file (hidden, dated) is no customer: typed as the file to open
+// it is refused, and a Gem never writes into it; the box names the customer's file and where
+// the copy is brought back. (Before, it opened as a customer whose Gem wrote into the copy.)
+TEST_F(CustomerOpsTest, AKeptCopyIsNeitherOpenedNorSavedInto) {
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    const std::string path = FileOf(2009, "12345.9D1");
+    ASSERT_TRUE(Ops().SaveCustomerFile(path, *kunde).Saved);
+    const std::string kept = FileOf(2009, ".12345.9D1.20090514-090730.bevaret");
+    fs::copy_file(path, kept);
+    const std::string keptBytes = Read(kept);
+    ui.Messages.clear();
+    EXPECT_FALSE(Ops().OpenCustomerFile(kept, true));
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_NE(ui.Messages[0].Text.find("er en bevaret kopi af kundefilen 12345.9D1 og kan ikke "
+                                       "åbnes som kunde."),
+              std::string::npos)
+        << ui.Messages[0].Text;
+    ui.Messages.clear();
+    kunde->GetPerson1().Navn = "Anden Hansen";
+    const SaveResult saved = Ops().SaveCustomerFile(kept, *kunde);
+    EXPECT_FALSE(saved.Saved);
+    EXPECT_TRUE(saved.FailureShown);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_NE(ui.Messages[0].Text.find("og kan ikke gemmes ovenpå"), std::string::npos)
+        << ui.Messages[0].Text;
+    EXPECT_EQ(Read(kept), keptBytes);
+}
+
 TEST_F(CustomerOpsTest, ATransferComputationThatFailsLeavesTheCustomerSaved) {
     auto kunde = TBusinessObj::Create<TKunde>(nullptr);
     kunde->Beskatning = bPerson;

@@ -1,0 +1,184 @@
+// The copies kept beside a customer file that had to give way: their names, how they are found,
+// kept once per content and brought back.
+#include "app/core/keptcopies.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/core/customerlist.h"
+#include "app/core/filecopy.h"
+#include "app/core/fingerprint.h"
+#include "store/util/clock.h"
+#include "store/util/danish.h"
+#include "store/util/dateconv.h"
+#include "store/util/paths.h"
+
+namespace lyro::app {
+
+namespace {
+
+// "yyyymmdd-hhnnss", the moment in a kept copy's name.
+constexpr std::size_t kStampLength = 15;
+
+bool IsStamp(const std::string& s) {
+    if (s.size() != kStampLength || s[8] != '-') return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (i != 8 && !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+int Digits(const std::string& s, std::size_t at, std::size_t n) {
+    return std::stoi(s.substr(at, n));
+}
+
+// The moment of a stamp (0 when it is no date).
+double StampMoment(const std::string& stamp) {
+    try {
+        return EncodeOleDate(Digits(stamp, 0, 4), Digits(stamp, 4, 2), Digits(stamp, 6, 2),
+                             Digits(stamp, 9, 2), Digits(stamp, 11, 2), Digits(stamp, 13, 2));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// Splits a kept copy's name into its original and its stamp; false when it is none.
+bool SplitKeptName(const std::string& name, std::string& original, std::string& stamp) {
+    if (name.size() < 2 || name.front() != '.') return false;
+    std::string rest = name.substr(1);
+    const std::string suffix = kKeptSuffix;
+    // A numbered copy of the same moment: ".bevaret.<n>".
+    if (const std::size_t at = rest.rfind(suffix + ".");
+        at != std::string::npos && at + suffix.size() + 1 < rest.size()) {
+        const std::string n = rest.substr(at + suffix.size() + 1);
+        if (std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            rest.resize(at + suffix.size());
+    }
+    if (rest.size() <= suffix.size() + kStampLength + 1 ||
+        rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    rest.resize(rest.size() - suffix.size());
+    stamp = rest.substr(rest.size() - kStampLength);
+    if (!IsStamp(stamp) || rest[rest.size() - kStampLength - 1] != '.') return false;
+    original = rest.substr(0, rest.size() - kStampLength - 1);
+    return !original.empty();
+}
+
+// The kept copies of one file, in its folder (names; a folder that cannot be listed gives none).
+std::vector<std::string> KeptCopiesOfFile(const std::string& file) {
+    std::vector<std::string> names;
+    const std::string name = FileNamePart(file);
+    FindFiles(DirPart(file), "." + name + ".*", false, names, false, true);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&](const std::string& n) {
+                                   return KeptOriginalName(FileNamePart(n)) != name;
+                               }),
+                names.end());
+    return names;
+}
+
+}  // namespace
+
+std::string KeptOriginalName(const std::string& keptFileName) {
+    std::string original, stamp;
+    return SplitKeptName(keptFileName, original, stamp) ? original : std::string();
+}
+
+bool IsKeptCopy(const std::string& path) {
+    return !KeptOriginalName(FileNamePart(NormalizeSeparators(path))).empty();
+}
+
+std::string KeptCopyRefusedText(const std::string& path, bool saving) {
+    const std::string name = FileNamePart(NormalizeSeparators(path));
+    return "Filen " + path + " er en bevaret kopi af kundefilen " + KeptOriginalName(name) +
+           (saving ? " og kan ikke gemmes ovenpå. Gem kunden under sit eget nummer."
+                   : " og kan ikke åbnes som kunde.") +
+           "\rEn bevaret kopi lægges tilbage fra kundelisten med \"Bevarede kopier...\" i "
+           "menuen.";
+}
+
+ListingFailure KeptCopiesOf(const std::string& root, const std::string& kundeId,
+                            std::vector<KeptCopy>& copies) {
+    std::vector<std::string> found;
+    const std::string mask = "." + kundeId + ".*";
+    ListingFailure failure = FindFiles(root, mask, false, found, false, true);
+    if (!failure.Failed()) failure = FindFiles(root, mask, false, found, true, true);
+    const std::string key = DanishUpper(kundeId);
+    for (const std::string& path : found) {
+        std::string original, stamp;
+        if (!SplitKeptName(FileNamePart(path), original, stamp) || KundeIdOfFile(original) != key)
+            continue;
+        copies.push_back({path, AddBackSlash(DirPart(path)) + original, StampMoment(stamp)});
+    }
+    std::stable_sort(copies.begin(), copies.end(), [](const KeptCopy& a, const KeptCopy& b) {
+        return a.Original != b.Original ? a.Original < b.Original : a.When < b.When;
+    });
+    return failure;
+}
+
+std::string KeptName(const std::string& file, double when) {
+    const std::string bytes = FileFingerprint(ResolvePath(file));
+    // The same bytes kept already, at any moment: that copy stands for them.
+    if (bytes != kNoFile && bytes != kUnreadableFile) {
+        for (const std::string& kept : KeptCopiesOfFile(file))
+            if (FileFingerprint(ResolvePath(kept)) == bytes) return kept;
+    }
+    const std::string base = AddBackSlash(DirPart(file)) + "." + FileNamePart(file) + "." +
+                             FormatOleDate("yyyymmdd-hhnnss", when) + kKeptSuffix;
+    // A copy of the same moment is never replaced: other bytes get a name of their own.
+    for (int n = 1; n < 100; ++n) {
+        const std::string kept = n == 1 ? base : base + "." + std::to_string(n);
+        const std::string there = FileFingerprint(kept);
+        if (there == kNoFile || (there == bytes && bytes != kUnreadableFile)) return kept;
+    }
+    return base;
+}
+
+std::string KeepBeside(const std::string& file, double when) {
+    const std::string kept = KeptName(file, when);
+    if (FileFingerprint(kept) != kNoFile) return kept;  // the same bytes, kept already
+    const CopyOutcome copied = CheckedCopy(ResolvePath(file), kept, CopyTarget::NewOnly);
+    return copied.Copied ? kept : std::string();
+}
+
+RestoredCopy RestoreKeptCopy(const std::string& keptPath, double when) {
+    RestoredCopy out;
+    const std::string original = KeptOriginalName(FileNamePart(keptPath));
+    if (original.empty()) {
+        out.Cause = "Filen " + keptPath + " er ingen bevaret kopi af en kundefil.";
+        return out;
+    }
+    const std::string target = AddBackSlash(DirPart(keptPath)) + original;
+    const std::string bringing = FileFingerprint(ResolvePath(keptPath));
+    if (bringing == kNoFile || bringing == kUnreadableFile) {
+        out.Cause = "Den bevarede kopi " + keptPath + " kan ikke læses.";
+        return out;
+    }
+    const std::string current = FileFingerprint(ResolvePath(target));
+    if (current == kUnreadableFile) {
+        out.Cause = "Filen " + target +
+                    " kan ikke læses, så den kan ikke bevares, før den bevarede kopi lægges "
+                    "tilbage. Intet er ændret.";
+        return out;
+    }
+    if (current != kNoFile && current != bringing) {
+        out.KeptCurrent = KeepBeside(target, when);
+        if (out.KeptCurrent.empty()) {
+            out.Cause = "Filen " + target + " kan ikke bevares som " + KeptName(target, when) +
+                        ". Intet er ændret.";
+            return out;
+        }
+    }
+    if (current == bringing) {
+        out.Restored = true;
+        return out;
+    }
+    const CopyOutcome copied = CheckedCopy(ResolvePath(keptPath), target, CopyTarget::Replace);
+    if (!copied.Copied) {
+        out.Cause = copied.Cause;
+        return out;
+    }
+    out.Restored = true;
+    return out;
+}
+
+}  // namespace lyro::app
