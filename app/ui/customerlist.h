@@ -70,6 +70,7 @@ class TfKundeValg : public TfGABaseDialog {
     QAction* miSearch;
     QAction* miSetup;
     QAction* miDelete;
+    QAction* miBevarede;
     QAction* miAfmarker;
     QAction* miGotoArkiv;
     QAction* miArkiver;
@@ -148,9 +149,11 @@ class QtCustomerListWindows : public CustomerListWindows {
   private:
     QtCustomerListProgress progress_;
     QtRunNumberChooser chooser_;
+    QtKeptCopyChooser keptChooser_;
     QtDeleteChoiceDialog deleteDialog_;
     ScopedPort<CustomerListProgress> installProgress_;
     ScopedPort<RunNumberChooser> installChooser_;
+    ScopedPort<KeptCopyChooser> installKeptChooser_;
     ScopedPort<DeleteChoiceDialog> installDeleteDialog_;
     ScopedPort<CustomerListWindows> installWindows_;
 };

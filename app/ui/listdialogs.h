@@ -124,4 +124,30 @@ class QtRunNumberChooser : public RunNumberChooser {
                                       bool deleteRule) override;
 };
 
+// The customer's kept copies (the menu's "Bevarede kopier..."): the text above the list, one
+// row per copy, the first one current; "Læg tilbage" (default) gives the row, "Annuller"
+// nothing.
+class TfBevaredeKopier : public TfGABaseDialog {
+    Q_OBJECT
+
+  public:
+    TfBevaredeKopier(QWidget* parent, const std::string& caption, const std::string& text,
+                     const std::vector<std::string>& items);
+    int Choice() const;
+
+    QListWidget* lbKopier;
+    QPushButton* LaegTilbageBtn;
+    QPushButton* CancelBtn;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+};
+
+// The kept-copy port: a TfBevaredeKopier over the active window.
+class QtKeptCopyChooser : public KeptCopyChooser {
+  public:
+    std::optional<int> Choose(const std::string& caption, const std::string& text,
+                              const std::vector<std::string>& items) override;
+};
+
 }  // namespace lyro::app

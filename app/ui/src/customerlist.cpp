@@ -161,6 +161,7 @@ void TfKundeValg::BuildMenu() {
     m->addSeparator();
     miDelete = MenuAction(this, m, "miDelete", QStringLiteral("S&let kunde"), 52605,
                           QKeySequence(Qt::CTRL | Qt::Key_D));
+    miBevarede = MenuAction(this, m, "miBevarede", QStringLiteral("&Bevarede kopier..."), 52605);
     miAfmarker = MenuAction(this, m, "miAfmarker", QStringLiteral("&Afmarker alle kunder"), 52606);
     archiveSeparator_ = m->addSeparator();
     miGotoArkiv = MenuAction(this, m, "miGotoArkiv", QStringLiteral("&Gå til arkiv"), 52608,
@@ -192,6 +193,10 @@ void TfKundeValg::BuildMenu() {
     connect(miGotoArkiv, &QAction::triggered, this, [this] { Goto(kArchiveList); });
     connect(miGotoLokal, &QAction::triggered, this, [this] { Goto(kLocalList); });
     connect(miOpdater, &QAction::triggered, this, [this] { Refresh(); });
+    connect(miBevarede, &QAction::triggered, this, [this] {
+        RunListCommand([this] { core_.ShowKeptCopies(CurrentRow()); });
+        FillGrid();
+    });
     connect(miGenopbyg, &QAction::triggered, this, [this] { Rebuild(); });
     connect(mPrintList, &QAction::triggered, this, [this] { mPrintListClick(); });
     const std::pair<QAction*, int> tagged[] = {
@@ -463,6 +468,7 @@ void QtCustomerListWindow::ShowModal(const CustomerListButtons& buttons) {
 QtCustomerListWindows::QtCustomerListWindows()
     : installProgress_(&progress_),
       installChooser_(&chooser_),
+      installKeptChooser_(&keptChooser_),
       installDeleteDialog_(&deleteDialog_),
       installWindows_(this) {}
 

@@ -231,4 +231,53 @@ std::optional<std::string> QtRunNumberChooser::Choose(const std::vector<std::str
     return dlg.Choice();
 }
 
+// ---- the kept copies
+
+TfBevaredeKopier::TfBevaredeKopier(QWidget* parent, const std::string& caption,
+                                   const std::string& text, const std::vector<std::string>& items)
+    : TfGABaseDialog(parent, bsDialog) {
+    setObjectName(QStringLiteral("fBevaredeKopier"));
+    setWindowTitle(QString::fromStdString(caption));
+    HelpContext = 52600;
+    auto* label = new QLabel(QString::fromStdString(text), this);
+    label->setObjectName(QStringLiteral("lbTekst"));
+    label->setWordWrap(true);
+    lbKopier = new QListWidget(this);
+    lbKopier->setObjectName(QStringLiteral("lbKopier"));
+    lbKopier->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const std::string& item : items) lbKopier->addItem(QString::fromStdString(item));
+    LaegTilbageBtn = DialogButton(this, "LaegTilbageBtn", QStringLiteral("&Læg tilbage"));
+    LaegTilbageBtn->setDefault(true);
+    CancelBtn = DialogButton(this, "CancelBtn", QStringLiteral("Annuller"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(lbKopier);
+    layout->addLayout(ButtonRow({LaegTilbageBtn, CancelBtn}));
+    resize(ScaleByDpi(420), ScaleByDpi(260));
+    connect(LaegTilbageBtn, &QPushButton::clicked, this, [this] {
+        if (Choice() >= 0) done(mrOk);
+    });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(lbKopier, &QListWidget::itemDoubleClicked, this, [this] { done(mrOk); });
+}
+
+void TfBevaredeKopier::showEvent(QShowEvent* e) {
+    TfGABaseDialog::showEvent(e);
+    lbKopier->setFocus();
+    if (lbKopier->count() > 0 && lbKopier->currentRow() < 0) lbKopier->setCurrentRow(0);
+}
+
+int TfBevaredeKopier::Choice() const {
+    return lbKopier->currentRow();
+}
+
+std::optional<int> QtKeptCopyChooser::Choose(const std::string& caption, const std::string& text,
+                                             const std::vector<std::string>& items) {
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over) over = ProgramMainWindow();
+    TfBevaredeKopier dlg(over, caption, text, items);
+    if (dlg.exec() != mrOk || dlg.Choice() < 0) return std::nullopt;
+    return dlg.Choice();
+}
+
 }  // namespace lyro::app

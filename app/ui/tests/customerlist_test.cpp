@@ -21,13 +21,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 
+#include "app/core/keptcopies.h"
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/recording_services.h"
 #include "app/core/useraction.h"
+#include "app/ui/listdialogs.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/testing/uitest.h"
 #include "print/qt/testing/pdfprinter.h"
@@ -57,7 +61,13 @@ using testing::MakeMasterFile;
 using testing::OnNextModal;
 using testing::SaveShot;
 using testing::ScriptedMessageService;
+using testing::WaitUntil;
 using testing::WriteList;
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<std::string> Headers(const TfKundeValg& w) {
     std::vector<std::string> texts;
@@ -460,6 +470,52 @@ TEST_F(CustomerListWindowTest, OkWithRunNumbers) {
         choose([](TfKundeValg* list) { QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier); });
     EXPECT_EQ(code, kListGotoArchive);
     EXPECT_EQ(file, "");
+}
+
+// A kept copy brought back by keys alone: Alt+F10 opens the menu, B its "Bevarede kopier...",
+// the dialog lists the customer's copy with its time, Enter brings it back, and after Ja to the
+// question the customer's file holds the copy's bytes; the file it replaced is kept beside it.
+TEST_F(CustomerListWindowTest, AKeptCopyIsBroughtBackFromTheMenuByKeys) {
+    QtCustomerListWindows windows;
+    WriteList(LocalList(), ListEntry("12345", "Kunde"));
+    const std::string file = MakeFile(Data() / "2009" / "12345.9D1", "Kunde");
+    const std::string kept =
+        MakeFile(Data() / "2009" / ".12345.9D1.20090101-120000.bevaret", "Gammel kunde");
+    const std::string fileBytes = FileBytes(file);
+    const std::string keptBytes = FileBytes(kept);
+    ASSERT_NE(fileBytes, keptBytes);
+    TfKundeValg w(nullptr, Args());
+    w.PrepareList(kLocalList, 2009, "9", "LY:Zira 2009");
+    Activate(w);
+    ui.Script({mrYes});
+    bool offered = false;
+    OnNextModal([&](QWidget* d) {
+        auto* dlg = qobject_cast<TfBevaredeKopier*>(d);
+        ASSERT_NE(dlg, nullptr);
+        offered = true;
+        EXPECT_EQ(dlg->windowTitle(), "Bevarede kopier af kunde 12345");
+        ASSERT_EQ(dlg->lbKopier->count(), 1);
+        EXPECT_EQ(dlg->lbKopier->item(0)->text(), "12345.9D1, bevaret d. 01-01-2009 kl. 12:00:00");
+        EXPECT_EQ(dlg->lbKopier->currentRow(), 0);
+        EXPECT_TRUE(dlg->LaegTilbageBtn->isDefault());
+        SaveShot(dlg, "TfBevaredeKopier");
+        QTest::keyClick(dlg->lbKopier, Qt::Key_Return);
+    });
+    QTest::keyClick(&w, Qt::Key_F10, Qt::AltModifier);
+    ASSERT_TRUE(w.PopupMenu->isVisible());
+    QTest::keyClick(w.PopupMenu, Qt::Key_B);
+    EXPECT_TRUE(WaitUntil([&] { return offered && ui.Messages.size() >= 2; }, "the restore"));
+    ASSERT_EQ(ui.Messages.size(), 2u);
+    EXPECT_EQ(ui.Messages[0].Text.rfind("Skal den bevarede kopi " + kept, 0), 0u)
+        << ui.Messages[0].Text;
+    EXPECT_EQ(ui.Messages[1].Text.rfind("Filen " + file + " er lagt tilbage", 0), 0u)
+        << ui.Messages[1].Text;
+    EXPECT_EQ(FileBytes(file), keptBytes);
+    std::vector<KeptCopy> copies;
+    ASSERT_FALSE(KeptCopiesOf(Data().string(), "12345", copies).Failed());
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_TRUE(std::any_of(copies.begin(), copies.end(),
+                            [&](const KeptCopy& c) { return FileBytes(c.Path) == fileBytes; }));
 }
 
 // By keyboard only: the list opens with the focus on its highlighted row; Tab leaves the list
