@@ -88,12 +88,14 @@ class CustomerFileOps final : public CustomerFileKeeper {
     // file does not exist (notFound) or its customer block cannot be read (the message has been
     // shown). recalc runs the annual calculations and moves the papers' dates one year on. The
     // loaded customer takes the accounting period of periodOf (nullptr: it keeps its own). The
-    // calculation's binding is the same afterwards.
+    // calculation's binding is the same afterwards. A file that cannot be seen or read is named
+    // in a box and gives nullptr with notFound false.
     std::unique_ptr<TKunde> LoadCustomer(const std::string& fileName, bool& notFound, bool recalc,
                                          const TKunde* periodOf);
     // Searches the data path's year folders, the later years first, then the earlier ones, for
     // the customer's file (the open file's name, GetCustomerFileName) of run runChar; offset
-    // counts from this year.
+    // counts from this year. A year's folder or file that cannot be seen raises ECannotTell
+    // (existence.h): it is no year without the customer.
     bool FindOtherYearFile(int& offset, const std::string& runChar);
     // Before a Gem into fileName: in a stand-alone run a file other than the open one is locked
     // before anything is written into it, and a customer number asked for now (askedNumber,

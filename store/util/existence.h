@@ -57,6 +57,10 @@ std::string CannotTellText(std::string_view what, const std::string& path, int e
 // Raises ECannotTell with the read code of err and CannotTellText's text.
 [[noreturn]] void RaiseCannotTell(std::string_view what, const std::string& path, int err);
 
+// A plain path (followed as a link, as a list or a record is read): true when an entry is there,
+// false when none is; a test that cannot tell raises ECannotTell naming it with what.
+bool ExistsOrRaise(const std::string& path, std::string_view what = "Filen");
+
 // For a writer that must know whether it rewrites a file or makes a new one: true when an entry
 // is there, false when none is; a test that cannot tell raises as RaiseCannotTell does ("Filen").
 bool ExistsForWrite(std::string_view path);

@@ -10,6 +10,7 @@
 #include "app/core/filecopy.h"
 #include "app/core/src/listcommand.h"
 #include "store/util/clock.h"
+#include "store/util/existence.h"
 #include "store/util/fileops.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
@@ -209,9 +210,9 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     // The local list must take the entry afterwards: it is read before the first change.
     TPrvdKundeListObj local;
     {
-        std::error_code ec;
         try {
-            if (fs::exists(localListPath_, ec)) local.ReadKunde(localListPath_, kundeId);
+            if (ExistsOrRaise(localListPath_, "Kundelisten"))
+                local.ReadKunde(localListPath_, kundeId);
         } catch (const std::exception& ex) {
             ShowError(kErrLocalWrite, KundeListWriteFailureText(localListPath_, ex));
             return;
@@ -220,10 +221,16 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     // A local delete of the customer that was cut off is settled before the local files are
     // looked at.
     if (!SettleLocalDelete(cmd)) return;
-    const bool exists = std::any_of(targets.begin(), targets.end(), [](const std::string& t) {
-        std::error_code ec;
-        return fs::exists(fs::path(t), ec);
-    });
+    // A local file that cannot be seen is neither there nor missing: nothing is fetched.
+    bool exists = false;
+    for (const std::string& t : targets) {
+        const PathPresence there = ProbePath(t, true);
+        if (there.CannotTell()) {
+            ShowError(kErrCopy, CannotTellText("Filen", t, there.Errno));
+            return;
+        }
+        exists = exists || there.Present();
+    }
     std::vector<FileCopy> fetched;
     for (const Copy& c : copies)
         fetched.push_back(

@@ -444,6 +444,8 @@ void TMainCalcCommands::PricesFromDatabase() {
 
 std::string TMainCalcCommands::PriceDbTarget() {
     const std::string known = Ctx().PriceDatabasePath();
+    // A known database that cannot be seen gives the program folder's: only where a download
+    // goes is chosen here.
     if (!known.empty() && std::filesystem::path(known).is_absolute() && ExistFile(known))
         return known;
     return ResolvePath(::lyro::ProgramFolder() + kPriceDbFile);

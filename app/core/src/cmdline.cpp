@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "store/util/exception.h"
+#include "store/util/existence.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/utf8.h"
@@ -95,7 +96,8 @@ void ParseCommandLine(const std::vector<std::string>& params, RTParamRec& rec,
         } else if (prefix3 == "/X=") {
             globals.MaxModuleVersion = value;
             rec.ValueSwitch = true;
-        } else if (params.size() == 1 && ExistFile(ResolvePath(param))) {
+        } else if (params.size() == 1 && !ProbeFile(param).Absent()) {
+            // A file that cannot be seen is taken too: its open names the failure.
             rec.FileName = param;
         }
     }

@@ -19,6 +19,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/util/bytelock.h"
+#include "store/util/existence.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
@@ -361,8 +362,12 @@ LockAttempt TryLockCustomerFile(const std::string& lockFileName, TLockHandle& ha
         result.Taken = true;
         return result;
     }
-    std::error_code ec;
-    if (!result.InUse && result.IoCode == 0) result.InUse = fs::exists(path, ec);
+    if (!result.InUse && result.IoCode == 0) {
+        // A lock file that cannot be seen is named with its cause, never taken for none.
+        const PathPresence there = ProbePath(path, true);
+        result.InUse = there.Present();
+        if (there.CannotTell()) result.IoCode = IoCodeFromErrno(there.Errno);
+    }
     return result;
 }
 
@@ -398,8 +403,8 @@ bool LockCustomerFile(const std::string& customerId, const std::string& lockFile
     const LockAttempt attempt = TryLockCustomerFile(lockFileName, handle);
     if (attempt.Taken) return true;
     const std::string path = ResolvePath(lockFileName);
-    std::error_code ec;
-    const bool exists = attempt.InUse || fs::exists(path, ec);
+    // A lock file that cannot be seen counts as there: its attempt names the cause.
+    const bool exists = attempt.InUse || !ProbePath(path, true).Absent();
     // A folder its user may not write (read-only, no rights) makes no lock file: that is said,
     // not that another user has the customer. The long name on a network keeps its own text.
     const std::string base = StripExtension(FileNamePart(lockFileName));

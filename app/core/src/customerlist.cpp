@@ -23,6 +23,7 @@
 #include "store/settings/sysregi.h"
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
+#include "store/util/existence.h"
 #include "store/util/iocode.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
@@ -325,7 +326,8 @@ bool TKundeValgCore::LoadList() {
     listDamaged_ = false;
     listBusy_ = false;
     const std::string& path = CurrentListPath();
-    if (!path.empty() && fs::exists(path)) {
+    // A list that cannot be seen is read, so the read names its failure.
+    if (!path.empty() && !ProbePath(path, true).Absent()) {
         list_.Clear(true);
         // A list whose header is refused (another edition's list) gives error 2; a list that
         // cannot be read for any other cause but another user holding it past the wait is
@@ -622,7 +624,8 @@ bool ArchiveListHolds(const std::string& archiveDir, const std::string& kundeId)
     if (archiveDir.empty()) return false;
     const std::string path = AddBackSlash(archiveDir) + "ARKIVLST.LST";
     try {
-        if (!fs::exists(path)) return false;
+        // One that cannot be seen is not known to hold the customer, as one that cannot be read.
+        if (!ProbePath(path, true).Present()) return false;
         TPrvdKundeListObj archive;
         return archive.ReadKunde(path, kundeId) != nullptr;
     } catch (const std::exception&) {
@@ -683,8 +686,8 @@ void TKundeValgCore::RebuildList() {
         if (!SettleLocalDeletes()) return;
         // The entries as listed before: a customer whose file another program holds past the
         // wait keeps its entry. A list that cannot be read gives none.
-        std::error_code ec;
-        if (fs::exists(path, ec)) {
+        // One that cannot be seen is read too: a list that cannot be read gives none.
+        if (!ProbePath(path, true).Absent()) {
             try {
                 listKnown = rebuildPrevious_.LoadFromFile(path, {});
                 if (!listKnown) rebuildPrevious_.Clear(true);
@@ -697,7 +700,7 @@ void TKundeValgCore::RebuildList() {
     } else {
         list_.Clear(true);
         folder = args_.ArchiveDir;
-        if (fs::exists(path)) {
+        if (!ProbePath(path, true).Absent()) {
             // The archive list holds who has fetched each customer, which the files cannot
             // give back: a list that cannot be read is left as it is, reported as damaged but
             // when its header is refused (error 2) or another user holds it (busy).
@@ -951,7 +954,8 @@ bool TKundeValgCore::UpdateCustomer(TPrvdKundeBlockObj& entry) {
     }
     bool written = false;
     try {
-        written = list_.WriteKunde(localListPath_, !fs::exists(localListPath_), true, entry);
+        written = list_.WriteKunde(localListPath_, !ExistsOrRaise(localListPath_, "Kundelisten"),
+                                   true, entry);
     } catch (const std::exception& e) {
         list_.ErrorText = KundeListWriteFailureText(localListPath_, e);
     }

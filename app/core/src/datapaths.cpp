@@ -268,6 +268,8 @@ std::string ConvertToOld(const std::string& path) {
 
 void CheckOldPaths(TGlobalRec& rec, const OldPathsDialog& dialog) {
     const std::string ini = ResolvePath(WindowsDir() + OldPathsIni());
+    // An old settings file that cannot be seen is passed over as a missing one: it only offers
+    // old paths to take over, and nothing is written.
     if (!ExistFile(ini)) return;
     const std::string regKey = CommonRegKey(kRegPathKey);
     if (!ReadBoolFromRegDB(0, regKey, "CheckStier", true)) return;
@@ -365,6 +367,7 @@ bool DirDlgCreateFolder(const std::string& parent, const std::string& name, std:
     created.clear();
     std::error_code ec;
     const std::string resolved = ResolvePath(path);
+    // A name that cannot be seen is not made anew: the creation below names the failure.
     bool failed = fs::exists(resolved, ec);
     if (!failed) {
         // Every missing level from the root down; the first that fails ends it.

@@ -98,11 +98,13 @@ std::string GuessFileName(const std::string& fileName, int year) {
                                  : fileName.substr(0, dot);
     const std::string guess = base + "." + std::to_string(((year % 10) + 10) % 10) + "D" + run;
     const std::string resolved = ResolvePath(guess);
+    // Only a preset: a file that cannot be seen gives none, as one that cannot be read.
     return ExistFile(resolved) ? resolved : std::string();
 }
 
 bool ValidateEarlierYearFile(const std::string& fileName, int year) {
     const std::string path = ResolvePath(fileName);
+    // A file that cannot be seen is refused, as one that cannot be read is (the choice stays open).
     if (fileName.empty() || !ExistFile(path)) return false;
     const std::string ext = FileExtPart(FileNamePart(path));
     const std::string yearText = std::to_string(year);
@@ -127,6 +129,7 @@ bool ValidateEarlierYearFile(const std::string& fileName, int year) {
 
 std::string LastYearFileOf(const std::string& customerFile) {
     const std::string path = ResolvePath(customerFile);
+    // Only a preset: a file that cannot be seen gives none, as a damaged block does.
     if (customerFile.empty() || !ExistFile(path)) return {};
     try {
         if (std::unique_ptr<TPrvdOverfoerselObj> block = ReadOverfoersel(path))

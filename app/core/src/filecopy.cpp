@@ -23,6 +23,7 @@
 #include "app/core/messages.h"
 #include "store/settings/readsetting.h"
 #include "store/util/exception.h"
+#include "store/util/existence.h"
 #include "store/util/filecommit.h"
 #include "store/util/fileops.h"
 #include "store/util/fileshare.h"
@@ -43,10 +44,9 @@ constexpr int kReadDenyNone = 0;
 constexpr int kFirstYearFolder = 1980;
 constexpr int kLastYearFolder = 2100;
 
-// Whether anything has the name, a symbolic link included (followed or not).
-bool LinkOrFileExists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+// Whether anything has the name, a symbolic link included (followed or not), or cannot tell.
+PathPresence LinkOrFile(const std::string& path) {
+    return ProbePath(path, false);
 }
 
 // Why a file is busy: it is in use by whoever its customer's lock file names (unless that is
@@ -204,7 +204,13 @@ CopyOutcome PreparedCopy::Prepare(const std::string& source, const std::string& 
         return OpenFailed(source, target, source);
     }
     const std::string path = ResolvePath(target);
-    if (newOnly_ && LinkOrFileExists(path)) {
+    const PathPresence there = LinkOrFile(path);
+    // A target that cannot be seen is neither written over nor taken for a free name.
+    if (there.CannotTell()) {
+        const int code = IoCodeFromErrno(there.Errno);
+        return Failed(source, target, CannotTellText("Filen", path, there.Errno), code, true);
+    }
+    if (newOnly_ && there.Present()) {
         CopyOutcome exists = Failed(source, target, target + " findes i forvejen", 0, false);
         exists.TargetExists = true;
         return exists;
@@ -213,7 +219,7 @@ CopyOutcome PreparedCopy::Prepare(const std::string& source, const std::string& 
     // An existing target is held the way a save holds the file it replaces: others may go on
     // reading it, but one that another user holds exclusively is not replaced.
     held->target.Assign(path);
-    if (!newOnly_ && ExistFile(path) && !OpenShared(held->target, waitMs, openCode)) {
+    if (!newOnly_ && there.Present() && !OpenShared(held->target, waitMs, openCode)) {
         if (openCode != 0) return ioFailed(IoCodeText(openCode), openCode);
         if (FileResult() != kFileNotFound) return OpenFailed(source, target, target);
     }

@@ -6,6 +6,8 @@
 #include "store/settings/registry.h"
 #include "store/settings/sysini.h"
 #include "store/util/danish.h"
+#include "store/util/existence.h"
+#include "store/util/paths.h"
 #include "store/util/strutil.h"
 
 namespace lyro::app::history {
@@ -75,7 +77,10 @@ void TFileHistoryList::Load() {
     const THistoryPlace place = Place();
     const std::string prefix = (Persistens == ptRegistry && SavePath) ? "FileName" : "File";
     for (std::string& file : ReadNumberedValues(place, prefix, HistoryCount)) {
-        if (Persistens == ptRegistry && !RecentFileExists(file)) continue;
+        // A file that cannot be seen now stays remembered; only one that is gone is dropped.
+        if (Persistens == ptRegistry && !RecentFileExists(file) &&
+            !ProbeFile(ResolvePath(file)).CannotTell())
+            continue;
         files_.push_back(std::move(file));
     }
     RebuildMenu();

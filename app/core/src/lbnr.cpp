@@ -13,6 +13,7 @@
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/privdata.h"
 #include "store/prvd/smallblocks.h"
+#include "store/util/existence.h"
 #include "store/util/iocode.h"
 #include "store/util/strutil.h"
 
@@ -22,9 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool FileThere(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+// A file of a run number: there, not there, or cannot tell (PathPresence).
+PathPresence RunNumberFile(const std::string& path) {
+    PathPresence there = ProbePath(path, true);
+    if (there.Present() && there.Folder) there.State = Presence::Absent;
+    return there;
 }
 
 std::string WithoutLastChar(const std::string& s) {
@@ -75,7 +78,15 @@ std::string TLbNrDlg::FullName(int n) const {
 
 void TLbNrDlg::ReadComment(TLbNrEntry& entry) {
     const std::string path = FullName(entry.Number);
-    if (!FileThere(path)) {
+    const PathPresence there = RunNumberFile(path);
+    if (there.CannotTell()) {
+        // A file that cannot be seen is no number that is free: the number stays, and the
+        // user is told.
+        ShowFileFailure(CannotTellText("Filen", path, there.Errno), path);
+        entry.Comment.clear();
+        return;
+    }
+    if (!there.Present()) {
         entry.Number = -1;
         return;
     }
@@ -149,7 +160,13 @@ void TLbNrDlg::CopyRunNumber(int fromNumber, TLbNrEntry& entry) {
 void TLbNrDlg::DeleteRunNumber(TLbNrEntry& entry) {
     entry.Failed = false;
     const std::string path = FullName(entry.Number);
-    if (FileThere(path)) {
+    const PathPresence there = RunNumberFile(path);
+    if (there.CannotTell()) {
+        ShowFileFailure(CannotTellText("Filen", path, there.Errno), path);
+        entry.Failed = true;
+        return;
+    }
+    if (there.Present()) {
         // A customer another user has open is not deleted under its user; the customer open in
         // this program is its own user's.
         const std::string lockName = LockFileNameOf(path);

@@ -23,6 +23,7 @@
 #include "store/util/clock.h"
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
+#include "store/util/existence.h"
 #include "store/util/filecommit.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
@@ -52,8 +53,7 @@ std::string MarkOf(const TPrvdKundeBlockObj& e) {
 
 bool WriteEntry(TPrvdKundeListObj& list, const std::string& path, TPrvdKundeBlockObj& entry) {
     try {
-        std::error_code ec;
-        return list.WriteKunde(path, !fs::exists(path, ec), true, entry);
+        return list.WriteKunde(path, !ExistsOrRaise(path, "Kundelisten"), true, entry);
     } catch (const std::exception& e) {
         list.ErrorText = KundeListWriteFailureText(path, e);
         return false;
@@ -170,8 +170,8 @@ std::string FileTimeText(const std::vector<std::string>& files) {
 }
 
 std::optional<bool> ListedIn(const std::string& listPath, const std::string& kundeId) {
-    std::error_code ec;
-    if (listPath.empty() || !fs::exists(listPath, ec)) return std::nullopt;
+    // A list that cannot be seen tells nothing, as one that cannot be read.
+    if (listPath.empty() || !ProbePath(listPath, true).Present()) return std::nullopt;
     TPrvdKundeListObj list;
     try {
         if (!list.LoadFromFile(listPath, {})) return std::nullopt;
@@ -471,8 +471,8 @@ bool WriteListCommandRecord(const std::string& path, const std::string& text) {
 }
 
 void DropListCommandRecord(const std::string& path) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(path, ec))) Fs().Unlink(path.c_str());
+    // One that cannot be seen is removed too, if it is there.
+    if (!ProbePath(path, false).Absent()) Fs().Unlink(path.c_str());
 }
 
 // A mark another edition of the program wrote, over a record left by an earlier command, is
@@ -514,10 +514,11 @@ bool TKundeValgCore::TakeCommandLock(const std::string& kundeId, TLockHandle& ha
 
 bool TKundeValgCore::ReadArchiveList(TPrvdKundeListObj& archive) {
     archive.Clear(true);
-    std::error_code ec;
-    if (archiveListPath_.empty() || !fs::exists(archiveListPath_, ec)) return true;
+    if (archiveListPath_.empty()) return true;
     bool loaded = false;
     try {
+        // A list that cannot be seen is unreadable, never an empty one.
+        if (!ExistsOrRaise(archiveListPath_, "Kundelisten")) return true;
         loaded = archive.LoadFromFile(archiveListPath_, {});
     } catch (const ESDFileInUse& e) {
         archive.Clear(true);
@@ -651,9 +652,8 @@ bool TKundeValgCore::ListLocally(const std::string& dataDir, const TPrvdKundeBlo
                                  const std::string& optOpr, double optDato) {
     const std::string path = ListOfDataDir(dataDir);
     TPrvdKundeListObj local;
-    std::error_code ec;
     try {
-        if (fs::exists(path, ec) && local.ReadKunde(path, entry.KundeId)) return true;
+        if (ExistsOrRaise(path, "Kundelisten") && local.ReadKunde(path, entry.KundeId)) return true;
     } catch (const std::exception& e) {
         ShowError(kErrLocalWrite, KundeListWriteFailureText(path, e));
         return false;
@@ -671,8 +671,12 @@ bool TKundeValgCore::ListLocally(const std::string& dataDir, const TPrvdKundeBlo
 
 bool TKundeValgCore::DropLocalEntry(const std::string& dataDir, const std::string& kundeId) {
     const std::string path = ListOfDataDir(dataDir);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return true;
+    try {
+        if (!ExistsOrRaise(path, "Kundelisten")) return true;
+    } catch (const std::exception& e) {
+        ShowError(kErrLocalWrite, KundeListWriteFailureText(path, e));
+        return false;
+    }
     TPrvdKundeListObj local;
     if (!DeleteEntry(local, path, kundeId) && !local.ErrorText.empty()) {
         ShowError(kErrLocalWrite, local.ErrorText);

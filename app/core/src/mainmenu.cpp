@@ -142,6 +142,7 @@ void ShowFileVersions(H& h) {
 // "Reset fil": the library's text log in the current folder emptied.
 void EmptyTextLog(H&) {
     std::error_code error;
+    // A log that cannot be seen is not emptied: it is only a log.
     if (std::filesystem::exists(kTextCallLogFile, error))
         std::filesystem::resize_file(kTextCallLogFile, 0, error);
 }

@@ -13,6 +13,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/danish.h"
+#include "store/util/existence.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/utf8.h"
@@ -116,7 +117,14 @@ OperatorService::IdentifyResult OperatorService::Identify(const std::string& typ
     }
     std::unique_ptr<TPrvdOprListObj> list;
     bool made = false;
-    if (!ExistFile(ResolvePath(fileName_))) {
+    const PathPresence there = ProbeFile(fileName_);
+    if (there.CannotTell()) {
+        // A list that cannot be seen is neither made anew nor read as empty.
+        ShowMessageDlgCentered(CannotTellText("Filen", ResolvePath(fileName_), there.Errno),
+                               {ResolvePath(fileName_)}, mtError, mbOK, owner);
+        return IdentifyResult::StayOpen;
+    }
+    if (there.Absent()) {
         // The empty list is made only while there is none: a list another user made meanwhile
         // (with the operators added since) is read instead.
         list = std::make_unique<TPrvdOprListObj>();

@@ -15,6 +15,7 @@
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
 #include "store/util/exception.h"
+#include "store/util/existence.h"
 #include "store/util/strutil.h"
 
 namespace lyro::app {
@@ -320,10 +321,21 @@ TPostByKomLink::~TPostByKomLink() {
         if (c) c->link_ = nullptr;
 }
 
+namespace {
+// A file that is not there raises as FileNotFound does; one that cannot be seen raises its read
+// fault, naming the file.
+// named: the name as the caller gave it, for the message of a missing file.
+void RefuseMissingFile(const char* where, const std::string& name, const std::string& named) {
+    const PathPresence there = ProbeFile(name);
+    if (there.CannotTell()) RaiseCannotTell("Filen", name, there.Errno);
+    if (!there.Present()) FileNotFound(where, named);
+}
+}  // namespace
+
 void TPostByKomLink::SetXMLFile(const std::string& fileName, bool loading) {
     const std::string name = TrimBoth(fileName);
     if (name == TrimBoth(xmlFile_)) return;
-    if (!loading && !ExistFile(name)) FileNotFound("TPostByKomLink.SetXMLFile", fileName);
+    if (!loading) RefuseMissingFile("TPostByKomLink.SetXMLFile", name, fileName);
     xmlFile_ = name;
 }
 
@@ -345,7 +357,7 @@ void TPostByKomLink::ClearLists() {
 
 void TPostByKomLink::ActivateLink() {
     if (mustRead_) {
-        if (!ExistFile(xmlFile_)) FileNotFound("TPostByKomLink.ActivateLink", xmlFile_);
+        RefuseMissingFile("TPostByKomLink.ActivateLink", xmlFile_, xmlFile_);
         std::ifstream in(xmlFile_, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();

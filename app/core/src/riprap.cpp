@@ -18,6 +18,7 @@
 #include "app/core/messages.h"
 #include "store/settings/appfolders.h"
 #include "store/util/exception.h"
+#include "store/util/existence.h"
 
 namespace lyro::app {
 namespace {
@@ -361,7 +362,11 @@ bool TFaultLogBrowser::Prepare() {
     const std::string program = ProgramFolder() + kProgramId;
     logPath_ = lookLocal_ ? program + ".RIP" : FaultLogPath();
     std::error_code ec;
-    if (!fs::exists(logPath_, ec)) {
+    if (const PathPresence log = ProbePath(logPath_, true); log.CannotTell()) {
+        MessageDlg(CannotTellText("Filen", logPath_, log.Errno), mtError, mbOK,
+                   kFaultLogHelpContext);
+        return false;
+    } else if (log.Absent()) {
         // The fault log's page, as the browser's own.
         MessageDlg("Der eksisterer ikke en fejlrapport til programmet", mtInformation, mbOK,
                    kFaultLogHelpContext);

@@ -19,6 +19,7 @@
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/cpr.h"
+#include "store/util/existence.h"
 #include "store/util/notifier.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
@@ -160,6 +161,8 @@ std::unique_ptr<TAnSetupObj> TAnSetupObj::Create(const std::vector<std::string>&
     s->SetDefaultRate();
 
     const std::string priceDb = ResolvePath(::lyro::ProgramFolder() + kPriceDbFile);
+    // A price database that cannot be seen counts as absent: its commands wait for it, and
+    // nothing is written.
     s->PriceDbPresent = ExistFile(priceDb);
     s->PriceDbFileName = s->PriceDbPresent ? priceDb : std::string();
 
@@ -208,6 +211,7 @@ void TAnSetupObj::FindTaxProgram() {
     if (folder.empty()) return;
     // The tax program's file, with the Windows extension or without one.
     const std::string file = AddBackSlash(folder) + program;
+    // A tax program that cannot be seen leaves the program on its own, as a missing one does.
     if (ExistFile(ResolvePath(file + ".exe")) || ExistFile(ResolvePath(file))) {
         RunStandAlone = false;
         TaxProgramFolder = folder;
@@ -217,7 +221,10 @@ void TAnSetupObj::FindTaxProgram() {
 bool TAnSetupObj::DecideRunMode() {
     const RTParamRec& rec = ParamRec();
     const std::string folder = AddBackSlash(rec.FileFolder);
-    const bool exists = !rec.FileName.empty() && ExistFile(ResolvePath(folder + rec.FileName));
+    // A file the tax program names that cannot be seen is taken as given: its open names the
+    // failure.
+    const bool exists =
+        !rec.FileName.empty() && !ProbeFile(ResolvePath(folder + rec.FileName)).Absent();
     const bool called = rec.CallerCode == "4";
     const bool result = exists && called;
     if (called && !exists) {

@@ -88,6 +88,8 @@ bool InFolderFilter(const std::string& fileName, const std::string& folderFilter
     return DanishSameText(DirPart(folder), DirPart(filter));
 }
 
+// A file that cannot be seen now is left out of what the start dialog offers, as a missing one:
+// only the offer changes, and the remembered list keeps it (filehistory.cpp).
 bool RecentFileExists(const std::string& fileName) {
     if (TrimBoth(fileName).empty()) return false;
     std::error_code ec;

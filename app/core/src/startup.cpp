@@ -78,6 +78,7 @@ std::string HelpFile(int helpContext) {
     for (const std::string& page : pages)
         for (const std::string& folder : {UserFolder(), ProgramFolder()}) {
             const std::string p = HelpPage(folder, page);
+            // A help page that cannot be seen is passed over for the next: only help is shown.
             if (ExistFile(p)) return p;
         }
     const std::string own = HelpPage(UserFolder(), kHelpIndex);

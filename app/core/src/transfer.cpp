@@ -15,6 +15,7 @@
 #include "bridge/stamdataconv.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
+#include "store/util/existence.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 
@@ -105,7 +106,13 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, CustomerFileOps& fil
     std::string earlierFile;
     if (UseCustomerList()) {
         int year = 0;
-        earlierFile = TransferFindInYearFolders(setup, files, year);
+        try {
+            earlierFile = TransferFindInYearFolders(setup, files, year);
+        } catch (const ECannotTell& e) {
+            // A year's folder or file that cannot be seen: nothing is taken from another year.
+            ShowMessageDlgCentered(e.what(), {e.Path}, mtError, mbOK);
+            return TTransferResult::Failed;
+        }
         if (earlierFile.empty()) {
             ShowTransferError(kTransferNotFound);
             return TTransferResult::NotFound;
@@ -116,7 +123,13 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, CustomerFileOps& fil
         const std::optional<std::string> chosen = window.ChooseEarlierFile(thisYearsFile);
         if (!chosen) return TTransferResult::Cancelled;
         earlierFile = ResolvePath(*chosen);
-        if (chosen->empty() || !ExistFile(earlierFile)) {
+        const PathPresence there = chosen->empty() ? PathPresence{} : ProbeFile(earlierFile);
+        if (there.CannotTell()) {
+            ShowMessageDlgCentered(CannotTellText("Kundefilen", earlierFile, there.Errno),
+                                   {earlierFile}, mtError, mbOK);
+            return TTransferResult::Failed;
+        }
+        if (!there.Present()) {
             ShowTransferError(kTransferNotFound);
             return TTransferResult::NotFound;
         }
@@ -147,7 +160,9 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, CustomerFileOps& fil
         if (MainWindowCommands* main = InstalledPort<MainWindowCommands>())
             main->SelectPerson(personShown == 1 ? 2 : 1);
         // This year's names, addresses and the other master data stay.
-        if (shown != nullptr && !thisYearsFile.empty() && ExistFile(ResolvePath(thisYearsFile)))
+        // A file that cannot be seen is read too: its read names the failure.
+        if (shown != nullptr && !thisYearsFile.empty() &&
+            !ProbeFile(ResolvePath(thisYearsFile)).Absent())
             ReadStamdataIntoKunde(ResolvePath(thisYearsFile), *shown);
         ShowMessageDlgCentered(TransferDoneText(earlierFile), mtInformation, mbOK);
         return TTransferResult::Transferred;

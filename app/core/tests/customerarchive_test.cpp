@@ -43,6 +43,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "store/testing/childprocess.h"
+#include "store/testing/countingops.h"
 #include "store/testing/locale.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
@@ -4280,6 +4281,62 @@ TEST(ArchiveRules, YearFoldersAndTexts) {
     EXPECT_EQ(DeleteChoiceText(kDeleteRunNumbers, DeleteYearText("2009", true)),
               "Dette vil slette løbenummeret i LY:Zira 2009 og LY:Duderuvavo 2009");
     EXPECT_EQ(FillQuestion("%s og %s", {"a"}), "a og ");
+}
+
+// A list or a local customer file whose status call fails (a broken disk, a share that lost it)
+// is neither an empty list nor a missing file: each list command that meets it stops naming the
+// file and the cause, and every list and customer file stays byte for byte.
+TEST_F(ArchiveTest, AListOrFileThatCannotBeSeenStopsTheCommandNamed) {
+    struct Row {
+        const char* name;
+        bool archiveList;  // the archive list's status fails, else the local list's
+        bool localFile;    // the local customer file's status fails instead
+        int mode;
+        int tag;
+        const char* optOpr;  // the archive entry's mark
+    };
+    const Row rows[] = {
+        {"fetch, local list", false, false, kArchiveList, kTagFetch, ""},
+        {"fetch, local file", false, true, kArchiveList, kTagFetch, ""},
+        {"archive, archive list", true, false, kLocalList, kTagArchive, "ABC"},
+        {"fetch, archive list", true, false, kArchiveList, kTagFetch, ""},
+        {"delete in the archive, archive list", true, false, kArchiveList, kTagDelete, ""},
+    };
+    dialog.Choice = kDeleteAllYears;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("unseen ") + r.name);
+        const fs::path file = Data() / "2009" / "12345.9D1";
+        lyro::testing::MakeMasterFile(file, "Hansen");
+        Write(Archive() / "2009" / "12345.9D1", "arkiv");
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", r.optOpr)));
+        const std::string local = Read(file);
+        const std::string localBytes = Read(LocalList()), archiveBytes = Read(ArchiveList());
+        auto core = Core("ABC", r.mode);
+        const std::string unseen =
+            r.localFile ? file.string() : (r.archiveList ? ArchiveList() : LocalList());
+        lyro::testing::CountingOps ops;
+        ops.failStatusOf = unseen;
+        ui.Messages.clear();
+        ui.Script({mrYes, mrYes, mrYes});
+        {
+            ScopedFileOps install(ops);
+            EXPECT_NO_THROW(core->miHandleKundeClick(r.tag, 0));
+        }
+        EXPECT_GT(ops.statusesOf, 0);
+        bool named = false;
+        // Read for a write ("kan ikke skrives") or for itself ("kan ikke læses"), by its cause.
+        for (const std::string& t : ui.Texts())
+            named = named || (t.find(unseen + " kan ikke ") != std::string::npos &&
+                              t.find(", fordi " + IoCodeText(kIoReadFault)) != std::string::npos);
+        EXPECT_TRUE(named) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(Read(LocalList()), localBytes);
+        EXPECT_EQ(Read(ArchiveList()), archiveBytes);
+        EXPECT_EQ(Read(file), local);
+        EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), "arkiv");
+        ui.Answers.clear();
+    }
 }
 
 }  // namespace

@@ -323,5 +323,31 @@ TEST_F(CopyFileTest, EverySizeAroundABlockLandsWhole) {
     EXPECT_EQ(Read(target), "kort" + std::string(kCopyBlockSize + 10, 'z'));
 }
 
+// A target whose status call fails is neither written over (its holder unasked) nor taken for a
+// free name: the copy fails naming the target and the cause, and the target stays.
+TEST_F(CopyFileTest, ATargetThatCannotBeSeenIsNotCopiedOver) {
+    const std::string fresh = (Root() / "data" / "2009" / "12345.9D2").string();
+    for (const auto& [mode, to] :
+         {std::pair{CopyTarget::Replace, target}, std::pair{CopyTarget::NewOnly, fresh}}) {
+        SCOPED_TRACE(to);
+        lyro::testing::CountingOps ops;
+        ops.failStatusOf = to;
+        ops.statusErrno = EIO;
+        CopyOutcome out;
+        {
+            ScopedFileOps install(ops);
+            out = CheckedCopy(source, to, mode);
+        }
+        EXPECT_FALSE(out.Copied);
+        EXPECT_NE(out.Cause.find("kan ikke læses, fordi " + IoCodeText(kIoReadFault)),
+                  std::string::npos)
+            << out.Cause;
+        EXPECT_NE(out.Cause.find(to), std::string::npos) << out.Cause;
+    }
+    EXPECT_EQ(Read(target), "gammel");
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(Names(Root() / "data" / "2009"), std::vector<std::string>{"12345.9D1"});
+}
+
 }  // namespace
 }  // namespace lyro::app::test

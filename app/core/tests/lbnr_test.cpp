@@ -426,5 +426,34 @@ TEST_F(RunNumberTest, DeleteBesideAHolder) {
     EXPECT_TRUE(ui.Messages.empty());
 }
 
+// A run number's file whose status call fails (a broken disk, a share that lost it) is no free
+// number: the list keeps the number and names the file and the cause, and Slet leaves the file
+// and names the same.
+TEST_F(RunNumberTest, ARunNumberWhoseFileCannotBeSeenIsKeptAndNamed) {
+    Make({1, 2});
+    const std::string path = dlg.FullName(2);
+    const std::string bytes = Read(path);
+    for (const auto& [err, code] : {std::pair{EIO, kIoReadFault}, std::pair{ESTALE, ESTALE},
+                                    std::pair{EACCES, kIoAccessDenied}}) {
+        SCOPED_TRACE(err);
+        const std::string told =
+            "Filen " + path + " kan ikke læses, fordi " + IoCodeText(code) + ".";
+        lyro::testing::CountingOps ops;
+        ops.failStatusOf = path;
+        ops.statusErrno = err;
+        ScopedFileOps useOps(ops);
+        ui.Messages.clear();
+        TLbNrValgCore core(dlg.Operations());
+        core.SetFileName("12345.9D1");
+        EXPECT_EQ(Listed(core), (std::vector<int>{1, 2}));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{told});
+        ui.Messages.clear();
+        core.Select(2);
+        EXPECT_FALSE(core.DeleteSelected());
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{told});
+        EXPECT_EQ(Read(path), bytes);
+    }
+}
+
 }  // namespace
 }  // namespace lyro::app::test

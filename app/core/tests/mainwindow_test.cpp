@@ -1894,6 +1894,26 @@ TEST_F(MainCoreTest, ANewCustomerIsMadeOnlyWhereNoFileIs) {
             if (ops.statusesOf < n) break;
         }
     }
+    // A number not found this year, with a later year's folder that cannot be seen: the
+    // customer may be there, so it is neither made nor taken from an earlier year.
+    {
+        fs::create_directories(YearDir(2010));
+        lyro::testing::CountingOps ops;
+        ops.failStatusOf = YearDir(2010).string();
+        view.openNumber = "55555.9D1";
+        ui.Messages.clear();
+        ui.Script({mrYes});
+        {
+            ScopedFileOps install(ops);
+            core->OpenCommand("");
+        }
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Mappen " + YearDir(2010).string() +
+                                                       " kan ikke læses, fordi " +
+                                                       IoCodeText(kIoReadFault) + "."});
+        EXPECT_EQ(core->Kunde(), nullptr);
+        EXPECT_FALSE(fs::exists(FileOf(2009, "55555.9D1")));
+        fs::remove_all(YearDir(2010));
+    }
     // Ja to making a customer whose number was not found, and another user's file of the number
     // made before the save: the save refuses and leaves it.
     view.openNumber = "55555.9D1";

@@ -11,6 +11,7 @@
 #include "store/testing/countingops.h"
 #include "store/testing/locale.h"
 #include "store/util/fileops.h"
+#include "store/util/iocode.h"
 
 namespace lyro::app::test {
 namespace {
@@ -243,6 +244,34 @@ TEST_F(OperatorsTest, NoFileOrNoBlockGivesAnEmptyList) {
     EXPECT_TRUE(Service().Lines().empty());
     Write(FileName(), "");
     EXPECT_TRUE(Service().Lines().empty());
+}
+
+// An operator file whose status call fails is neither made anew nor read as empty: the box names
+// the file and the cause, and the dialog stays open.
+TEST_F(OperatorsTest, AnOperatorFileThatCannotBeSeenIsNamedAndNotMade) {
+    OperatorService service = Service();
+    using R = OperatorService::IdentifyResult;
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        if (present) WriteOperators({{"AB", "Anne Berg"}});
+        const std::string bytes = present ? Read(FileName()) : std::string();
+        lyro::testing::CountingOps ops;
+        ops.failStatusOf = FileName();
+        ops.statusErrno = ESTALE;
+        ui.Messages.clear();
+        {
+            ScopedFileOps seam(ops);
+            EXPECT_EQ(service.Identify("cd", false, nullptr), R::StayOpen);
+        }
+        EXPECT_EQ(ui.Texts(),
+                  std::vector<std::string>{"Filen " + FileName() + " kan ikke læses, fordi " +
+                                           IoCodeText(ESTALE) + "."});
+        EXPECT_EQ(fs::exists(FileName()), present);
+        if (present) {
+            EXPECT_EQ(Read(FileName()), bytes);
+        }
+        EXPECT_TRUE(CurrentOprId().empty());
+    }
 }
 
 }  // namespace

@@ -14,8 +14,11 @@
 #include "app/core/testing/fixture.h"
 #include "domain/kunde.h"
 #include "domain/person.h"
+#include "store/testing/countingops.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
 
 namespace lyro::app::test {
 namespace {
@@ -388,6 +391,23 @@ TEST(KundePageRules, PeriodChangeQuestion) {
               "\r\n\r\nØnsker du alligevel at ændre regnskabsperioden?");
     EXPECT_FALSE(papers.Empty());
     EXPECT_TRUE(TModifiedPricePapers{}.Empty());
+}
+
+// A register whose status call fails is no missing one: the raise names the file and the cause.
+TEST_F(RegisterTest, ARegisterThatCannotBeSeenIsNamedAsSuch) {
+    const std::string file = (Root() / "postnr.xml").string();
+    Write(file, "<x/>");
+    lyro::testing::CountingOps ops;
+    ops.failStatusOf = file;
+    ScopedFileOps install(ops);
+    TPostByKomLink link;
+    try {
+        link.SetXMLFile(file);
+        FAIL();
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Filen " + file + " kan ikke læses, fordi " + IoCodeText(kIoReadFault) + ".");
+    }
 }
 
 }  // namespace

@@ -20,7 +20,10 @@
 #include "domain/testing/bulk_customer.h"
 #include "domain/testing/recording_calc.h"
 #include "store/prvd/stamdata.h"
+#include "store/testing/countingops.h"
 #include "store/util/clock.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
 
 namespace lyro::app::test {
 namespace {
@@ -225,6 +228,47 @@ TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
     EXPECT_EQ(ui.Texts().back(), TransferHotline(kTransferFailed));
     EXPECT_EQ(window.shown, nullptr);
     EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile);
+}
+
+// A year's folder or an earlier file whose status call fails is neither a year without the
+// customer nor a missing file: the transfer names it with its cause and takes nothing, and the
+// customer shown stays.
+TEST_F(TransferTest, AFolderOrFileThatCannotBeSeenIsNamedAndNothingIsTaken) {
+    const std::string earlier = MakeCustomerFile(2008, "12345.8D1", "Gammel", 3);
+    fs::create_directories(YearDir(2010));
+    struct Case {
+        const char* name;
+        bool list;
+        std::string unseen;
+        std::string what;
+    };
+    const Case cases[] = {
+        {"a later year's folder", true, YearDir(2010).string(), "Mappen"},
+        {"the earlier year's file", true, earlier, "Kundefilen"},
+        {"the chosen file", false, earlier, "Kundefilen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLyIni(c.list);
+        window.chooserAnswer = earlier;
+        lyro::testing::CountingOps ops;
+        ops.failStatusOf = c.unseen;
+        ops.statusErrno = ESTALE;
+        ui.Messages.clear();
+        ui.Script({mrYes});
+        TTransferResult result;
+        {
+            ScopedFileOps install(ops);
+            result = TransferFromEarlierYear(*setup, *files, window, Shown());
+        }
+        EXPECT_EQ(result, TTransferResult::Failed);
+        EXPECT_EQ(ui.Texts(),
+                  (std::vector<std::string>{kTransferQuestion, c.what + " " + c.unseen +
+                                                                   " kan ikke læses, fordi " +
+                                                                   IoCodeText(ESTALE) + "."}));
+        EXPECT_EQ(window.shown, nullptr);
+        EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile);
+    }
 }
 
 }  // namespace

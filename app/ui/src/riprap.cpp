@@ -138,6 +138,7 @@ void TfMA::done(int r) {
     if (closing_) return;
     std::error_code ec;
     const std::string report = browser_.ReportPath();
+    // A report that cannot be seen is not offered for deletion: it stays as it is.
     if (!report.empty() && std::filesystem::exists(report, ec)) {
         if (MessageDlg("Slet " + report + "?", mtConfirmation, mbYesNo) == mrYes &&
             !std::filesystem::remove(report, ec))

@@ -167,6 +167,8 @@ class PdfDevice : public PrinterDevice {
     std::string TargetName() const {
         const QString base = PdfFileName();
         QString target = QDir(folder_).filePath(base);
+        // Only the name a message gives: the file is placed without replacing any (one that
+        // cannot be seen included).
         for (int n = 2; n < 1000 && QFileInfo::exists(target); ++n)
             target = QDir(folder_).filePath(base.chopped(4) + " (" + QString::number(n) + ").pdf");
         return target.toStdString();

@@ -46,6 +46,7 @@ std::string UserFolder() {
 
 std::string UserFileForRead(const std::string& name) {
     const std::string own = ResolvePath(JoinPath(UserFolder(), name));
+    // The user's own copy that cannot be seen gives the program folder's: only read from.
     if (ExistFile(own)) return own;
     return ResolvePath(ProgramFolder() + name);
 }

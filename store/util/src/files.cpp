@@ -89,6 +89,12 @@ bool ExistsForWrite(std::string_view path) {
     return found.Present();
 }
 
+bool ExistsOrRaise(const std::string& path, std::string_view what) {
+    const PathPresence found = ProbePath(path, true);
+    if (found.CannotTell()) RaiseCannotTell(what, path, found.Errno);
+    return found.Present();
+}
+
 // "No" also where the test cannot tell: callers that must tell ask ProbeFile.
 bool ExistFile(std::string_view path) {
     return ProbeFile(path).Present();

@@ -72,18 +72,22 @@ bool DirExists(std::string_view path) {
 bool MakeDir(std::string_view path) {
     if (path.empty()) return false;
     const std::string p = ResolvePath(path);
-    std::error_code ec;
-    const auto st = fs::status(fs::path(p), ec);
-    if (fs::exists(st)) return fs::is_directory(st);
+    const PathPresence there = ProbePath(p, true);
+    if (there.Present()) return there.Folder;
+    // An entry that cannot be seen is not made over: false, as for one that is no folder.
+    if (there.CannotTell()) return false;
     return ::mkdir(p.c_str(), 0777) == 0;
 }
 
 bool RemoveDir(std::string_view path) {
     const std::string p = ResolvePath(path);
+    if (p.empty()) return true;
+    const PathPresence there = ProbePath(p, false);
+    // A folder that cannot be seen is not taken for one that is gone.
+    if (there.CannotTell()) return false;
+    if (there.Absent()) return true;
     std::error_code ec;
-    const auto st = fs::symlink_status(fs::path(p), ec);
-    if (p.empty() || !fs::exists(st)) return true;
-    if (!fs::is_directory(st)) return false;
+    if (!fs::is_directory(fs::symlink_status(fs::path(p), ec))) return false;
     return ::rmdir(p.c_str()) == 0;
 }
 
@@ -133,6 +137,8 @@ bool IsRemoteDrive(std::string_view path) {
     if (letter) return false;
     fs::path p(ResolvePath(path));
     std::error_code ec;
+    // The nearest folder that is there decides; one that cannot be seen is passed over for its
+    // parent, which lies on the same drive.
     while (!p.empty() && !fs::exists(p, ec)) {
         const fs::path parent = p.parent_path();
         if (parent == p) break;

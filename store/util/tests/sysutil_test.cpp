@@ -98,6 +98,10 @@ TEST(SysUtil, AnExistenceTestThatCannotTellSaysSo) {
         ops.failStatusOf = folder;
         EXPECT_TRUE(ProbeFolder(folder).CannotTell());
         EXPECT_FALSE(DirExists(folder));
+        // Neither made over nor taken for one removed.
+        EXPECT_FALSE(MakeDir(folder));
+        EXPECT_FALSE(RemoveDir(folder));
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
         EXPECT_EQ(MakeFolders(folder + "/sub"), r.err);
         EXPECT_FALSE(std::filesystem::exists(folder + "/sub"));
     }

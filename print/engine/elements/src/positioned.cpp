@@ -19,6 +19,7 @@ std::string ModeName(const char* const* names, int count, std::uint8_t mode) {
     return mode < count ? names[mode] : std::to_string(mode);
 }
 
+// A picture that cannot be seen is drawn as a missing one (nothing): only the print lacks it.
 bool FileExists(const std::string& name) {
     std::error_code ec;
     return !name.empty() && std::filesystem::is_regular_file(name, ec);
