@@ -65,6 +65,48 @@ bool RemoveRecordedFiles(const ListCommandRecord& r, const std::string& root) {
     return true;
 }
 
+// A file a delete could not remove, and why (a clause for after "fordi").
+struct DeleteStay {
+    std::string File, Why;
+};
+
+// Removes each file of a delete's record that still holds what it held when the delete began,
+// under its customer's lock (taken into locks); a file changed since, unreadable, held by
+// another user or that cannot be removed stays, named with why.
+std::vector<DeleteStay> RemoveAsRecorded(const ListCommandRecord& r, const std::string& root,
+                                         FileLocks& locks) {
+    std::vector<DeleteStay> stays;
+    for (const RecordFile& f : r.Files) {
+        const std::string path = DeletedFilePath(root, f);
+        const std::string now = FileFingerprint(ResolvePath(path));
+        if (now == kNoFile) continue;
+        if (now != f.Before) {
+            stays.push_back({path, now == kUnreadableFile
+                                       ? "den ikke kan læses"
+                                       : "den er ændret, efter at sletningen begyndte"});
+            continue;
+        }
+        // A kept copy is under the lock of the file it was kept for.
+        const std::string original =
+            IsKeptCopy(path) ? AddBackSlash(DirPart(path)) + KeptOriginalName(FileNamePart(path))
+                             : path;
+        const std::string lockName = LockFileNameOf(original);
+        const LockAttempt attempt = TryLockCustomerFile(lockName, locks.Own(lockName));
+        if (!attempt.Taken) {
+            stays.push_back({path, attempt.InUse
+                                       ? "kunden er åbnet af " + HolderName(LockHolderOf(lockName))
+                                       : IoCodeText(attempt.IoCode)});
+            continue;
+        }
+        if (Fs().Unlink(ResolvePath(path).c_str()) != 0 && errno != ENOENT) {
+            stays.push_back({path, IoCodeText(IoCodeFromErrno(errno, true))});
+            continue;
+        }
+        ForgetFile(path);
+    }
+    return stays;
+}
+
 std::string StartText(double ole) {
     return "d. " + OptDateText(ole) + " kl. " + OptTimeText(ole);
 }
@@ -537,40 +579,10 @@ SettledMark TKundeValgCore::SettleDelete(ListCommand& cmd, const ListCommandReco
         return s;
     }
     // Finished: each file the user chose to delete goes, as it was when the delete began.
-    struct Stay {
-        std::string File, Why;
-    };
-    std::vector<Stay> stays;
-    for (const RecordFile& f : r.Files) {
-        const std::string path = DeletedFilePath(root, f);
-        const std::string now = FileFingerprint(ResolvePath(path));
-        if (now == kNoFile) continue;
-        if (now != f.Before) {
-            stays.push_back({path, now == kUnreadableFile
-                                       ? "den ikke kan læses"
-                                       : "den er ændret, efter at sletningen begyndte"});
-            continue;
-        }
-        const std::string original =
-            IsKeptCopy(path) ? AddBackSlash(DirPart(path)) + KeptOriginalName(FileNamePart(path))
-                             : path;
-        const std::string lockName = LockFileNameOf(original);
-        const LockAttempt attempt = TryLockCustomerFile(lockName, cmd.Locks.Own(lockName));
-        if (!attempt.Taken) {
-            stays.push_back({path, attempt.InUse
-                                       ? "kunden er åbnet af " + HolderName(LockHolderOf(lockName))
-                                       : IoCodeText(attempt.IoCode)});
-            continue;
-        }
-        if (Fs().Unlink(ResolvePath(path).c_str()) != 0 && errno != ENOENT) {
-            stays.push_back({path, IoCodeText(IoCodeFromErrno(errno, true))});
-            continue;
-        }
-        ForgetFile(path);
-    }
+    const std::vector<DeleteStay> stays = RemoveAsRecorded(r, root, cmd.Locks);
     s.FinishedDelete = !live;
     std::string told;
-    for (const Stay& st : stays)
+    for (const DeleteStay& st : stays)
         told += "\r" + st.File + " kan ikke slettes, fordi " + st.Why + ".";
     if (live) {
         if (!told.empty()) ShowError(kErrDeleteFile, told.substr(1));

@@ -97,6 +97,8 @@ bool TKundeValgCore::RestoreKept(const std::string& kundeId, const std::string& 
         ShowCommandText(cmd.Lead + "\r" + restored.Cause, TMsgDlgType::mtError);
         return false;
     }
+    // The customer is free again before the box waits for its OK.
+    cmd.Locks.Release();
     std::string told =
         "Filen " + target + " er lagt tilbage fra den bevarede kopi " + keptPath + ".";
     if (!restored.KeptCurrent.empty())

@@ -2049,6 +2049,14 @@ TEST_F(CutOffTest, SletKilledAtEachStepThenEveryCommandByEveryUser) {
                             EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.MRK"));
                         }
                         EXPECT_NE(Mark(), "@@@");
+                        // No customer held by two users: only its holder lists it locally.
+                        if (!local && Mark() == "ABC") {
+                            EXPECT_FALSE(
+                                ReadBack((Base() / "dataBBB" / "KUNDELST.LST").string(), "12345"));
+                        }
+                        if (!local && Mark() == "BBB") {
+                            EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+                        }
                         const bool listedHere =
                             ReadBack(local ? LocalList() : ArchiveList(), "12345") != nullptr;
                         const bool elsewhere = local && ReadBack(ArchiveList(), "12345") != nullptr;
