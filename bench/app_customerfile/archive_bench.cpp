@@ -2,14 +2,18 @@
 // bench's (15.5 MB), through the list commands on real folders: an archive back over the
 // operator's own archive copy (the customer fetched before, question 100 answered Yes) and the
 // fetch that takes it out again. Each iteration runs both, so the folders are as they were; each
-// benchmark times one of them. ArchiveOnce and FetchOnce are functions of their own, so that
-// callgrind counts one command alone (valgrind --tool=callgrind --toggle-collect='*ArchiveOnce*').
+// benchmark times one of them. Then a fetch over a local copy edited since the customer was
+// released (question 140 answered Yes, the local copy kept beside). ArchiveOnce, FetchOnce and
+// FetchOverEditedOnce are functions of their own, so that callgrind counts one command alone
+// (valgrind --tool=callgrind --toggle-collect='*ArchiveOnce*').
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/customerlist.h"
 #include "app/core/messages.h"
@@ -46,8 +50,8 @@ class AnswerYes : public MessageService {
 // A data folder and an archive under the bench folder; customer 12345 fetched by ABC, its
 // file in the data folder, an older copy in the archive.
 struct ArchiveFolders {
-    ArchiveFolders() {
-        const fs::path base = fs::path(testing::BenchFolder("kundeaabn")) / "arkivbench";
+    explicit ArchiveFolders(const char* name = "arkivbench") {
+        const fs::path base = fs::path(testing::BenchFolder("kundeaabn")) / name;
         fs::remove_all(base);
         data = base / "data";
         archive = base / "arkiv";
@@ -65,6 +69,7 @@ struct ArchiveFolders {
         std::ofstream(path, std::ios::binary) << bytes;
     }
     static void WriteEntry(const fs::path& list, const std::string& optOpr) {
+        ::unlink(list.c_str());
         TPrvdKundeListObj l;
         auto e = std::make_unique<TPrvdKundeBlockObj>();
         e->KundeId = "12345";
@@ -134,5 +139,46 @@ void BM_FetchCustomer(benchmark::State& state) {
     ArchiveAndFetch(state, 1);
 }
 BENCHMARK(BM_FetchCustomer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Its own code (not folded into FetchOnce's), so that callgrind finds it by its name.
+[[gnu::noinline]] void FetchOverEditedOnce(TKundeValgCore& core, const std::string& kundeId) {
+    core.FetchCustomer(kundeId);
+}
+
+// The copies of the local file the fetches kept beside it.
+std::vector<fs::path> KeptCopies(const fs::path& folder) {
+    std::vector<fs::path> kept;
+    for (const auto& f : fs::directory_iterator(folder))
+        if (f.path().filename().string().rfind(".12345.9D1.", 0) == 0) kept.push_back(f.path());
+    return kept;
+}
+
+// The customer released after its fetch, its local copy edited since (other bytes of the same
+// size each time) and fetched again over it: the copy from the archive and the local copy kept.
+void BM_FetchOverEditedCopy(benchmark::State& state) {
+    ArchiveFolders f("hentbench");
+    AnswerYes answers;
+    ScopedPort<MessageService> useAnswers(&answers);
+    const auto archive = f.Core(kArchiveList);
+    const fs::path year = f.data / "2009";
+    unsigned edit = 100;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const fs::path& kept : KeptCopies(year)) fs::remove(kept);
+        ArchiveFolders::WriteFile(year / "12345.9D1", ++edit);
+        ArchiveFolders::WriteEntry(f.archive / "ARKIVLST.LST", "");
+        state.ResumeTiming();
+        FetchOverEditedOnce(*archive, "12345");
+        state.PauseTiming();
+        if (KeptCopies(year).size() != 1) state.SkipWithError("the edited copy was not kept");
+        if (!answers.Failure.empty()) {
+            state.SkipWithError(answers.Failure.c_str());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kArchivedBytes));
+}
+BENCHMARK(BM_FetchOverEditedCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

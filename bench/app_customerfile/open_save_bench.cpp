@@ -3,9 +3,9 @@
 // customer block, master data) and saved again (master data, customer block and transfer blocks
 // in one rewrite, then its customer list entry). The settings, data folder and list live in a
 // temporary folder; the list window is a stand-in that writes the entry as the real one does.
-// The Gem of the open customer is measured alone too: into the file as the open left it, and
-// after the file changed since (the program's own run-number comment written into it, its times
-// touched), with the heap it takes beyond the open customer.
+// The open is measured alone too, and so is the Gem of the open customer: into the file as the
+// open left it, and after the file changed since (the program's own run-number comment written
+// into it, its times touched), with the heap it takes beyond the open customer.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -209,7 +209,41 @@ void BM_GemAfterCommentWrite(benchmark::State& state) {
 void BM_GemAfterTouch(benchmark::State& state) {
     GemAfter(state, Change::kTouch);
 }
+// One open of the customer by its number (its own function, so an instruction count can be
+// taken of it alone: valgrind --tool=callgrind --toggle-collect='*OpenCustomerOnce*').
+[[gnu::noinline]] bool OpenCustomerOnce(CustomerFileOps& files) {
+    const OpenResult opened = files.OpenCustomerFile("67890.9D1", false);
+    files.ReleaseLockedFile();
+    return static_cast<bool>(opened);
+}
+
+// The open of the customer of 100,000 movements (lock, customer block, master data), its lock
+// given back after each.
+void BM_OpenCustomer(benchmark::State& state) {
+    static Environment env;
+    ListWriters lists;
+    ScopedPort<CustomerListWindows> useLists(&lists);
+    ScopedTransferComputation noTransfer([](TKunde&, TAPData2NqObj&, TASData2SkObj&) {});
+    auto setup = TAnSetupObj::Create({});
+    setup->CurrentInitials = "ABC";
+    CustomerFileOps files(*setup);
+    const std::string path = env.root + "/data/2009/67890.9D1";
+    {
+        auto kunde = testing::BuildCustomer(testing::SharesShape(200));
+        if (!files.SaveCustomerFile(path, *kunde)) state.SkipWithError("customer file not written");
+        files.ReleaseLockedFile();
+    }
+    for (auto _ : state)
+        if (!OpenCustomerOnce(files)) {
+            state.SkipWithError("customer file not opened");
+            break;
+        }
+    state.counters["movements"] = 100000;
+    state.counters["file_kB"] = static_cast<double>(fs::file_size(path)) / 1024;
+}
+
 // A fixed count of Gems, so a run under callgrind divides the instructions by it.
+BENCHMARK(BM_OpenCustomer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GemIntoExistingFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GemAfterCommentWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GemAfterTouch)->Unit(benchmark::kMillisecond)->Iterations(5);

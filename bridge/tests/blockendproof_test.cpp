@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,8 @@
 #include "bridge/testing/blockbytes.h"
 #include "domain/kunde.h"
 #include "store/prvd/privdata.h"
+#include "store/prvd/prvdstream.h"
+#include "store/util/fileops.h"
 
 namespace lyro {
 namespace {
@@ -158,6 +162,71 @@ TEST_F(BlockEndProof, AReadProvesNothingOfAFileChangedWithinOneTickOfTheOpen) {
     ASSERT_NE(ReadCustomerFile(Path()), nullptr);
     ASSERT_EQ(readFile(Path()), lostBlock);
     ExpectTheSaveRefusesB();
+}
+
+// The bytes read from each file, by the name it has when it is read (a save's new file under its
+// temp name).
+class ReadCounter : public FileOps {
+  public:
+    ssize_t PRead(int fd, void* buf, size_t count, off_t offset) override {
+        const ssize_t n = FileOps::PRead(fd, buf, count, offset);
+        std::array<char, 4096> name{};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t len = ::readlink(link.c_str(), name.data(), name.size() - 1);
+        if (n > 0 && len > 0) bytes[std::string(name.data(), static_cast<std::size_t>(len))] += n;
+        return n;
+    }
+    // The bytes read from files whose name holds part.
+    std::int64_t Of(const std::string& part) const {
+        std::int64_t n = 0;
+        for (const auto& [name, count] : bytes)
+            if (name.find(part) != std::string::npos) n += count;
+        return n;
+    }
+    std::map<std::string, std::int64_t> bytes;
+};
+
+// Whether the proofs hold the customer block of the file as it lies now.
+bool ProvedNow(const std::string& path) {
+    TPrvdStrmObj s;
+    s.OpenReadStrm(path);
+    const int index = s.Blocks().IndexOf("ANLAEG");
+    const bool proved = index >= 0 && BlockEndProofs().Holds(s, "ANLAEG", s.Blocks().At(index).From,
+                                                             s.Blocks().At(index).To);
+    s.Close();
+    return proved;
+}
+
+// A customer block of about a megabyte: the save takes its proof from the bytes as it writes
+// them, not by reading its new file's block back (the read-back reads no more than the tail and
+// the heads of the blocks, a buffer's worth each); and the open takes it from the bytes it
+// decodes, reading the file once. Each proof is of the very bytes in the file: it holds them.
+TEST_F(BlockEndProof, ASaveAndAnOpenTakeTheirProofsFromTheBytesTheyMove) {
+    const ScopedProofSeams seams(0, false);
+    constexpr std::int64_t kText = 1 << 20;
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    kunde->KundeTekst = std::string(kText, 'k');
+    bool failed = false;
+    ASSERT_NE(WriteCustomerFile(Path(), *kunde, false, failed), 0);  // a new file
+    kunde->KundeTekst = std::string(kText, 'g');
+    ReadCounter save;
+    {
+        const ScopedFileOps counted(save);
+        ASSERT_NE(WriteCustomerFile(Path(), *kunde, false, failed), 0);  // a rewrite
+    }
+    EXPECT_LT(save.Of("~tmp~"), kText / 4);
+    EXPECT_TRUE(ProvedNow(Path()));
+
+    BlockEndProofs().Clear();
+    ReadCounter open;
+    {
+        const ScopedFileOps counted(open);
+        ASSERT_NE(ReadCustomerFile(Path()), nullptr);
+    }
+    const auto size = static_cast<std::int64_t>(readFile(Path()).size());
+    EXPECT_GE(open.Of("12345.9D1"), size);
+    EXPECT_LT(open.Of("12345.9D1"), size + kText / 4);
+    EXPECT_TRUE(ProvedNow(Path()));
 }
 
 }  // namespace

@@ -14,6 +14,16 @@ namespace lyro {
 
 LYRO_DECLARE_EXCEPTION(EBuffDskError, Exception);
 
+// Sees the bytes that pass between a buffer and its file, each run with the position in the file
+// where it lies and whether it was written or read: what takes a fingerprint of bytes that are
+// read or written anyway (TRegionPrint).
+class TByteTap {
+  public:
+    virtual ~TByteTap() = default;
+    virtual void See(std::int64_t pos, const unsigned char* bytes, std::size_t count,
+                     bool written) = 0;
+};
+
 class TBuffDskObj {
   public:
     enum : std::uint8_t { kIdle = 0, kRead = 1, kWrite = 2 };
@@ -57,22 +67,28 @@ class TBuffDskObj {
 
     static std::string ModeName(std::uint8_t mode);
 
+    // The tap that sees every run of bytes read from the file or written to it from now on;
+    // nullptr: none. Restart takes it off.
+    void SetTap(TByteTap* tap) { tap_ = tap; }
+
     // The common case of Read and Write, served from the buffer without changing its state
-    // beyond the index: false when the full operation is needed.
+    // beyond the index: false when the full operation is needed. One comparison each, with the
+    // bytes left or the room kept up to date (readLeft_, writeRoom_): every stored value of an
+    // open or a save comes through here.
     bool TryReadFast(void* dest, int count) {
-        if (mode_ != kRead || nextIdx_ == 0 || count <= 0 || lastIdx_ - nextIdx_ + 1 <= count)
-            return false;
+        if (count <= 0 || readLeft_ <= count) return false;
         std::memcpy(dest, buffer_.get() + nextIdx_ - 1, static_cast<std::size_t>(count));
         nextIdx_ += count;
+        readLeft_ -= count;
         return true;
     }
     // The next count bytes in the buffer itself, read as TryReadFast reads them (the position
     // moves past them); nullptr where TryReadFast would answer false.
     const unsigned char* TakeFast(int count) {
-        if (mode_ != kRead || nextIdx_ == 0 || count <= 0 || lastIdx_ - nextIdx_ + 1 <= count)
-            return nullptr;
+        if (count <= 0 || readLeft_ <= count) return nullptr;
         const unsigned char* p = buffer_.get() + nextIdx_ - 1;
         nextIdx_ += count;
+        readLeft_ -= count;
         return p;
     }
     // The next byte in the buffer, not read (nullptr where TakeFast(1) would give nullptr).
@@ -81,10 +97,10 @@ class TBuffDskObj {
         return buffer_.get() + nextIdx_ - 1;
     }
     bool TryWriteFast(const void* src, int count) {
-        if (mode_ != kWrite || bufSize_ == 0 || count <= 0 || count > bufSize_ - lastIdx_)
-            return false;
+        if (count <= 0 || count > writeRoom_) return false;
         std::memcpy(buffer_.get() + lastIdx_, src, static_cast<std::size_t>(count));
         lastIdx_ += count;
+        writeRoom_ -= count;
         return true;
     }
 
@@ -92,6 +108,15 @@ class TBuffDskObj {
     bool Usable(bool needFile) const;
     void EmptyReadBuffer();
     int Fill(int at);
+    // Sets writeRoom_ and readLeft_ after a change of the mode, the buffer's size, what it holds
+    // or the place in it.
+    void SyncRoom() {
+        writeRoom_ = mode_ == kWrite && bufSize_ > 0 ? bufSize_ - lastIdx_ : 0;
+        readLeft_ = mode_ == kRead && nextIdx_ > 0 ? lastIdx_ - nextIdx_ + 1 : 0;
+    }
+    // The file's own read and write at its position, each run shown to the tap.
+    std::size_t ReadDirect(unsigned char* dest, std::size_t count);
+    void WriteDirect(const unsigned char* src, std::size_t count);
     int ReadBuffered(unsigned char* dest, int count);
     void WriteBuf();
     void WriteBuffered(const unsigned char* src, int count);
@@ -104,6 +129,11 @@ class TBuffDskObj {
     int lastIdx_ = 0;
     bool failed_ = false;
     std::int64_t bufPos_ = 0;
+    TByteTap* tap_ = nullptr;
+    // Write mode with a buffer: the bytes still free in it (bufSize_ - lastIdx_); else 0.
+    int writeRoom_ = 0;
+    // Read mode with bytes buffered: those not read yet (lastIdx_ - nextIdx_ + 1); else 0.
+    int readLeft_ = 0;
 };
 
 }  // namespace lyro

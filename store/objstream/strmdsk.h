@@ -25,7 +25,9 @@
 
 #include "store/objstream/blockmap.h"
 #include "store/objstream/objbase.h"
+#include "store/objstream/regionprint.h"
 #include "store/objstream/strmerrors.h"
+#include "store/util/bytehash.h"
 #include "store/util/filecommit.h"
 #include "store/util/tempfile.h"  // TempFilePrefix: the names of a write's temp files
 
@@ -265,6 +267,14 @@ class TStrmDskObj {
     // when it is made already, else read off the tail (TBlockWalk). Valid while the tail stays.
     TBlockWalk WalkBlocks();
 
+    // Write mode: runs store, which writes at the write position, and takes the fingerprint of
+    // the bytes it wrote as they go to the file, so that the new file is not read again for it.
+    void StoreFingerprinted(const std::function<void()>& store);
+    // The fingerprint StoreFingerprinted took of exactly the bytes [from, to) of the file this
+    // stream wrote last, once they went to the file (the tail stored); none when it took none
+    // of that region.
+    std::optional<ByteHash::Digest> WrittenPrint(std::int64_t from, std::int64_t to) const;
+
     // Bookmarks.
     TStrmBookMarks& GetBookMarks();
     TStrmBookMark& AddBookMark(std::int16_t tag, const std::string& name);
@@ -433,7 +443,8 @@ class TStrmDskObj {
     std::int64_t openClockNs_ = 0;
     bool openIdentityKnown_ = false;
     bool committedKnown_ = false;
-    FileCommit commit_;  // write mode: the temp sibling and its rename over the target
+    FileCommit commit_;            // write mode: the temp sibling and its rename over the target
+    TRegionPrints writtenPrints_;  // see StoreFingerprinted
     std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked
     int uncaughtAtOpen_ = 0;
     int writeError_ = 0;   // a write failed: Close puts nothing in place

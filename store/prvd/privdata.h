@@ -205,9 +205,11 @@ class TBlockEndProofs {
     bool Holds(TStrmDskObj& strm, const std::string& name, std::int64_t from,
                std::int64_t end) const;
     // Adds the proof of the block name that fills [from, end) of the file open in strm, read
-    // whole; with fromRead, only when the file is provably the one opened (see above).
+    // whole; with fromRead, only when the file is provably the one opened (see above). bytes:
+    // the fingerprint of the region taken from the bytes as they were read or written
+    // (TRegionPrint); without it the region is read anew for it.
     void Note(TStrmDskObj& strm, const std::string& name, std::int64_t from, std::int64_t end,
-              bool fromRead);
+              bool fromRead, std::optional<Print> bytes = std::nullopt);
     // Forgets every proof (tests).
     void Clear();
 

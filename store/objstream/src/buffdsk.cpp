@@ -47,10 +47,12 @@ bool TBuffDskObj::Usable(bool needFile) const {
 void TBuffDskObj::EmptyReadBuffer() {
     nextIdx_ = 0;
     lastIdx_ = 0;
+    SyncRoom();
 }
 
 void TBuffDskObj::Restart() {
     mode_ = kIdle;
+    tap_ = nullptr;
     file_ = nullptr;
     EmptyReadBuffer();
     bufPos_ = 0;
@@ -68,6 +70,7 @@ void TBuffDskObj::SetMode(std::uint8_t newMode) {
         if (file_ != nullptr) file_->Seek(pos);
     }
     mode_ = newMode;
+    SyncRoom();
 }
 
 void TBuffDskObj::CheckMode(std::uint8_t wanted) const {
@@ -85,8 +88,25 @@ void TBuffDskObj::SetFile(TDskFile* f) {
 }
 
 int TBuffDskObj::Fill(int at) {
-    return static_cast<int>(
-        file_->Read(buffer_.get() + at, static_cast<std::size_t>(bufSize_ - at)));
+    const std::int64_t pos = file_->Pos();
+    const int got =
+        static_cast<int>(file_->Read(buffer_.get() + at, static_cast<std::size_t>(bufSize_ - at)));
+    if (tap_ != nullptr && got > 0)
+        tap_->See(pos, buffer_.get() + at, static_cast<std::size_t>(got), false);
+    return got;
+}
+
+std::size_t TBuffDskObj::ReadDirect(unsigned char* dest, std::size_t count) {
+    const std::int64_t pos = file_->Pos();
+    const std::size_t got = file_->Read(dest, count);
+    if (tap_ != nullptr && got > 0) tap_->See(pos, dest, got, false);
+    return got;
+}
+
+void TBuffDskObj::WriteDirect(const unsigned char* src, std::size_t count) {
+    const std::int64_t pos = file_->Pos();
+    file_->Write(src, count);
+    if (tap_ != nullptr) tap_->See(pos, src, count, true);
 }
 
 int TBuffDskObj::ReadBuffered(unsigned char* dest, int count) {
@@ -118,6 +138,7 @@ int TBuffDskObj::ReadBuffered(unsigned char* dest, int count) {
         EmptyReadBuffer();
         bufPos_ = file_->Pos();
     }
+    SyncRoom();
     return n;
 }
 
@@ -126,13 +147,13 @@ void TBuffDskObj::Read(void* dest, int count, int& got) {
     if (!Usable(true) || count <= 0) return;
     auto* d = static_cast<unsigned char*>(dest);
     if (bufSize_ == 0) {
-        got = static_cast<int>(file_->Read(d, static_cast<std::size_t>(count)));
+        got = static_cast<int>(ReadDirect(d, static_cast<std::size_t>(count)));
     } else if (count > bufSize_) {
         std::int64_t logical = nextIdx_ > 0 ? bufPos_ + nextIdx_ - 1 : file_->Pos();
         if (mode_ == kWrite) logical = GetPos();
         file_->Seek(logical);
         EmptyReadBuffer();
-        got = static_cast<int>(file_->Read(d, static_cast<std::size_t>(count)));
+        got = static_cast<int>(ReadDirect(d, static_cast<std::size_t>(count)));
         bufPos_ = file_->Pos();
     } else {
         got = ReadBuffered(d, count);
@@ -141,7 +162,7 @@ void TBuffDskObj::Read(void* dest, int count, int& got) {
 
 void TBuffDskObj::WriteBuf() {
     file_->Seek(bufPos_);
-    file_->Write(buffer_.get(), static_cast<std::size_t>(lastIdx_));
+    WriteDirect(buffer_.get(), static_cast<std::size_t>(lastIdx_));
     bufPos_ = file_->Pos();
 }
 
@@ -152,6 +173,7 @@ void TBuffDskObj::WriteBuffered(const unsigned char* src, int count) {
     }
     std::memcpy(buffer_.get() + lastIdx_, src, static_cast<std::size_t>(count));
     lastIdx_ += count;
+    SyncRoom();
 }
 
 void TBuffDskObj::Write(const void* src, int count, int& written) {
@@ -160,11 +182,11 @@ void TBuffDskObj::Write(const void* src, int count, int& written) {
     if (!Usable(true) || count <= 0) return;
     auto* s = static_cast<const unsigned char*>(src);
     if (bufSize_ == 0) {
-        file_->Write(s, static_cast<std::size_t>(count));
+        WriteDirect(s, static_cast<std::size_t>(count));
     } else if (count > bufSize_) {
         Flush(false);
         file_->Seek(bufPos_);
-        file_->Write(s, static_cast<std::size_t>(count));
+        WriteDirect(s, static_cast<std::size_t>(count));
         bufPos_ = file_->Pos();
     } else {
         WriteBuffered(s, count);
@@ -176,11 +198,13 @@ bool TBuffDskObj::Flush(bool discard) {
     if (mode_ != kWrite || bufSize_ == 0 || !Usable(true) || lastIdx_ == 0) return false;
     if (discard) {
         lastIdx_ = 0;
+        SyncRoom();
         file_->Seek(bufPos_);
         return false;
     }
     WriteBuf();
     lastIdx_ = 0;
+    SyncRoom();
     return true;
 }
 
@@ -194,6 +218,7 @@ void TBuffDskObj::Seek(std::int64_t pos) {
     if (mode_ == kRead && nextIdx_ > 0 && pos >= bufPos_ && pos < bufPos_ + lastIdx_) {
         // The place is in the buffer already: only the index moves.
         nextIdx_ = static_cast<int>(pos - bufPos_) + 1;
+        SyncRoom();
         return;
     }
     file_->Seek(pos);

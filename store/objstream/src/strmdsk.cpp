@@ -351,6 +351,7 @@ void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom, bool cr
     }
     file_ = std::make_unique<TDskFile>();
     file_->Borrow(commit_.Fd());
+    writtenPrints_.Clear();
     writeError_ = 0;
     uncaughtAtOpen_ = std::uncaught_exceptions();
 }
@@ -521,6 +522,22 @@ TRewriteTamper rewriteTamper = nullptr;
 
 void SetRewriteTamperForTesting(TRewriteTamper tamper) {
     rewriteTamper = tamper;
+}
+
+void TStrmDskObj::StoreFingerprinted(const std::function<void()>& store) {
+    if (mode_ != kWriteMode)
+        throw ESDNotWriteMode("TStrmDskObj.StoreFingerprinted: Not in write mode");
+    TRegionPrint& region = writtenPrints_.Begin(GetStrmPos());
+    // The tap stays on the buffer to the end of the write: the region's last bytes go to the
+    // file with the next flush.
+    buffer_->SetTap(&writtenPrints_);
+    store();
+    region.End(GetStrmPos());
+}
+
+std::optional<ByteHash::Digest> TStrmDskObj::WrittenPrint(std::int64_t from,
+                                                          std::int64_t to) const {
+    return writtenPrints_.Value(from, to);
 }
 
 void TStrmDskObj::StoreTail() {

@@ -308,11 +308,17 @@ void TStrmDskObj::WriteRewrite(const char* meth, TStrmEdit& edit, const RewriteP
         if (b.Block == nullptr) continue;
         AddBookMark(plan.tags[i], b.Name);
         try {
+            // A block behind a bookmark header is fingerprinted as it is written, for the proof
+            // of where it ends that the write may note (WrittenPrint).
             if (b.Header != nullptr) {
-                b.Header->SetBookMarkStr(b.Name);
-                b.Header->Store(*this);
+                StoreFingerprinted([&] {
+                    b.Header->SetBookMarkStr(b.Name);
+                    b.Header->Store(*this);
+                    b.Block->Store(*this);
+                });
+            } else {
+                b.Block->Store(*this);
             }
-            b.Block->Store(*this);
         } catch (...) {
             if (b.StoreFailed != nullptr) *b.StoreFailed = true;
             throw;

@@ -8,6 +8,7 @@
 #include "store/objstream/blockmap.h"
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
+#include "store/objstream/regionprint.h"
 #include "store/objstream/strmdsk.h"
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/prvdheader.h"
@@ -139,6 +140,27 @@ struct RegionRules {
     std::vector<std::string> Replaced;
 };
 
+// A region print (TRegionPrint) on the stream's buffer while this lives, from the region's
+// first byte: the buffer is refilled from there (bytes buffered before are not seen again), and
+// the read position is where it was. With no print it does nothing.
+class TappedFrom {
+  public:
+    TappedFrom(TStrmDskObj& strm, TRegionPrint* print)
+        : tap_(print != nullptr ? strm.Buffer() : nullptr, print) {
+        if (print == nullptr) return;
+        const std::int64_t at = strm.GetStrmPos();
+        strm.Buffer()->SeekAnew(print->From());
+        // One byte read fills the buffer from the region's start; a read position within what
+        // it holds then moves in the buffer alone.
+        unsigned char first = 0;
+        strm.Read(&first, 1);
+        strm.Buffer()->Seek(at);
+    }
+
+  private:
+    TTapScope tap_;
+};
+
 // Where the block at a bookmark ends, as far as the store reads it, and whether that is its
 // whole extent: after the header of an unsearched block its whole region; after the header of a
 // block read whole, the block in the layout of the header's version; after any other header the
@@ -161,6 +183,10 @@ BlockEnd ReadBlockEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockM
         at = head.end;
         version.emplace(strm, head.version);
     }
+    // A block behind a header is fingerprinted as it is read, its header with it.
+    std::optional<TRegionPrint> print;
+    if (head.header) print.emplace(m.From, m.To);
+    const TappedFrom tapped(strm, print ? &*print : nullptr);
     strm.Buffer()->Seek(at);
     const std::int16_t id = head.header ? strm.ReadInt16() : head.id;
     strm.Buffer()->Seek(at);
@@ -173,7 +199,8 @@ BlockEnd ReadBlockEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockM
                               "Bookmark " + m.Name + " marks the block " + data->GetBookMarkStr());
         if (!block) return {head.end, false};
         const std::int64_t end = strm.GetStrmPos();
-        if (head.header && end == m.To) BlockEndProofs().Note(strm, m.Name, m.From, end, true);
+        if (head.header && end == m.To)
+            BlockEndProofs().Note(strm, m.Name, m.From, end, true, print->Value());
         return {end, true};
     } catch (const ESDIdNotFound& e) {
         // Another program's class: its bytes are its own.
@@ -464,9 +491,9 @@ bool TBlockEndProofs::UnchangedSinceOpen(const TStrmDskObj& strm) const {
 }
 
 void TBlockEndProofs::Note(TStrmDskObj& strm, const std::string& name, std::int64_t from,
-                           std::int64_t end, bool fromRead) {
+                           std::int64_t end, bool fromRead, std::optional<Print> bytes) {
     if (fromRead && AfterBlockReadForTesting) AfterBlockReadForTesting();
-    const std::optional<Print> print = PrintOf(strm, from, end);
+    const std::optional<Print> print = bytes ? bytes : PrintOf(strm, from, end);
     if (!print || (fromRead && !UnchangedSinceOpen(strm))) return;
     const std::lock_guard<std::mutex> lock(mutex_);
     std::erase_if(proofs_, [&](const Proof& p) { return p.Name == name && p.Bytes == *print; });
@@ -629,6 +656,11 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
     s.OpenReadStrm(fileName);
     const std::string text = ReadPrvdHeaderText(s);
     CheckTail(s, "TPrivDataObj.ReadBlockExt", blockName);
+    // The block's region is fingerprinted as it is read, for the proof of where it ends.
+    const int index = s.Blocks().IndexOf(blockName);
+    std::optional<TRegionPrint> print;
+    if (index >= 0) print.emplace(s.Blocks().At(index).From, s.Blocks().At(index).To);
+    const TappedFrom tapped(s, print ? &*print : nullptr);
     bookMarkHeader = s.ReadBookMarkHeader(blockName);
     s.RaiseReadIOError();
     if (!bookMarkHeader) {
@@ -647,8 +679,8 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
                      With(CustomerFileGuardedBlocks(), blockName));
         // A block read whole to its region's end: a write that finds the same bytes there may
         // cut them out without reading them whole again.
-        const TBlockMap::Region& m = s.Blocks().At(s.Blocks().IndexOf(blockName));
-        if (end == m.To) BlockEndProofs().Note(s, blockName, m.From, end, true);
+        const TBlockMap::Region& m = s.Blocks().At(index);
+        if (end == m.To) BlockEndProofs().Note(s, blockName, m.From, end, true, print->Value());
     }
     s.Close();
     return obj;
@@ -751,7 +783,8 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             const int index = strm.Blocks().IndexOf(PrvdBlockName(*w.Block));
             if (index < 0) continue;
             const TBlockMap::Region& m = strm.Blocks().At(index);
-            BlockEndProofs().Note(strm, m.Name, m.From, m.To, false);
+            BlockEndProofs().Note(strm, m.Name, m.From, m.To, false,
+                                  strm.WrittenPrint(m.From, m.To));
         }
     };
     if (newFile) {
@@ -772,10 +805,14 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             s.AddBookMark(0, name);
             try {
                 if (w.BookMarkHeader != nullptr) {
-                    w.BookMarkHeader->SetBookMarkStr(name);
-                    w.BookMarkHeader->Store(s);
+                    s.StoreFingerprinted([&] {
+                        w.BookMarkHeader->SetBookMarkStr(name);
+                        w.BookMarkHeader->Store(s);
+                        w.Block->Store(s);
+                    });
+                } else {
+                    w.Block->Store(s);
                 }
-                w.Block->Store(s);
             } catch (...) {
                 w.StoreFailed = true;
                 for (TPrvdBlockWrite& x : blocks) x.Written = false;
