@@ -42,6 +42,11 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     ListCommand cmd(kundeId, "arkiveres");
     if (!BeginCommand(cmd, kLocalList)) return;
     if (cmd.Settled.FinishedOwnArchive) return;  // the archive that was cut off is now done
+    // A choice in the settling's box that left the customer with another user stands as the box
+    // said: the archive stops there.
+    if (const TPrvdKundeBlockObj* held = cmd.ArchiveEntry();
+        cmd.Settled.ByChoice && held && !held->OptOpr.empty() && MarkOf(*held) != OperatorId())
+        return;
     if (!LoadList()) return;
     const int index = list_.IndexOfKey(kundeId);
     if (index < 0) {
@@ -167,6 +172,9 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     const std::string since =
         "d. " + OptDateText(entry.OptDato) + " kl. " + OptTimeText(entry.OptDato);
     if (!entry.OptOpr.empty()) {
+        // A claim the user has just given by a choice in the settling's box stands as the box
+        // said ("Hentningen stopper dér"): no refusal follows it.
+        if (cmd.Settled.ByChoice) return;
         if (MarkOf(entry) != OperatorId())
             ShowQuestion(kQInUse, {kundeId, entry.OptOpr, since});
         else

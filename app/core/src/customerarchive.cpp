@@ -44,24 +44,24 @@ const ArchiveQuestion kQuestions[] = {
     {kQUnknownMark,
      "Kunde ID %s står som optaget af en arkivering eller hentning, som ikke blev færdig "
      "(mærket er sat %s), og det kan ikke ses, hvem den var for, eller hvor langt den "
-     "nåede.\rArkivet har %s.\rDit dataområde %s har %s.\rSkal kunden blive stående som "
-     "optaget? Så bevares alle udgaver, og intet ændres. Vælger du Nej, %s",
+     "nåede.\rArkivet har %s.\rDit dataområde %s har %s.%s\rSkal kunden blive stående som "
+     "optaget? Vælger du Ja, bevares alle udgaver, intet ændres, og kunden %s ikke. Vælger du "
+     "Nej, %s",
      TMsgDlgType::mtConfirmation, mbYesNo | mbSafeYes},
     {kQMarkUnproved,
      "Kunde ID %s blev ikke færdig med at blive %s af %s (mærket er sat %s), og dennes "
-     "dataområde %s kan ikke nås herfra eller kan ikke bevises at være det samme (det kan være "
-     "flyttet, kopieret, genskabt eller ligge på en anden pc).\rArkivet har %s.\rDit dataområde "
-     "%s har %s.\rSkal kunden blive stående som optaget? Så bevares alle udgaver, og intet "
-     "ændres; %s kan afslutte det fra sit eget dataområde. Vælger du Nej, %s",
+     "dataområde %s %s.\rArkivet har %s.\rDit dataområde %s har %s.\rSkal kunden blive stående "
+     "som optaget? Vælger du Ja, bevares alle udgaver, intet ændres, og kunden %s ikke; findes "
+     "det dataområde, kommandoen arbejdede i, endnu, kan %s afslutte den derfra. Vælger du Nej, "
+     "%s",
      TMsgDlgType::mtConfirmation, mbYesNo | mbSafeYes},
     {kQMarkInDoubt,
      "Kunde ID %s blev ikke færdig med at blive hentet af %s (mærket er sat %s), og det kan ikke "
      "ses, om %s er den hentede udgave rettet bagefter eller en anden udgave (filen var der før "
-     "hentningen, eller den kan ikke læses).\rArkivet har %s.\rDataområdet %s har %s.\rSkal "
-     "kunden blive stående som optaget? Så bevares alle udgaver, og intet ændres. Vælger du "
-     "Nej, står kunden som hentet af %s med udgaven i dataområdet (filer, som mangler dér, "
-     "hentes), intet overskrives, og "
-     "arkivets udgave bevares i arkivet%s.",
+     "hentningen, eller den kan ikke læses).\rArkivet har %s.\rDataområdet %s har %s.%s\rSkal "
+     "kunden blive stående som optaget? Vælger du Ja, bevares alle udgaver, intet ændres, og "
+     "kunden %s ikke. Vælger du Nej, %s med udgaven i dataområdet (filer, som mangler dér, "
+     "hentes), intet overskrives, og arkivets udgave bevares i arkivet%s.%s",
      TMsgDlgType::mtConfirmation, mbYesNo | mbSafeYes},
     {kQCommandBusy,
      "Kunde ID %s er optaget af %s, som er i gang med at arkivere, hente eller slette kunden."
@@ -163,8 +163,14 @@ int TKundeValgCore::ShowQuestion(int number, const std::vector<std::string>& val
     ArchiveHourglass(false);
     const ArchiveQuestion* q = FindArchiveQuestion(number);
     if (!q) return mrCancel;
+    // A value that is a path (a data folder) is shown whole on one line, as it is.
+    std::vector<std::string> files;
+    for (const std::string& v : values)
+        if (!v.empty() && (v.front() == '/' || v.front() == '\\') &&
+            v.find('\r') == std::string::npos)
+            files.push_back(v);
     return ShowMessageDlgCentered(
-        FillQuestion(q->Text, values) + (after.empty() ? "" : "\r" + after), q->Type,
+        FillQuestion(q->Text, values) + (after.empty() ? "" : "\r" + after), files, q->Type,
         buttons != 0 ? buttons : q->Buttons, owner_, 0);
 }
 

@@ -249,8 +249,12 @@ struct ListCommand {
     // verb: what the command does to the customer ("arkiveres"), for its refusals.
     explicit ListCommand(std::string kundeId, const std::string& verb = {})
         : KundeId(std::move(kundeId)),
+          Verb(verb),
           Lead(verb.empty() ? std::string() : "Kunde ID " + KundeId + " kan ikke " + verb + ".") {}
     std::string KundeId;
+    // What the command does to the customer ("arkiveres", "hentes", "frigives", "slettes"): its
+    // questions say what each answer does in the command's words.
+    std::string Verb;
     // The first sentence of a refusal that is not in the table ("Kunde ID 12345 kan ikke
     // hentes.").
     std::string Lead;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/core/filecopy.h"
+#include "app/core/keptcopies.h"
 #include "app/core/src/listcommand.h"
 #include "store/util/clock.h"
 #include "store/util/danish.h"
@@ -46,9 +47,98 @@ std::string MarkTimeText(double ole) {
     return ole > 0 ? "d. " + OptDateText(ole) + " kl. " + OptTimeText(ole) : "ukendt tidspunkt";
 }
 
-// What a folder shows of the customer, for a box.
-std::string SeenText(const std::vector<std::string>& files) {
-    return files.empty() ? "ingen kundefil af kunden" : "kunden rettet " + FileTimeText(files);
+// What the archive shows of the customer, for a box: the time is when its files were last
+// written there.
+std::string ArchiveSeenText(const std::vector<std::string>& files) {
+    return files.empty() ? "ingen kundefil af kunden"
+                         : "kunden, sidst skrevet dér " + FileTimeText(files);
+}
+
+// What a data folder shows of the customer beside the archive's files, for a box: a copy that
+// holds the archive's bytes is named as that (its time is when it landed, no edit), anything
+// else as another version with the time it was last written.
+std::string FolderSeenText(const std::vector<std::string>& files,
+                           const std::vector<std::string>& archiveFiles) {
+    if (files.empty()) return "ingen kundefil af kunden";
+    if (archiveFiles.empty()) return "kunden, sidst gemt dér " + FileTimeText(files);
+    bool same = files.size() == archiveFiles.size();
+    for (const std::string& file : files) {
+        if (!same) break;
+        const std::string key =
+            FileNamePart(file) + "/" + std::to_string(YearOfFolder(DirPart(file)));
+        const auto twin =
+            std::find_if(archiveFiles.begin(), archiveFiles.end(), [&](const std::string& a) {
+                return FileNamePart(a) + "/" + std::to_string(YearOfFolder(DirPart(a))) == key;
+            });
+        same = twin != archiveFiles.end() && SameFileBytes(file, *twin);
+    }
+    return same ? "samme udgave som arkivet, lagt dér " + FileTimeText(files)
+                : "en anden udgave end arkivets, sidst gemt dér " + FileTimeText(files);
+}
+
+// The copies kept of the customer's files in root and its folders (KeptCopiesOf) whose bytes no
+// file of the customer there holds now: a version that only such a copy holds.
+std::vector<std::string> OnlyKeptCopies(const std::string& root, const std::string& kundeId,
+                                        const std::vector<std::string>& files) {
+    std::vector<KeptCopy> copies;
+    std::vector<std::string> kept;
+    if (KeptCopiesOf(root, kundeId, copies).Failed()) return kept;
+    for (const KeptCopy& c : copies)
+        if (std::none_of(files.begin(), files.end(),
+                         [&](const std::string& f) { return SameFileBytes(f, c.Path); }))
+            kept.push_back(c.Path);
+    return kept;
+}
+
+// "\rDin tidligere udgave findes kun i den gemte kopi ..." of the kept copies ("" for none).
+std::string OnlyKeptText(const std::string& whose, const std::vector<std::string>& kept) {
+    if (kept.empty()) return {};
+    return "\r" + whose +
+           (kept.size() == 1 ? " findes kun i den gemte kopi " : " findes kun i de gemte kopier ") +
+           JoinedNames(kept) + "; den bliver ikke ændret.";
+}
+
+// What tells the record's data folder and this user's apart when both have one path, or why the
+// record's folder cannot be proved.
+std::string UnprovedFolderText(const ListCommandRecord& r, const std::string& ownDataDir) {
+    if (!DirExists(r.DataDir))
+        return "kan ikke nås herfra, så det kan ikke bevises at være det samme (det kan ligge på "
+               "en anden pc, være flyttet eller slettet)";
+    if (SameFolderKey(r.DataDir) != SameFolderKey(ownDataDir))
+        return "kan ikke bevises at være det samme (det kan være flyttet, kopieret, genskabt "
+               "eller ligge på en anden pc)";
+    const std::string id = ReadDataFolderId(ownDataDir);
+    if (!r.FolderId.empty() && !id.empty() && id != r.FolderId)
+        return "har samme sti som dit dataområde, men kan ikke bevises at være det samme: dit "
+               "dataområdes identitet (filen DATAOMR.ID) er " +
+               id + ", kommandoens dataområdes var " + r.FolderId +
+               ", så det er et andet dataområde under samme sti (på en anden pc, eller genskabt)";
+    return "har samme sti som dit dataområde, men kan ikke bevises at være det samme, og intet, "
+           "der kan ses herfra, skiller dem ad (det kan være en kopi, et genskabt dataområde eller "
+           "en anden pc's dataområde under samme sti)";
+}
+
+// What becomes of the command itself after a Nej that gives the customer to its holder
+// (nothing when holder is empty: the customer is freed), in the command's words.
+std::string AfterNoText(const ListCommand& cmd, const std::string& holder, bool mine) {
+    if (cmd.Verb == "hentes")
+        return holder.empty() ? " Derefter hentes kunden til dig." : " Hentningen stopper dér.";
+    if (cmd.Verb == "arkiveres")
+        return mine ? " Derefter spørger arkiveringen, før den overskriver arkivets udgave."
+               : holder.empty()
+                   ? " Derefter arkiveres kunden."
+                   : " Kunden arkiveres ikke, for den står som hentet af " + holder + ".";
+    if (cmd.Verb == "slettes")
+        return !holder.empty() && !mine
+                   ? " Kunden slettes ikke, for den står som hentet af " + holder + "."
+                   : " Derefter spørger sletningen, før kunden slettes.";
+    if (cmd.Verb == "frigives" && !holder.empty() && !mine)
+        return " Kunden frigives ikke, for den står som hentet af " + holder + ".";
+    return {};
+}
+
+bool Releasing(const ListCommand& cmd) {
+    return cmd.Verb == "frigives";
 }
 
 // The archive's files that differ from a copy of the same year and name under localRoot:
@@ -164,25 +254,33 @@ SettledMark TKundeValgCore::SettleUnproved(ListCommand& cmd, const ListCommandRe
     const std::string behind = "Den udgave, " + r.Operator + " måtte have i dataområdet " +
                                r.DataDir +
                                ", bliver ikke ændret, men hører ikke længere til kunden.";
+    // Under "Frigiv" the way out frees the customer, as the command does; under the others the
+    // asking user's own copy becomes the customer's.
+    const bool claim = !localFiles.empty() && !Releasing(cmd);
     std::string choice;
-    if (!localFiles.empty()) {
+    if (claim) {
         choice =
             "står kunden som hentet af dig med udgaven i dit dataområde, og arkivets udgave "
             "bevares i arkivet" +
-            AlsoKeptText(keep, now) + ". " + behind;
+            AlsoKeptText(keep, now) + ". " + behind + AfterNoText(cmd, OperatorId(), true);
     } else if (!archiveFiles.empty() || r.HadEntry) {
-        choice = "frigives kunden i arkivet med arkivets udgave. " + behind;
+        choice = "frigives kunden i arkivet med arkivets udgave. " + behind +
+                 (localFiles.empty() ? std::string()
+                                     : " Udgaven i dit dataområde bliver heller ikke ændret.") +
+                 AfterNoText(cmd, "", false);
     } else {
         choice =
             "fjernes kunden fra arkivlisten, for arkivet har ingen kundefil af kunden. " + behind;
     }
-    const int answer = ShowQuestion(
-        kQMarkUnproved, {cmd.KundeId, r.Command == kRecordArchive ? "arkiveret" : "hentet",
-                         r.Operator, MarkTimeText(r.Start), r.DataDir, SeenText(archiveFiles),
-                         args_.DataDir, SeenText(localFiles), r.Operator, choice});
+    const int answer =
+        ShowQuestion(kQMarkUnproved,
+                     {cmd.KundeId, r.Command == kRecordArchive ? "arkiveret" : "hentet", r.Operator,
+                      MarkTimeText(r.Start), r.DataDir, UnprovedFolderText(r, args_.DataDir),
+                      ArchiveSeenText(archiveFiles), args_.DataDir,
+                      FolderSeenText(localFiles, archiveFiles), cmd.Verb, r.Operator, choice});
     if (answer != mrNo) return s;
     s.ByChoice = true;
-    if (!localFiles.empty()) {
+    if (claim) {
         if (!KeepArchiveCopies(keep, now) || !ListLocally(args_.DataDir, entry, OperatorId(), now))
             return s;
         entry.OptOpr = OperatorId();
@@ -211,10 +309,20 @@ SettledMark TKundeValgCore::SettleInDoubt(ListCommand& cmd, const ListCommandRec
         return s;
     const double now = NowOleDate();
     const std::vector<std::string> keep = DifferingArchiveFiles(archiveFiles, r.DataDir);
-    const int answer =
-        ShowQuestion(kQMarkInDoubt, {cmd.KundeId, r.Operator, MarkTimeText(r.Start),
-                                     JoinedNames(doubtful), SeenText(archiveFiles), r.DataDir,
-                                     SeenText(localFiles), r.Operator, AlsoKeptText(keep, now)});
+    const bool mine = FolderOfRecord(r, args_.DataDir) && DanishUpper(r.Operator) == OperatorId();
+    // The fetcher's own "Frigiv" frees the customer once the fetch is finished, as the command
+    // does; under the others the claim stays with the fetcher.
+    const bool release = mine && Releasing(cmd);
+    const int answer = ShowQuestion(
+        kQMarkInDoubt,
+        {cmd.KundeId, r.Operator, MarkTimeText(r.Start), JoinedNames(doubtful),
+         ArchiveSeenText(archiveFiles), r.DataDir, FolderSeenText(localFiles, archiveFiles),
+         OnlyKeptText("Den udgave, der lå i dataområdet før hentningen,",
+                      OnlyKeptCopies(r.DataDir, cmd.KundeId, localFiles)),
+         cmd.Verb,
+         release ? "frigives kunden i arkivet, når den er hentet færdig,"
+                 : "står kunden som hentet af " + r.Operator,
+         AlsoKeptText(keep, now), release ? std::string() : AfterNoText(cmd, r.Operator, mine)});
     if (answer != mrNo) return s;
     s.ByChoice = true;
     // The claim stays with the fetcher, over the folder as it is: nothing is overwritten, and
@@ -227,8 +335,8 @@ SettledMark TKundeValgCore::SettleInDoubt(ListCommand& cmd, const ListCommandRec
     if (!KeepArchiveCopies(keep, now) || !MakeFetchCopies(cmd, r, absent) ||
         !ListLocally(r.DataDir, entry, r.Operator, r.Start))
         return s;
-    entry.OptOpr = r.Operator;
-    entry.OptDato = r.Start;
+    entry.OptOpr = release ? std::string() : r.Operator;
+    entry.OptDato = release ? 0 : r.Start;
     s.Ok = CloseMark(cmd, &entry);
     return s;
 }
@@ -440,22 +548,42 @@ SettledMark TKundeValgCore::SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockO
     const std::vector<std::string> keep = localFiles.empty()
                                               ? std::vector<std::string>()
                                               : DifferingArchiveFiles(archiveFiles, args_.DataDir);
+    // Under "Frigiv" the way out frees the customer with the archive's version, as the command
+    // does (what the mark's user may hold elsewhere is not changed, and is named).
+    // With nothing in the archive there is nothing to free it with: the way out stays as under
+    // the other commands.
+    const bool release = Releasing(cmd) && !archiveFiles.empty();
     const std::string choice =
-        localFiles.empty()
+        release ? "frigives kunden i arkivet med arkivets udgave. Den, der satte mærket, kan have "
+                  "en udgave i et andet dataområde; den bliver ikke ændret, men hører ikke længere "
+                  "til kunden." +
+                      std::string(localFiles.empty()
+                                      ? ""
+                                      : " Udgaven i dit dataområde bliver heller ikke ændret.")
+        : localFiles.empty()
             ? "står kunden som hentet af dig, uden kundefil i dit dataområde; den frigives ikke, "
-              "for "
-              "den, der satte mærket, kan have en udgave i et andet dataområde, og den bliver ikke "
-              "ændret. Udgaven i arkivet bevares."
+              "for den, der satte mærket, kan have en udgave i et andet dataområde, og den bliver "
+              "ikke ændret. Udgaven i arkivet bevares." +
+                  AfterNoText(cmd, OperatorId(), true)
             : "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven i arkivet "
               "bevares" +
-                  AlsoKeptText(keep, now) + ".";
+                  AlsoKeptText(keep, now) + "." + AfterNoText(cmd, OperatorId(), true);
     if (ShowQuestion(kQUnknownMark,
-                     {cmd.KundeId, MarkTimeText(entry.OptDato), SeenText(archiveFiles),
-                      args_.DataDir, SeenText(localFiles), choice}) != mrNo) {
+                     {cmd.KundeId, MarkTimeText(entry.OptDato), ArchiveSeenText(archiveFiles),
+                      args_.DataDir, FolderSeenText(localFiles, archiveFiles),
+                      OnlyKeptText("En tidligere udgave fra dit dataområde",
+                                   OnlyKeptCopies(args_.DataDir, cmd.KundeId, localFiles)),
+                      cmd.Verb, choice}) != mrNo) {
         s.Ok = false;
         return s;
     }
     s.ByChoice = true;
+    if (release) {
+        entry.OptOpr.clear();
+        entry.OptDato = 0;
+        s.Ok = CloseMark(cmd, &entry);
+        return s;
+    }
     if (!KeepArchiveCopies(keep, now) ||
         (!localFiles.empty() && !ListLocally(args_.DataDir, entry, OperatorId(), now))) {
         s.Ok = false;

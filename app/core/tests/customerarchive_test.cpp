@@ -1111,32 +1111,12 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
         "Kunde med ID 12345 er tidligere hentet i arkivet af dig selv,\rd. 14-05-2009 klokken "
         "09:07. Ønsker du at overskrive den eksisterende kunde i arkivet?";
     const Row rows[] = {
-        // Nothing local: Nej makes the customer XYZ's without a copy, as the box says, and the
-        // release stops there (it never frees: the mark's user may hold an edit elsewhere).
-        {"release by another",
-         false,
-         true,
-         false,
-         kTagRelease,
-         kArchiveList,
-         {},
-         "XYZ",
-         false,
-         true},
+        // Nothing local: Nej under "Frigiv" frees the customer with the archive's version, as
+        // the command does and its box says (what the mark's user may hold elsewhere is named).
+        {"release by another", false, true, false, kTagRelease, kArchiveList, {}, "", false, true},
         // Nothing local either: Nej makes the customer XYZ's without a copy (never freed: the
-        // mark's user may hold an edit elsewhere), so XYZ's fetch is told to release first.
-        {"fetch",
-         false,
-         true,
-         false,
-         kTagFetch,
-         kArchiveList,
-         {"Kunde ID 12345 er tidligere hentet af dig selv, og kan derfor ikke hentes fra "
-          "arkivet.\rKunden blev hentet d. 14-05-2009 kl. 09:07\rDu skal frigive kunden i "
-          "arkivet før du kan hente."},
-         "XYZ",
-         false,
-         true},
+        // mark's user may hold an edit elsewhere), and the fetch stops there, as its box says.
+        {"fetch", false, true, false, kTagFetch, kArchiveList, {}, "XYZ", false, true},
         // Local files: Nej makes the customer XYZ's as fetched; the archive's own question
         // follows (answered Nej: nothing is overwritten).
         {"archive, same bytes",
@@ -1159,7 +1139,8 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          "XYZ",
          true,
          true},
-        // Local files: Nej makes the customer XYZ's as fetched, and the release stops there.
+        // Local files and nothing archived to free the customer with: Nej makes the customer
+        // XYZ's as fetched, and the release stops there.
         {"release, nothing archived",
          true,
          false,
@@ -1189,9 +1170,7 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          false,
          kTagFetch,
          kArchiveList,
-         {"Kunde ID 12345 er tidligere hentet af dig selv, og kan derfor ikke hentes fra "
-          "arkivet.\rKunden blev hentet d. 14-05-2009 kl. 09:07\rDu skal frigive kunden i "
-          "arkivet før du kan hente."},
+         {},
          "XYZ",
          true,
          true,
@@ -1214,28 +1193,50 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
             Core("XYZ", r.mode)->miHandleKundeClick(r.tag, 0);
             ui.Answers.clear();
             ASSERT_FALSE(ui.Messages.empty());
+            const std::string verb = r.tag == kTagFetch     ? "hentes"
+                                     : r.tag == kTagRelease ? "frigives"
+                                     : r.tag == kTagArchive ? "arkiveres"
+                                                            : "slettes";
+            const std::string thenText =
+                r.tag == kTagFetch     ? " Hentningen stopper dér."
+                : r.tag == kTagArchive ? " Derefter spørger arkiveringen, før den overskriver "
+                                         "arkivets udgave."
+                : r.tag == kTagDelete  ? " Derefter spørger sletningen, før kunden slettes."
+                                       : "";
             const std::string question =
                 std::string(
                     "Kunde ID 12345 står som optaget af en arkivering eller hentning, som "
                     "ikke blev færdig (mærket er sat d. 02-03-2009 kl. 08:05), og det kan "
                     "ikke ses, hvem den var for, eller hvor langt den nåede.\rArkivet har ") +
-                (r.archived ? "kunden rettet d. 02-03-2009 kl. 08:05"
+                (r.archived ? "kunden, sidst skrevet dér d. 02-03-2009 kl. 08:05"
                             : "ingen kundefil af kunden") +
                 ".\rDit dataområde " + Data().string() + " har " +
-                (r.local ? "kunden rettet d. 14-05-2009 kl. 09:07" : "ingen kundefil af kunden") +
-                ".\rSkal kunden blive stående som optaget? Så bevares alle udgaver, og intet "
-                "ændres. Vælger du Nej, " +
-                (!r.local ? "står kunden som hentet af dig, uden kundefil i dit dataområde; den "
-                            "frigives ikke, for den, der satte mærket, kan have en udgave i et "
-                            "andet dataområde, og den bliver ikke ændret. Udgaven i arkivet "
-                            "bevares."
+                (!r.local      ? "ingen kundefil af kunden"
+                 : !r.archived ? "kunden, sidst gemt dér d. 14-05-2009 kl. 09:07"
+                 : r.localDiffers
+                     ? "en anden udgave end arkivets, sidst gemt dér d. 14-05-2009 kl. 09:07"
+                     : "samme udgave som arkivet, lagt dér d. 14-05-2009 kl. 09:07") +
+                ".\rSkal kunden blive stående som optaget? Vælger du Ja, bevares alle udgaver, "
+                "intet ændres, og kunden " +
+                verb + " ikke. Vælger du Nej, " +
+                (r.tag == kTagRelease && r.archived
+                     ? std::string("frigives kunden i arkivet med arkivets udgave. Den, der satte "
+                                   "mærket, kan have en udgave i et andet dataområde; den bliver "
+                                   "ikke ændret, men hører ikke længere til kunden.") +
+                           (r.local ? " Udgaven i dit dataområde bliver heller ikke ændret." : "")
+                 : !r.local ? "står kunden som hentet af dig, uden kundefil i dit dataområde; den "
+                              "frigives ikke, for den, der satte mærket, kan have en udgave i et "
+                              "andet dataområde, og den bliver ikke ændret. Udgaven i arkivet "
+                              "bevares." +
+                                  thenText
                  : !r.localDiffers || !r.archived
                      ? "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven i "
-                       "arkivet bevares."
+                       "arkivet bevares." +
+                           thenText
                      : "står kunden som hentet af dig med udgaven i dit dataområde. Udgaven i "
                        "arkivet bevares, og gemmes også som " +
                            Kept(Archive() / Files[0]) + ", " + Kept(Archive() / Files[1]) + " og " +
-                           Kept(Archive() / Files[2]) + ".");
+                           Kept(Archive() / Files[2]) + "." + thenText);
             EXPECT_EQ(ui.Messages[0].Text, question);
             EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
             // Every copy as it was, whatever the answer.
@@ -1770,13 +1771,17 @@ TEST_F(CutOffTest, AnOlderRecordDoesNotSettleAnotherMark) {
         << ui.Messages[0].Text;
     EXPECT_EQ(Mark(), "@@@");
     EXPECT_TRUE(WholeIn(Data()));
-    // Nej: the customer becomes XYZ's as fetched, as the box says, and the release stops
-    // there; XYZ's next release frees it.
+    // Nej under "Frigiv" frees the customer with the archive's version, as the box says; a
+    // second release finds nothing to free.
     ui.Messages.clear();
     ui.Script({mrNo});
     Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
     EXPECT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(Mark(), "XYZ");
+    EXPECT_NE(ui.Messages[0].Text.find("Vælger du Nej, frigives kunden i arkivet med arkivets "
+                                       "udgave."),
+              std::string::npos)
+        << ui.Messages[0].Text;
+    EXPECT_EQ(Mark(), "");
     ui.Messages.clear();
     Core("XYZ", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
     EXPECT_TRUE(ui.Messages.empty());
@@ -2868,10 +2873,15 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                             // it): the archive then has nothing to act on.
                             if (tag == kTagArchive && ui.Messages.empty()) continue;
                             ASSERT_FALSE(ui.Messages.empty()) << tag;
-                            EXPECT_NE(ui.Messages[0].Text.find(
-                                          (Data().string()) + " kan ikke nås herfra eller kan ikke "
-                                                              "bevises at være det samme"),
+                            // The box names the command's folder and says it is not proved
+                            // (and, under one path, what tells the folders apart).
+                            EXPECT_NE(ui.Messages[0].Text.find("og dennes dataområde " +
+                                                               Data().string() + " "),
                                       std::string::npos)
+                                << ui.Messages[0].Text;
+                            EXPECT_NE(
+                                ui.Messages[0].Text.find("kan ikke bevises at være det samme"),
+                                std::string::npos)
                                 << ui.Messages[0].Text;
                             EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
                             // E2E's folder is never touched from here.
@@ -2908,10 +2918,11 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                                             (fs::exists(Archive() / Files[1]) &&
                                              Read(Archive() / Files[1]) == localBefore))
                                     << "the copy of this PC";
-                                // The box said the customer stands as the asking user's with
-                                // this PC's copy: a release stops there.
+                                // Under "Frigiv" the box said the customer is freed (this PC's
+                                // copy stays as it is); under the others it stands as the asking
+                                // user's with this PC's copy.
                                 if (tag == kTagRelease) {
-                                    EXPECT_EQ(Mark(), user.op);
+                                    EXPECT_TRUE(Mark() == "" || Mark() == "(none)") << Mark();
                                 }
                             }
                             // Put back what this PC sees for the next command.
@@ -3017,8 +3028,13 @@ TEST_F(SettleTest, AMarkWithoutAUsableRecordWaitsForAnExplicitChoice) {
                         EXPECT_FALSE(fs::exists(Base() / "dataBBB" / Files[1]));
                     } else if (!user.ownFolder) {
                         // Taken over by the user whose folder holds the edit, as the box
-                        // says: a release does not go on to free it.
-                        EXPECT_TRUE(Mark() == user.op || EditIn(Archive())) << Mark();
+                        // says; under "Frigiv" freed with the archive's version, as that box
+                        // says, the edit staying where it lies.
+                        if (tag == kTagRelease && WholeIn(Archive())) {
+                            EXPECT_EQ(Mark(), "");
+                        } else {
+                            EXPECT_TRUE(Mark() == user.op || EditIn(Archive())) << Mark();
+                        }
                         EXPECT_TRUE(EditIn(Data()) || EditIn(Archive()));
                     }
                     ++asked;

@@ -1,12 +1,25 @@
 // The customer list's questions: which answer each gives to Escape and the box's close (the one
 // that changes nothing), and what the questions of an unfinished command say.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/customerarchive.h"
+#include "app/core/fingerprint.h"
 #include "app/core/src/listcommand.h"
+#include "app/core/testing/customerlists.h"
+#include "app/core/testing/fixture.h"
+#include "app/core/testing/recording_services.h"
+#include "store/prvd/kundelist.h"
+#include "store/util/clock.h"
+#include "store/util/dateconv.h"
 
 namespace lyro::app {
 namespace {
@@ -40,6 +53,227 @@ TEST(ListQuestions, EscapeGivesTheAnswerThatChangesNothing) {
         }
     }
     EXPECT_EQ(questions, static_cast<int>(safe.size()));
+}
+
+namespace fs = std::filesystem;
+
+// Sets a file's last change to a local time of 02-03-2009.
+void SetTime(const fs::path& path, int h, int mi) {
+    std::tm t{};
+    t.tm_year = 2009 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 2;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_isdst = -1;
+    const timespec when[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, 0), 0) << path;
+}
+
+// Customer 12345 with a mark "@@@" left in the archive list, the archive's file written at 07:35,
+// and the questions its settling asks under each command of the user ABC.
+class MarkQuestionTest : public test::CoreTest {
+  public:
+    MarkQuestionTest() : clock_(&clock) {
+        CreatePrvdLoadList();
+        fs::create_directories(Data() / "2009");
+        Write(Archive() / "2009" / "12345.9D1", kArchived);
+        SetTime(Archive() / "2009" / "12345.9D1", 7, 35);
+        auto e = testing::ListEntry("12345", "Hansen");
+        e->OptOpr = kBusyMark;
+        e->OptDato = kMarkTime;
+        testing::WriteList(ArchiveList(), std::move(e));
+    }
+    ~MarkQuestionTest() override { FreePrvdLoadList(); }
+
+    fs::path Data() const { return Root() / "data"; }
+    fs::path Archive() const { return Root() / "arkiv"; }
+    std::string ArchiveList() const { return (Archive() / "ARKIVLST.LST").string(); }
+    fs::path Local() const { return Data() / "2009" / "12345.9D1"; }
+    // A copy kept beside the local file.
+    fs::path KeptLocal() const { return Data() / "2009" / ".12345.9D1.20090302-073000.bevaret"; }
+
+    // The record of a fetch by op into dataDir, as the command writes it beside its lock.
+    void RecordFetch(const std::string& op, const fs::path& dataDir, const std::string& id,
+                     const std::string& where, const std::string& proof,
+                     const std::string& before) {
+        ListCommandRecord r;
+        r.Command = kRecordFetch;
+        r.Operator = op;
+        r.DataDir = dataDir.string();
+        r.FolderId = id;
+        r.FolderProof = where;
+        r.Proof = proof;
+        r.Start = kMarkTime;
+        r.HadEntry = true;
+        r.Files.push_back({2009, "12345.9D1", before,
+                           FileFingerprint((Archive() / "2009" / "12345.9D1").string())});
+        Write(Archive() / "2009" / "12345.MRK", ListCommandRecordText(r));
+    }
+    // The command of the menu's tag by ABC, answering each question with answer; the boxes.
+    std::vector<std::string> Run(int tag, int answer) {
+        CustomerListArgs a = testing::ListArgs(Data(), Archive());
+        auto core = std::make_unique<TKundeValgCore>(a);
+        core->PrepareList(tag == kTagArchive ? kLocalList : kArchiveList, 2009, "9");
+        ui.Messages.clear();
+        ui.Answers.assign(4, answer);
+        core->miHandleKundeClick(tag, 0);
+        ui.Answers.clear();
+        return ui.Texts();
+    }
+    std::string Holder() const {
+        TPrvdKundeListObj list;
+        if (!list.LoadFromFile(ArchiveList(), {})) return "(ingen liste)";
+        const int i = list.IndexOfKey("12345");
+        return i < 0 ? "(ingen)" : list.GetItem(i)->OptOpr;
+    }
+    static bool Has(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+
+    static constexpr const char* kArchived = "arkivets udgave";
+    static constexpr double kMarkTime = 39874.3159722222;  // 02-03-2009 07:35
+    FixedClock clock{EncodeOleDate(2009, 3, 2, 9, 0)};
+
+  private:
+    ScopedClock clock_;
+};
+
+struct Verb {
+    int tag;
+    const char* verb;
+};
+const Verb kVerbs[] = {{kTagFetch, "hentes"},
+                       {kTagRelease, "frigives"},
+                       {kTagArchive, "arkiveres"},
+                       {kTagDelete, "slettes"}};
+
+// One data folder per PC under one path: the other user's fetch landed its copy in a folder of
+// the same path on another PC, and this PC's folder holds a copy of the archive's bytes that
+// landed at 07:55. The box tells the folders apart by their identities, names the copy as the
+// archive's version (no edit), says Ja in the command's words, and leaves the end to the other
+// user only where that folder still is; under "Frigiv" Nej frees the customer.
+TEST_F(MarkQuestionTest, AFetchOnAnotherPcUnderTheSamePathIsToldApartByTheFolderIdentity) {
+    for (const Verb& v : kVerbs) {
+        SCOPED_TRACE(v.verb);
+        Write(Local(), kArchived);
+        SetTime(Local(), 7, 55);
+        auto e = testing::ListEntry("12345", "Hansen");
+        testing::WriteList((Data() / "KUNDELST.LST").string(), std::move(e));
+        const std::string mine = EnsureDataFolderId(Data().string());
+        const std::string theirs = "0123456789abcdef0123456789abcdef";
+        ASSERT_NE(mine, theirs);
+        RecordFetch("AAA", Data(), theirs, "1:2:3:4", NewMarkProof(), kNoFile);
+        const std::vector<std::string> shown = Run(v.tag, mrYes);
+        ASSERT_EQ(shown.size(), 1u);
+        const std::string& text = shown[0];
+        EXPECT_TRUE(Has(text, "og dennes dataområde " + Data().string() +
+                                  " har samme sti som dit dataområde, men kan ikke bevises at "
+                                  "være det samme: dit dataområdes identitet (filen DATAOMR.ID) "
+                                  "er " +
+                                  mine + ", kommandoens dataområdes var " + theirs))
+            << text;
+        EXPECT_TRUE(Has(text, "Arkivet har kunden, sidst skrevet dér d. 02-03-2009 kl. 07:35."))
+            << text;
+        EXPECT_TRUE(Has(text, "Dit dataområde " + Data().string() +
+                                  " har samme udgave som arkivet, lagt dér d. 02-03-2009 kl. "
+                                  "07:55."))
+            << text;
+        EXPECT_FALSE(Has(text, "rettet")) << text;
+        EXPECT_TRUE(Has(text, std::string("Vælger du Ja, bevares alle udgaver, intet ændres, og "
+                                          "kunden ") +
+                                  v.verb +
+                                  " ikke; findes det dataområde, kommandoen arbejdede i, endnu, "
+                                  "kan AAA afslutte den derfra."))
+            << text;
+        EXPECT_EQ(Holder(), kBusyMark);
+        if (v.tag != kTagRelease) continue;
+        EXPECT_TRUE(Has(text, "Vælger du Nej, frigives kunden i arkivet med arkivets udgave."))
+            << text;
+        Run(v.tag, mrNo);
+        EXPECT_EQ(Holder(), "");
+        EXPECT_EQ(Read(Local()), kArchived);
+        EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), kArchived);
+        auto again = testing::ListEntry("12345", "Hansen");
+        again->OptOpr = kBusyMark;
+        again->OptDato = kMarkTime;
+        testing::WriteList(ArchiveList(), std::move(again));
+    }
+}
+
+// A mark without a record, where the user's earlier edit lies only in a copy kept beside the
+// local file (a fetch over it was cut off): the box names that copy. Under "Frigiv" Nej frees
+// the customer; under "Hent" Nej gives it to the user and the fetch stops there, with no
+// refusal after it.
+TEST_F(MarkQuestionTest, AMarkWithoutARecordNamesTheEarlierCopyThatOnlyAKeptCopyHolds) {
+    for (const Verb& v : kVerbs) {
+        for (const int answer : {mrYes, mrNo}) {
+            SCOPED_TRACE(std::string(v.verb) + (answer == mrYes ? " Ja" : " Nej"));
+            Write(Local(), kArchived);
+            Write(KeptLocal(), "min rettede udgave");
+            testing::WriteList((Data() / "KUNDELST.LST").string(),
+                               testing::ListEntry("12345", "Hansen"));
+            auto e = testing::ListEntry("12345", "Hansen");
+            e->OptOpr = kBusyMark;
+            e->OptDato = kMarkTime;
+            testing::WriteList(ArchiveList(), std::move(e));
+            const std::vector<std::string> shown = Run(v.tag, answer);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_TRUE(Has(shown[0],
+                            "En tidligere udgave fra dit dataområde findes kun i den "
+                            "gemte kopi " +
+                                KeptLocal().string() + "; den bliver ikke ændret."))
+                << shown[0];
+            EXPECT_TRUE(Has(shown[0], std::string("og kunden ") + v.verb + " ikke. Vælger du Nej"))
+                << shown[0];
+            EXPECT_EQ(Read(KeptLocal()), "min rettede udgave");
+            if (answer == mrYes) {
+                EXPECT_EQ(shown.size(), 1u);
+                EXPECT_EQ(Holder(), kBusyMark);
+                continue;
+            }
+            if (v.tag == kTagRelease) {
+                EXPECT_TRUE(Has(shown[0], "Vælger du Nej, frigives kunden i arkivet")) << shown[0];
+                EXPECT_EQ(Holder(), "");
+            } else if (v.tag == kTagFetch) {
+                EXPECT_TRUE(Has(shown[0], "Hentningen stopper dér.")) << shown[0];
+                EXPECT_EQ(shown.size(), 1u) << shown.back();
+                EXPECT_EQ(Holder(), "ABC");
+            }
+        }
+    }
+}
+
+// The user's own fetch over an edited copy, cut off and in doubt: the box names the kept copy
+// that holds the copy the fetch replaced; Nej under "Hent" ends with the customer the user's
+// and no box telling the user to release it; under "Frigiv" Nej frees it.
+TEST_F(MarkQuestionTest, AFetchInDoubtNamesTheReplacedCopyAndEndsInTheCommandsWords) {
+    for (const Verb& v : {kVerbs[0], kVerbs[1]}) {
+        SCOPED_TRACE(v.verb);
+        Write(Local(), "rettet efter hentningen");
+        Write(KeptLocal(), "min udgave før hentningen");
+        const std::string id = EnsureDataFolderId(Data().string());
+        const std::string proof = NewMarkProof();
+        ASSERT_TRUE(WriteMarkProof(Data().string(), "12345", proof));
+        RecordFetch("ABC", Data(), id, DataFolderProof(Data().string()), proof,
+                    FileFingerprint(KeptLocal().string()));
+        auto e = testing::ListEntry("12345", "Hansen");
+        e->OptOpr = kBusyMark;
+        e->OptDato = kMarkTime;
+        testing::WriteList(ArchiveList(), std::move(e));
+        const std::vector<std::string> shown = Run(v.tag, mrNo);
+        ASSERT_EQ(shown.size(), 1u) << shown.back();
+        EXPECT_TRUE(Has(shown[0],
+                        "Den udgave, der lå i dataområdet før hentningen, findes kun i "
+                        "den gemte kopi " +
+                            KeptLocal().string()))
+            << shown[0];
+        EXPECT_TRUE(Has(shown[0], "har en anden udgave end arkivets, sidst gemt dér")) << shown[0];
+        EXPECT_EQ(Holder(), v.tag == kTagFetch ? "ABC" : "");
+        EXPECT_EQ(Read(Local()), "rettet efter hentningen");
+        EXPECT_EQ(Read(KeptLocal()), "min udgave før hentningen");
+        EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), kArchived);
+    }
 }
 
 }  // namespace

@@ -75,10 +75,14 @@ std::vector<std::string> Changes(const std::map<std::string, std::string>& befor
 bool IsQuestion(const QString& shown, int number) {
     const ArchiveQuestion* q = FindArchiveQuestion(number);
     if (q == nullptr) return false;
+    // The box breaks its lines where it must (a path stays on one line): every line break is
+    // taken for a blank.
     std::string text = q->Text;
     for (char& c : text)
-        if (c == '\r') c = '\n';
-    const std::string box = shown.toStdString();
+        if (c == '\r') c = ' ';
+    std::string box = shown.toStdString();
+    for (char& c : box)
+        if (c == '\n') c = ' ';
     std::size_t at = 0;
     std::size_t from = 0;
     for (;;) {
