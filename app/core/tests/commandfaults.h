@@ -196,6 +196,8 @@ class ReadFaults : public UnsyncedFileOps {
     }
     // The chosen read or listing was reached and failed.
     bool Failed() const { return !failed_.empty(); }
+    // The file or folder that failed ("" while none did).
+    const std::string& FailedPath() const { return failed_; }
 
   private:
     // A customer file of customer 12345 (no lock file, no kept or temp copy) or its record.

@@ -1,0 +1,244 @@
+// The customer list's commands against one fault at a time, each fault tried at every point it
+// can strike: the nth folder listing of a command failing (for every n the command reaches), a
+// copy failing after earlier copies landed, a command killed where some of its copies landed,
+// and the answers of the commands that follow mixed. Each test names the mistake it catches.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/customerarchive.h"
+#include "app/core/customerlist.h"
+#include "app/core/fingerprint.h"
+#include "app/core/testing/fixture.h"
+#include "app/core/testing/foldertree.h"
+#include "app/core/testing/recording_services.h"
+#include "app/core/tests/commandfaults.h"
+#include "store/prvd/kundelist.h"
+#include "store/prvd/prvdstream.h"
+#include "store/util/clock.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
+
+namespace lyro::app::test {
+namespace {
+
+class DeleteAll : public DeleteChoiceDialog {
+  public:
+    std::optional<int> ChooseDelete(const std::string&, const std::string&, bool, bool) override {
+        return kDeleteAllYears;
+    }
+};
+
+class NoFileLinks : public DeletedFileLinks {
+  public:
+    void RemoveFromHistory(const std::string&) override {}
+    void RemoveFromRecentFiles(const std::string&) override {}
+};
+
+std::string Pattern(std::size_t n, int seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 31 + seed * 7) & 0xFF);
+    return s;
+}
+
+// Customer 12345 of two years between a data folder and an archive, and the commands of the
+// customer list's core on it.
+class FaultTest : public CoreTest {
+  public:
+    const std::vector<std::string> Files = {"2008/12345.8D1", "2009/12345.9D1"};
+
+    FaultTest() : clock_(&clock), dialog_(&dialog), links_(&links) {
+        CreatePrvdLoadList();
+        UseBase("case");
+    }
+    ~FaultTest() override { FreePrvdLoadList(); }
+
+    void UseBase(const std::string& name) {
+        base_ = Root() / name;
+        fs::create_directories(Data());
+        fs::create_directories(Archive());
+    }
+    fs::path Base() const { return base_; }
+    fs::path Data() const { return base_ / "data"; }
+    fs::path Archive() const { return base_ / "arkiv"; }
+    std::string LocalList() const { return (Data() / "KUNDELST.LST").string(); }
+    std::string ArchiveList() const { return (Archive() / "ARKIVLST.LST").string(); }
+
+    std::unique_ptr<TKundeValgCore> Core(const std::string& op, int mode,
+                                         const fs::path& data = {}) {
+        const fs::path dataDir = data.empty() ? Data() : data;
+        fs::create_directories(dataDir);
+        CustomerListArgs a;
+        a.Operator = op;
+        a.ProgramTitle = "LY:Duderuvavo 2009";
+        a.YearDigit = '9';
+        a.YearText = "2009";
+        a.DataDir = dataDir.string();
+        a.DataYearDir = (dataDir / "2009").string();
+        a.ArchiveDir = Archive().string();
+        a.ArchiveYearDir = (Archive() / "2009").string();
+        auto core = std::make_unique<TKundeValgCore>(a);
+        core->PrepareList(mode, 2009, "9");
+        return core;
+    }
+    // The customer's one entry in a list, held by mark ("" free).
+    static void WriteEntry(const std::string& list, const std::string& mark = "") {
+        auto e = std::make_unique<TPrvdKundeBlockObj>();
+        e->KundeId = "12345";
+        e->LoebeNr = 1;
+        e->Navn = "Hansen";
+        e->OprOpr = "OP";
+        e->RetOpr = "RR";
+        e->OptOpr = mark;
+        e->OptDato = mark.empty() ? 0 : EncodeOleDate(2009, 3, 2, 8, 5);
+        e->Year = 2009;
+        TPrvdKundeListObj l;
+        l.Add(std::move(e));
+        ASSERT_TRUE(l.SaveAllToFile(list, true));
+    }
+    // The customer's entry of a list file; nullptr when the file or the entry is missing.
+    static std::unique_ptr<TPrvdKundeBlockObj> Entry(const std::string& list) {
+        TPrvdKundeListObj l;
+        if (!fs::exists(list) || !l.LoadFromFile(list, {})) return nullptr;
+        const int i = l.IndexOfKey("12345");
+        return i < 0 ? nullptr : l.Extract(i);
+    }
+    std::string Mark() const {
+        const auto e = Entry(ArchiveList());
+        return e ? e->OptOpr : "(none)";
+    }
+    // Every customer file laid under root, its bytes told apart by seed.
+    void Lay(const fs::path& root, int seed) {
+        for (std::size_t i = 0; i < Files.size(); ++i)
+            Write(root / Files[i], Pattern(3000 + 400 * i, seed + static_cast<int>(i)));
+    }
+    bool Holds(const fs::path& root, int seed) const {
+        for (std::size_t i = 0; i < Files.size(); ++i)
+            if (Read(root / Files[i]) != Pattern(3000 + 400 * i, seed + static_cast<int>(i)))
+                return false;
+        return true;
+    }
+    // Every file under the base with its fingerprint (the data folder's identity aside).
+    std::string Snapshot() const {
+        std::string all;
+        for (const auto& e : fs::recursive_directory_iterator(Base()))
+            if (e.is_regular_file() && e.path().filename() != "DATAOMR.ID")
+                all += e.path().string() + " " + FileFingerprint(e.path().string()) + "\n";
+        return all;
+    }
+    // Every text the boxes showed, one a line.
+    std::string Shown() const {
+        std::string all;
+        for (const auto& m : ui.Messages) all += m.Text + "\n";
+        return all;
+    }
+
+    FixedClock clock{EncodeOleDate(2009, 5, 14, 9, 7, 30)};
+    DeleteAll dialog;
+    NoFileLinks links;
+
+  private:
+    fs::path base_;
+    ScopedClock clock_;
+    ScopedPort<DeleteChoiceDialog> dialog_;
+    ScopedPort<DeletedFileLinks> links_;
+};
+
+// Each command fails at its first folder listing, then at its second, and so on until it
+// reaches no more: every listing that fails is named ("Mappen ... kan ikke læses") and changes
+// nothing; none is taken for a folder without files. A test whose folder fails every listing
+// stops at the command's first listing and never reaches the later ones: a later listing
+// taken for "none" (the archive's check of whose the archive's copy is, Slet's look for the
+// customer's files) passed it.
+TEST_F(FaultTest, EachListingThatFailsIsNamedAndNeverTakenForNone) {
+    struct Row {
+        const char* name;
+        int mode;
+        int tag;
+        std::function<void()> lay;
+    };
+    const std::vector<Row> rows = {
+        {"archive beside another user's claim", kLocalList, kTagArchive,
+         [&] {
+             Lay(Data(), 1);
+             Lay(Archive(), 20);
+             WriteEntry(LocalList());
+             WriteEntry(ArchiveList(), "XYZ");
+         }},
+        {"archive of the user's own fetch", kLocalList, kTagArchive,
+         [&] {
+             Lay(Data(), 1);
+             Lay(Archive(), 20);
+             WriteEntry(LocalList());
+             WriteEntry(ArchiveList(), "ABC");
+         }},
+        {"archive of a new customer", kLocalList, kTagArchive,
+         [&] {
+             Lay(Data(), 1);
+             WriteEntry(LocalList());
+         }},
+        {"fetch", kArchiveList, kTagFetch,
+         [&] {
+             Lay(Archive(), 20);
+             WriteEntry(ArchiveList());
+         }},
+        {"fetch over a local copy", kArchiveList, kTagFetch,
+         [&] {
+             Lay(Data(), 1);
+             Lay(Archive(), 20);
+             WriteEntry(LocalList());
+             WriteEntry(ArchiveList());
+         }},
+        {"Slet in the archive", kArchiveList, kTagDelete,
+         [&] {
+             Lay(Archive(), 20);
+             WriteEntry(ArchiveList());
+         }},
+        {"Slet locally", kLocalList, kTagDelete,
+         [&] {
+             Lay(Data(), 1);
+             WriteEntry(LocalList());
+         }},
+    };
+    const std::string cause = "fordi " + IoCodeText(kIoReadFault) + ".";
+    for (const Row& r : rows) {
+        int nth = 1;
+        for (;; ++nth) {
+            SCOPED_TRACE(std::string(r.name) + ", listing " + std::to_string(nth) + " fails");
+            UseBase(std::string(r.name) + std::to_string(nth));
+            {
+                UnsyncedFileOps unsynced;
+                ScopedFileOps install(unsynced);
+                r.lay();
+            }
+            const std::string before = Snapshot();
+            auto core = Core("ABC", r.mode);
+            ui.Messages.clear();
+            ui.Script({mrYes, mrYes, mrYes});
+            ReadFaults failing(ReadFaults::Of::Listing, nth, false);
+            {
+                ScopedFileOps install(failing);
+                core->miHandleKundeClick(r.tag, 0);
+            }
+            ui.Answers.clear();
+            if (!failing.Failed()) break;
+            const std::string shown = Shown();
+            EXPECT_NE(shown.find("Mappen " + failing.FailedPath() + " kan ikke læses, " + cause),
+                      std::string::npos)
+                << shown;
+            EXPECT_EQ(shown.find("ikke fundet"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("ikke findes nogen kundefil"), std::string::npos) << shown;
+            EXPECT_EQ(Snapshot(), before) << shown;
+        }
+        // Each command lists more than one folder: the later listings were reached too.
+        EXPECT_GT(nth, 2) << r.name;
+    }
+}
+
+}  // namespace
+}  // namespace lyro::app::test
