@@ -123,12 +123,14 @@ class FaultTest : public CoreTest {
                 return false;
         return true;
     }
-    // Every file under the base with its fingerprint (the data folder's identity aside).
+    // Every file under the base, named from the base, with its fingerprint (the data folder's
+    // identity aside).
     std::string Snapshot() const {
         std::string all;
         for (const auto& e : fs::recursive_directory_iterator(Base()))
             if (e.is_regular_file() && e.path().filename() != "DATAOMR.ID")
-                all += e.path().string() + " " + FileFingerprint(e.path().string()) + "\n";
+                all += e.path().lexically_relative(Base()).string() + " " +
+                       FileFingerprint(e.path().string()) + "\n";
         return all;
     }
     // Every text the boxes showed, one a line.
@@ -150,8 +152,9 @@ class FaultTest : public CoreTest {
 };
 
 // Each command fails at its first folder listing, then at its second, and so on until it
-// reaches no more: every listing that fails is named ("Mappen ... kan ikke læses") and changes
-// nothing; none is taken for a folder without files. A test whose folder fails every listing
+// reaches no more: a listing that fails is named ("Mappen ... kan ikke læses") and changes
+// nothing, or the command ends as it does when every listing works; none is taken for a folder
+// without files. A test whose folder fails every listing
 // stops at the command's first listing and never reaches the later ones: a later listing
 // taken for "none" (the archive's check of whose the archive's copy is, Slet's look for the
 // customer's files) passed it.
@@ -207,7 +210,11 @@ TEST_F(FaultTest, EachListingThatFailsIsNamedAndNeverTakenForNone) {
     };
     const std::string cause = "fordi " + IoCodeText(kIoReadFault) + ".";
     for (const Row& r : rows) {
-        int nth = 1;
+        // What the command leaves when every listing works; the fault of a listing whose
+        // outcome the command does not depend on (a look for copies kept already) leaves the
+        // same.
+        std::string done;
+        int nth = 0;
         for (;; ++nth) {
             SCOPED_TRACE(std::string(r.name) + ", listing " + std::to_string(nth) + " fails");
             UseBase(std::string(r.name) + std::to_string(nth));
@@ -226,13 +233,18 @@ TEST_F(FaultTest, EachListingThatFailsIsNamedAndNeverTakenForNone) {
                 core->miHandleKundeClick(r.tag, 0);
             }
             ui.Answers.clear();
+            if (nth == 0) {
+                done = Snapshot();
+                continue;
+            }
             if (!failing.Failed()) break;
             const std::string shown = Shown();
+            EXPECT_EQ(shown.find("ikke fundet"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("ikke findes nogen kundefil"), std::string::npos) << shown;
+            if (Snapshot() == done) continue;
             EXPECT_NE(shown.find("Mappen " + failing.FailedPath() + " kan ikke læses, " + cause),
                       std::string::npos)
                 << shown;
-            EXPECT_EQ(shown.find("ikke fundet"), std::string::npos) << shown;
-            EXPECT_EQ(shown.find("ikke findes nogen kundefil"), std::string::npos) << shown;
             EXPECT_EQ(Snapshot(), before) << shown;
         }
         // Each command lists more than one folder: the later listings were reached too.
