@@ -41,10 +41,23 @@ double StampMoment(const std::string& stamp) {
     }
 }
 
-// Splits a kept copy's name into its original and its stamp; false when it is none.
+// What an earlier edition's Slet, cut off, left of a customer file it had set aside
+// (".12345.9D1.slettes"): no command of this edition settles it, so it is a kept copy without a
+// moment, found, brought back and removed with its customer like the others.
+constexpr const char* kSetAsideSuffix = ".slettes";
+
+// Splits a kept copy's name into its original and its stamp (empty for a file set aside);
+// false when it is none.
 bool SplitKeptName(const std::string& name, std::string& original, std::string& stamp) {
     if (name.size() < 2 || name.front() != '.') return false;
     std::string rest = name.substr(1);
+    if (const std::string aside = kSetAsideSuffix;
+        rest.size() > aside.size() &&
+        rest.compare(rest.size() - aside.size(), aside.size(), aside) == 0) {
+        original = rest.substr(0, rest.size() - aside.size());
+        stamp.clear();
+        return true;
+    }
     const std::string suffix = kKeptSuffix;
     // A numbered copy of the same moment: ".bevaret.<n>".
     if (const std::size_t at = rest.rfind(suffix + ".");

@@ -4291,6 +4291,36 @@ TEST_F(ArchiveTest, SletNamesAndRemovesTheCustomersKeptCopies) {
     EXPECT_TRUE(fs::exists(other));
 }
 
+// A file an earlier edition's Slet set aside and never settled (".12345.9D1.slettes") holds a
+// customer's version: it is a kept copy like the others, refused at the open, listed to be
+// brought back, and removed with its customer, never a customer of its own.
+TEST_F(ArchiveTest, AFileSetAsideByAnEarlierEditionIsAKeptCopy) {
+    Write(Data() / "2009" / "12345.9D1", "ni");
+    const std::string aside = Write(Data() / "2009" / ".12345.9D1.slettes", "sat til side");
+    Write(Data() / "2009" / ".11111.9D1.slettes", "en anden kunde");
+    WriteList(LocalList(), One(Entry("12345", "Hansen")));
+    EXPECT_TRUE(IsKeptCopy(aside));
+    EXPECT_EQ(KeptOriginalName(".12345.9D1.slettes"), "12345.9D1");
+    EXPECT_EQ(KeptOriginalName(".slettes"), "");
+    std::vector<KeptCopy> copies;
+    ASSERT_FALSE(KeptCopiesOf(Data().string(), "12345", copies).Failed());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].Path, aside);
+    EXPECT_EQ(copies[0].Original, (Data() / "2009" / "12345.9D1").string());
+    EXPECT_EQ(copies[0].When, 0);
+
+    dialog.Choice = kDeleteAllYears;
+    ui.Script({mrYes});
+    bool all = false;
+    Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+    ASSERT_FALSE(ui.Messages.empty());
+    EXPECT_NE(ui.Messages[0].Text.find("\rKundens bevarede kopi " + aside + " slettes også."),
+              std::string::npos)
+        << ui.Messages[0].Text;
+    EXPECT_FALSE(fs::exists(aside));
+    EXPECT_TRUE(fs::exists(Data() / "2009" / ".11111.9D1.slettes"));
+}
+
 TEST(ArchiveRules, YearFoldersAndTexts) {
     const std::pair<const char*, int> folders[] = {
         {"/data/2009", 2009},     {"/data/2009/", 2009},
