@@ -24,6 +24,7 @@
 #include "store/prvd/stamdata.h"
 #include "store/util/existence.h"
 #include "store/util/iocode.h"
+#include "store/util/notifier.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -247,6 +248,33 @@ bool WriteAnlaegData(const std::string& fileName, TAnlaegDataBlockObj& block) {
 
 namespace {
 
+// Tells once, after the save, which blocks of a newer edition it replaced by the blocks this
+// program writes (a newer edition reads the older layout); nothing when it replaced none.
+void TellNewerBlocksReplaced(const std::string& fileName,
+                             const std::vector<TPrvdBlockWrite>& blocks) {
+    std::vector<std::string> newer, written;
+    for (const TPrvdBlockWrite& w : blocks) {
+        if (!w.Written || w.ReplacedNewerVersion == 0 || w.BookMarkHeader == nullptr) continue;
+        newer.push_back(PrvdBlockName(*w.Block) + " i version " +
+                        std::to_string(w.ReplacedNewerVersion));
+        written.push_back(std::to_string(w.BookMarkHeader->Version));
+    }
+    if (newer.empty()) return;
+    const auto joined = [](const std::vector<std::string>& parts) {
+        std::string text;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == parts.size() ? " og " : ", ") + parts[i];
+        return text;
+    };
+    const bool one = newer.size() == 1;
+    NotifyFiles(NoticeKind::Information,
+                "Kunden er gemt i filen " + fileName + ". Filen havde " +
+                    (one ? "blokken " : "blokkene ") + joined(newer) + " fra en nyere udgave. " +
+                    (one ? "Den" : "De") + " er erstattet af " + (one ? "blokken" : "blokkene") +
+                    " i version " + joined(written) + ", som dette program skriver.",
+                {fileName});
+}
+
 // One save of the customer file: the master data when given, the customer block and the two
 // transfer blocks, as one rewrite of the file. A customer block that is not written (a newer
 // one in the file) takes the transfer blocks along: they belong to the block that stays.
@@ -358,6 +386,7 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         throw ECustomerFileError(std::move(message));
     }
     reportCalcError();
+    TellNewerBlocksReplaced(fileName, blocks);
 
     TCustomerFileWrittenSet written = 0;
     if (stamdataWritten != nullptr) *stamdataWritten = stamdata != nullptr && blocks[0].Result;

@@ -91,16 +91,28 @@ TEST_F(Data2SkFile, NoBlockReadsAsNothing) {
     EXPECT_EQ(ReadData2SkBlock(Path(), &validator), nullptr);
 }
 
-// A block of a newer layout than this program reads cannot be read to where it ends: the writer
-// does not cut it, and names its version; the file stays byte for byte.
-TEST_F(Data2SkFile, WriterRefusesANewerBlockItCannotReadToItsEnd) {
+// A block of a newer layout than this program reads (a newer edition's, 30 amounts) ends where
+// its tail entry's region does when no other block's head lies in that region: the writer
+// replaces it by the block as this program writes it, and the other blocks stay byte for byte.
+// With another block's head in its region (a block whose tail entry was lost) where it ends is
+// not known: the writer refuses, names the version, and the file stays byte for byte.
+TEST_F(Data2SkFile, WriterReplacesANewerBlockOnlyWhereItsTailEntryProvesItsEnd) {
     const Bytes other = objString("left alone");
-    const Bytes file = StoreFile({{"FOREIGN", 7, other},
-                                  {"ANLAEG2SK", 0,
-                                   HeaderBytes(150, "ANLAEG2SK", "x", "y", "1.50", 900, 0) +
-                                       BlockHead(15020, "ANLAEG2SK") + Amounts(30)}});
+    const Bytes newer = HeaderBytes(150, "ANLAEG2SK", "x", "y", "1.50", 900, 0) +
+                        BlockHead(15020, "ANLAEG2SK") + Amounts(30);
+    const Bytes file = StoreFile({{"FOREIGN", 7, other}, {"ANLAEG2SK", 0, newer}});
     writeFile(Path(), file);
     TASData2SkObj empty;
+    EXPECT_TRUE(WriteData2SkBlock(Path(), "LyRo09", "LY:Duderuvavo 2009", 840, empty));
+    const Bytes f = readFile(Path());
+    EXPECT_EQ(BlockRegion(f, "FOREIGN"), other);
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"), HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009",
+                                                       "LyRo09", "1.01", 840, FixedNow()) +
+                                               BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0'));
+
+    const Bytes lost = StoreFile(
+        {{"FOREIGN", 7, other}, {"ANLAEG2SK", 0, newer + BlockHead(30999, "ANDETPROGRAM")}});
+    writeFile(Path(), lost);
     try {
         WriteData2SkBlock(Path(), "LyRo09", "LY:Duderuvavo 2009", 840, empty);
         ADD_FAILURE() << "written";
@@ -108,7 +120,7 @@ TEST_F(Data2SkFile, WriterRefusesANewerBlockItCannotReadToItsEnd) {
         EXPECT_EQ(StoreFailureCause(e),
                   "filen har blokken ANLAEG2SK i version 150, som dette program ikke kan skrive");
     }
-    EXPECT_EQ(readFile(Path()), file);
+    EXPECT_EQ(readFile(Path()), lost);
 }
 
 TEST_F(Data2SkFile, AnotherClassUnderTheNameIsAnInvalidCast) {

@@ -27,6 +27,8 @@
 #include "store/prvd/privdata.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
+#include "store/testing/settings_fixture.h"
+#include "store/util/notifier.h"
 
 namespace lyro {
 namespace {
@@ -540,8 +542,7 @@ TEST_F(WriterRules, NoWriterCutsAnotherProgramsBlockBehindTheBlockItReplaces) {
 // run-number comment, another program's block): the region of the transfer block then holds that
 // block too, and the next block's head proves only where that next block begins. Each writer that
 // replaces the transfer block refuses, the file byte for byte as it was, a newer version named as
-// one this program cannot write and anything else as damage; with the lost block's entry in place
-// a newer version is refused so too.
+// one this program cannot write and anything else as damage.
 TEST_F(WriterRules, NoWriterCutsAReplacedBlockItCannotReadToItsEnd) {
     std::ostringstream table;
     int tried = 0;
@@ -572,22 +573,102 @@ TEST_F(WriterRules, NoWriterCutsAReplacedBlockItCannotReadToItsEnd) {
                       << " unmarked | " << said << "\n";
         }
     }
-    const std::map<std::string, Bytes> a = LayoutBlocks();
-    for (const std::string replaced : {"ANLAEG2NQ", "ANLAEG2SK"}) {
-        // The same block of a newer version with every entry in place: where it ends is not
-        // known either.
-        for (const WriterRow& w : Writers()) {
-            if (!Replaces(w, replaced)) continue;
-            std::vector<std::pair<std::string, Bytes>> order;
-            for (const std::string& n : kProgramOrder)
-                order.emplace_back(
-                    n, n == replaced ? UnreadableVariants(replaced, a.at(n))[0].block : a.at(n));
-            SCOPED_TRACE(w.name + ": " + replaced + " of a newer version, the file sound else");
-            Refuses(w, ShapedCustomerFile(order));
-        }
-    }
     RecordProperty("tried", tried);
     RecordProperty("table", table.str());
+}
+
+// A transfer block of a newer edition (a newer version, a longer layout), with every tail entry
+// in place: no other block's head lies in its region, so its tail entry proves where it ends.
+// Each writer that replaces it writes what it writes over the program's own block, byte for byte
+// (the block as this program writes it, every other block as it was, another program's block
+// right behind it included); the Gem says once which block of a newer edition it replaced, the
+// next Gem nothing. Both transfer blocks newer: one notice names both.
+TEST_F(WriterRules, EveryWriterReplacesANewerTransferBlockItsTailEntryProves) {
+    const std::map<std::string, Bytes> a = LayoutBlocks();
+    const auto fileWith = [&](const std::map<std::string, Bytes>& replaced) {
+        std::vector<std::pair<std::string, Bytes>> order;
+        for (const std::string& n : kProgramOrder) {
+            const auto r = replaced.find(n);
+            order.emplace_back(n, r == replaced.end() ? a.at(n) : r->second);
+            if (n == "ANLAEG2NQ") order.emplace_back("ANDETPROGRAM", OtherProgramBlock());
+        }
+        return ShapedCustomerFile(order);
+    };
+    const auto run = [&](const WriterRow& w, const Bytes& file, std::vector<std::string>& told) {
+        writeFile(Path(), file);
+        RecordingNotifier notices;
+        const ScopedNotifier noticesInstalled(&notices);
+        bool wrote = false;
+        try {
+            wrote = w.write(Path());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << w.name << ": " << e.what();
+        }
+        EXPECT_TRUE(wrote) << w.name;
+        EXPECT_EQ(dir.entries(), 1u);
+        told = notices.texts;
+        return readFile(Path());
+    };
+    const auto isGem = [](const WriterRow& w) {
+        return w.name == "WriteCustomerFile" || w.name == "WriteCustomerFileWithStamdata";
+    };
+    const Bytes sound = fileWith({});
+    int tried = 0;
+    for (const std::string replaced : {"ANLAEG2NQ", "ANLAEG2SK"}) {
+        const bool nq = replaced == "ANLAEG2NQ";
+        std::vector<ReplacedVariant> newer;
+        for (const ReplacedVariant& v : UnreadableVariants(replaced, a.at(replaced)))
+            if (v.version > 0) newer.push_back(v);
+        // A newer layout with more fields: amounts, and a text with a name's letters.
+        Bytes longer = a.at(replaced);
+        longer.replace(2, 4, le32(nq ? 430 : 102));
+        longer += f64(1234.5) + f64(-0.25) + objString("DK0010268606") + le16(3);
+        newer.push_back({"a longer layout", longer, nq ? 430 : 102});
+        for (const WriterRow& w : Writers()) {
+            if (!Replaces(w, replaced)) continue;
+            for (const ReplacedVariant& v : newer) {
+                SCOPED_TRACE(w.name + ": " + replaced + " " + v.what);
+                std::vector<std::string> told;
+                const Bytes own = run(w, sound, told);
+                EXPECT_TRUE(told.empty());
+                const Bytes file = fileWith({{replaced, v.block}});
+                const Bytes written = run(w, file, told);
+                EXPECT_EQ(written, own);
+                EXPECT_EQ(BlockRegion(written, "ANDETPROGRAM"), OtherProgramBlock());
+                if (isGem(w)) {
+                    EXPECT_EQ(told,
+                              std::vector<std::string>{
+                                  "Kunden er gemt i filen " + Path() + ". Filen havde blokken " +
+                                  replaced + " i version " + std::to_string(v.version) +
+                                  " fra en nyere udgave. Den er erstattet af blokken i "
+                                  "version " +
+                                  (nq ? "420" : "101") + ", som dette program skriver."});
+                    // Said once: the next Gem finds the block it wrote.
+                    run(w, written, told);
+                    EXPECT_TRUE(told.empty());
+                } else {
+                    EXPECT_TRUE(told.empty());
+                }
+                ++tried;
+            }
+        }
+    }
+    for (const WriterRow& w : Writers()) {
+        if (!isGem(w)) continue;
+        SCOPED_TRACE(w.name + ": both transfer blocks newer");
+        std::map<std::string, Bytes> both;
+        for (const std::string replaced : {"ANLAEG2NQ", "ANLAEG2SK"})
+            both[replaced] = UnreadableVariants(replaced, a.at(replaced))[0].block;
+        std::vector<std::string> told;
+        const Bytes own = run(w, sound, told);
+        EXPECT_EQ(run(w, fileWith(both), told), own);
+        EXPECT_EQ(told, std::vector<std::string>{
+                            "Kunden er gemt i filen " + Path() +
+                            ". Filen havde blokkene ANLAEG2NQ i version 421 og ANLAEG2SK i "
+                            "version 102 fra en nyere udgave. De er erstattet af blokkene i "
+                            "version 420 og 101, som dette program skriver."});
+    }
+    RecordProperty("tried", tried);
 }
 
 // The program's own plain blocks behind a replaced block behind a bookmark header, their tail

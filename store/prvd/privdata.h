@@ -60,6 +60,9 @@ struct TPrvdBlockWrite {
     bool StoreFailed = false;
     bool Written = false;  // out
     bool Result = false;   // out: what the one-block write would have answered
+    // Out: the Version of a newer edition's block behind a bookmark header that the write
+    // replaced (its end proved by its tail entry, see WriteBlocks); 0 when none.
+    std::int32_t ReplacedNewerVersion = 0;
 };
 
 class TPrivDataObj : public TObjStrmBase {
@@ -108,8 +111,11 @@ class TPrivDataObj : public TObjStrmBase {
     // nothing written), and so is one where a named block's region holds more than its block or
     // a kept block behind a bookmark header, read whole, runs into the region of a named one. A
     // named block behind a bookmark header is cut only where it provably ends (TBlockEndProofs, or
-    // read whole to its region's end): one of a newer layout than the one written raises
-    // EPrvdVersionRefused, one that cannot be read to its region's end ESDBlockDamaged.
+    // read whole to its region's end). One of a newer layout than the one written (a newer
+    // edition's) ends where its tail entry's region ends when no other block's head lies in that
+    // region after its own head: it is replaced and its Version set in ReplacedNewerVersion;
+    // else, where it ends not being known, the write raises EPrvdVersionRefused. One that cannot
+    // be read to its region's end raises ESDBlockDamaged.
     // beforeWrite, when given, runs once the checks have decided (Written set) and before any
     // block is stored: it may still fill the blocks.
     void WriteBlocks(const std::string& fileName, bool newFile,

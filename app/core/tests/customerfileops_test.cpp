@@ -1056,12 +1056,22 @@ TEST_F(CustomerOpsTest, AGemRefusedForANamedCauseWritesNoFaultLogEntry) {
         std::function<void(lyro::testing::CountingOps&)> fail;
         std::string cause = {};  // the cause the box names, where the case fixes it
     };
-    // The tax-program block of a newer layout than this program reads: where it ends cannot be
-    // known from what the Gem reads, so it is not cut.
+    // The tax-program block of a newer layout than this program reads, with the head of another
+    // block in its region (a block whose tail entry was lost): where it ends cannot be known from
+    // what the Gem reads, so it is not cut.
     std::string newerSk = sound;
-    for (const auto& [name, at] : lyro::testing::BookMarks(sound))
-        if (name == "ANLAEG2SK")
+    std::int32_t tailPos = 0;
+    const auto marks = lyro::testing::BookMarks(sound, &tailPos);
+    for (const auto& [name, at] : marks)
+        if (name == "ANLAEG2SK") {
             newerSk.replace(static_cast<std::size_t>(at) + 2, 4, lyro::testing::le32(102));
+            // The last amounts of its region become a lost block's head.
+            std::int32_t end = tailPos;
+            for (const auto& m : marks)
+                if (m.second > at) end = std::min(end, m.second);
+            const std::string lost = lyro::testing::BlockHead(30999, "ANDETPROGRAM");
+            newerSk.replace(static_cast<std::size_t>(end) - lost.size(), lost.size(), lost);
+        }
     const Case cases[] = {
         {"no access", sound, [](lyro::testing::CountingOps& o) { o.failRename = true; }},
         {"a full disk", sound,

@@ -1402,6 +1402,44 @@ TEST_F(MainCoreTest, AGemCutsNoBlockBehindATransferBlockItCannotRead) {
     RecordProperty("tried", tried);
 }
 
+// A tax-program block of a newer edition with every tail entry in place: its tail entry proves
+// where it ends, so the Gem saves the customer with the edit made since the open, writes the block
+// as this program writes it and says so once, in one box; the next Gem says nothing.
+TEST_F(MainCoreTest, AGemReplacesANewerTransferBlockAndSaysSoOnce) {
+    SaveNewCustomer();
+    std::string file = Read(CustomerFile());
+    std::int32_t skAt = -1;
+    for (const auto& [name, at] : lyro::testing::BookMarks(file))
+        if (name == "ANLAEG2SK") skAt = at;
+    ASSERT_GE(skAt, 0);
+    const auto skVersion = [&] {
+        const std::string now = Read(CustomerFile());
+        return now.substr(static_cast<std::size_t>(skAt) + 2, 4);
+    };
+    ASSERT_EQ(skVersion(), lyro::testing::le32(101));
+    file.replace(static_cast<std::size_t>(skAt) + 2, 4, lyro::testing::le32(102));
+    Write(CustomerFile(), file);
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    ui.Messages.clear();
+    EXPECT_TRUE(core->SaveCustomerCommand(false));
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Type, mtInformation);
+    EXPECT_EQ(ui.Messages[0].Text,
+              "Kunden er gemt i filen " + CustomerFile() +
+                  ". Filen havde blokken ANLAEG2SK i version 102 fra en nyere udgave. Den er "
+                  "erstattet af blokken i version 101, som dette program skriver.");
+    EXPECT_FALSE(core->IsCustomerModified());
+    EXPECT_EQ(skVersion(), lyro::testing::le32(101));
+    auto back = ReadCustomerFile(CustomerFile());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPerson1().Navn, "Hans Jensen");
+
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen II";
+    ui.Messages.clear();
+    EXPECT_TRUE(core->SaveCustomerCommand(false));
+    EXPECT_TRUE(ui.Texts().empty());
+}
+
 // Opening a customer in a folder its user may not write (read-only, no rights, a read-only
 // file system) makes no lock file: the box names that cause and the lock file, not that another
 // user has the customer, under the Danish locale the program runs with. Root may write any

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "store/objstream/blockmap.h"
 #include "store/objstream/bookmarks.h"
@@ -11,6 +12,7 @@
 #include "store/objstream/regionprint.h"
 #include "store/objstream/strmdsk.h"
 #include "store/objstream/strmerrors.h"
+#include "store/objstream/values.h"
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
@@ -266,17 +268,64 @@ void CheckBlockRegions(TPrvdStrmObj& strm, const std::string& meth, const Region
     strm.Buffer()->Seek(remembered);
 }
 
+// Whether a name can be a block's: three to 64 capital letters, digits and "_", a letter first,
+// as every block name is.
+bool IsBlockName(std::string_view name) {
+    if (name.size() < 3 || name.size() > 64 || name[0] < 'A' || name[0] > 'Z') return false;
+    for (const char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+// Where the head of a block begins in bytes, -1 when nowhere. Every block the store writes
+// begins with a head naming it: a bookmark header (its class id, its Version and the name as a
+// tagged string) or a data block's head (its class id, DescStr as a short string of printable
+// characters, the name as a short string, its Version).
+std::int64_t FindBlockHead(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto le16 = [&](std::size_t i) {
+        return static_cast<std::int16_t>(at(i) | (at(i + 1) << 8));
+    };
+    for (std::size_t p = 0; p + 2 < bytes.size(); ++p) {
+        // A bookmark header.
+        if (le16(p) == TStrmBookMarkHeader::kId && p + 12 <= bytes.size() &&
+            le16(p + 6) == TObjString::kId) {
+            const std::size_t length =
+                at(p + 8) | (at(p + 9) << 8) | (at(p + 10) << 16) | (std::size_t{at(p + 11)} << 24);
+            if (length <= 64 && p + 12 + length <= bytes.size() &&
+                IsBlockName(bytes.substr(p + 12, length)))
+                return static_cast<std::int64_t>(p);
+        }
+        // A data block's head.
+        const std::size_t desc = at(p + 2);
+        std::size_t q = p + 3;
+        if (desc > 64 || q + desc >= bytes.size()) continue;
+        bool printable = true;
+        for (std::size_t i = q; i < q + desc && printable; ++i) printable = at(i) >= 0x20;
+        if (!printable) continue;
+        q += desc;
+        const std::size_t length = at(q);
+        if (q + 1 + length + 4 <= bytes.size() && IsBlockName(bytes.substr(q + 1, length)))
+            return static_cast<std::int64_t>(p);
+    }
+    return -1;
+}
+
 // Raises unless the block stored behind the bookmark header at the region m, which a write cuts
 // out, provably ends where its region ends (the store's checks have passed): the region holds the
 // bytes of a proof (TBlockEndProofs), or the block, read whole in the layout of its header's
 // version, ends there. Bytes after it are another block whose bookmark was lost or moved. A block
 // that cannot be read so is not cut, for where it ends is not known from what was read (the next
-// block's head proves where that block begins, not that the region holds one block): a newer
-// layout than the one written raises EPrvdVersionRefused, contents its classes refuse or that read
-// on past the region ESDBlockDamaged.
-void ProveReplacedEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockMap::Region& m,
-                      std::int32_t writtenVersion) {
-    if (BlockEndProofs().Holds(strm, m.Name, m.From, m.To)) return;
+// block's head proves where that block begins, not that the region holds one block): contents its
+// classes refuse or that read on past the region raise ESDBlockDamaged.
+// A block of a newer layout than the one written (a newer edition's, which reads the older layout
+// this program writes) ends where its tail entry's region does when nothing in the region after its
+// own head is the head of another block: every block the store writes begins with one, so a block
+// whose tail entry was lost shows there. Then its Version is returned (0 for every other block);
+// else, where it ends not being known, it raises EPrvdVersionRefused.
+std::int32_t ProveReplacedEnd(TPrvdStrmObj& strm, const std::string& meth,
+                              const TBlockMap::Region& m, std::int32_t writtenVersion) {
+    if (BlockEndProofs().Holds(strm, m.Name, m.From, m.To)) return 0;
     const std::string next = m.To == strm.Blocks().End() ? std::string("the tail")
                                                          : "the block at " + std::to_string(m.To);
     const std::string where = "The block " + m.Name + " at " + std::to_string(m.From);
@@ -284,12 +333,33 @@ void ProveReplacedEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockM
     std::unique_ptr<TStrmBookMarkHeader> header = strm.ReadNextAs<TStrmBookMarkHeader>();
     strm.RaiseReadIOError();
     if (!header) RaiseBlockDamaged(meth, m.Name, where + " has no readable block header");
-    if (header->Version > writtenVersion)
-        throw EPrvdVersionRefused(meth + ": " + where + " is of version " +
-                                      std::to_string(header->Version) +
-                                      ", a layout this program does not read: where it ends is "
-                                      "not known",
-                                  m.Name, header->Version);
+    if (header->Version > writtenVersion) {
+        const auto refuse = [&](const std::string& why) {
+            throw EPrvdVersionRefused(meth + ": " + where + " is of version " +
+                                          std::to_string(header->Version) +
+                                          ", a layout this program does not read: " + why,
+                                      m.Name, header->Version);
+        };
+        // Its own head: a data block bearing its name.
+        if (strm.GetStrmPos() + 2 > m.To) refuse("it has no block head");
+        strm.ReadInt16();
+        strm.ReadShortBytes();
+        const std::string own = strm.ReadShortStr();
+        strm.ReadInt32();
+        strm.RaiseReadIOError();
+        const std::int64_t from = strm.GetStrmPos();
+        if (own != m.Name || from > m.To) refuse("it bears no block head of its name");
+        std::string bytes(static_cast<std::size_t>(m.To - from), '\0');
+        strm.Buffer()->Seek(from);
+        const int got = strm.Read(bytes.data(), static_cast<int>(bytes.size()));
+        strm.RaiseReadIOError();
+        if (got != static_cast<int>(bytes.size()))
+            RaiseBlockDamaged(meth, m.Name, where + " cannot be read to its region's end");
+        if (const std::int64_t other = FindBlockHead(bytes); other >= 0)
+            refuse("the head of another block at " + std::to_string(from + other) +
+                   " lies in its region, so where it ends is not known");
+        return header->Version;
+    }
     std::optional<std::int64_t> end;
     std::string why;
     try {
@@ -303,7 +373,7 @@ void ProveReplacedEnd(TPrvdStrmObj& strm, const std::string& meth, const TBlockM
     } catch (const Exception& e) {
         why = e.Message();  // contents its classes refuse
     }
-    if (end && *end == m.To) return;
+    if (end && *end == m.To) return 0;
     if (end && *end < m.To)
         RaiseBlockDamaged(meth, m.Name,
                           where + " ends at " + std::to_string(*end) + " before " + next +
@@ -765,7 +835,10 @@ bool NeedsHeaderText(const std::vector<TPrvdBlockWrite>& blocks, std::size_t fir
 void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
                                std::vector<TPrvdBlockWrite>& blocks,
                                const std::function<void()>& beforeWrite) {
-    for (TPrvdBlockWrite& w : blocks) w.Written = w.Result = w.StoreFailed = false;
+    for (TPrvdBlockWrite& w : blocks) {
+        w.Written = w.Result = w.StoreFailed = false;
+        w.ReplacedNewerVersion = 0;
+    }
     if (blocks.empty()) return;
     TPrvdStrmObj s;
     StoreLogs logs(s, "", StrmSaveFile);
@@ -858,7 +931,7 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             if (WholeListRefused(blocks)) return false;
             // What is cut out is the block and no more: each block behind a bookmark header
             // that is replaced or removed provably ends where its region does.
-            for (const TPrvdBlockWrite& w : blocks) {
+            for (TPrvdBlockWrite& w : blocks) {
                 if (!w.Written) continue;
                 const std::string name = PrvdBlockName(*w.Block);
                 const int index = strm.Blocks().IndexOf(name);
@@ -866,10 +939,11 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
                 const TBlockMap::Region& m = strm.Blocks().At(index);
                 strm.Buffer()->Seek(m.From);
                 if (strm.ReadInt16() != TStrmBookMarkHeader::kId) continue;
-                ProveReplacedEnd(s, "TPrivDataObj.WriteBlocks", m,
-                                 w.BookMarkHeader != nullptr
-                                     ? w.BookMarkHeader->Version
-                                     : std::numeric_limits<std::int32_t>::max());
+                const std::int32_t newer = ProveReplacedEnd(
+                    s, "TPrivDataObj.WriteBlocks", m,
+                    w.BookMarkHeader != nullptr ? w.BookMarkHeader->Version
+                                                : std::numeric_limits<std::int32_t>::max());
+                if (!w.Remove) w.ReplacedNewerVersion = newer;
             }
             for (TPrvdBlockWrite& w : blocks)
                 if (w.Written)
@@ -880,7 +954,10 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             return true;
         });
     } catch (...) {
-        for (TPrvdBlockWrite& w : blocks) w.Written = false;  // nothing was written
+        for (TPrvdBlockWrite& w : blocks) {  // nothing was written
+            w.Written = false;
+            w.ReplacedNewerVersion = 0;
+        }
         throw;
     }
 }
