@@ -392,7 +392,8 @@ class TKundeValgCore {
                               TPrvdKundeBlockObj& entry, bool sameFolder);
     // The question naming the copies seen from here, their times and the mark's; its default
     // keeps the mark. No: the customer becomes the user's as fetched, with the user's local
-    // copy when there is one (the archive's differing copies kept beside them); never freed.
+    // copy when there is one (the archive's differing copies kept beside them); under "Frigiv"
+    // freed with the archive's version.
     SettledMark SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockObj& entry);
     // --- The delete (customerdelete.cpp) ---
     // Where a delete in the local list keeps its record while it runs, and the lock it holds
@@ -427,6 +428,14 @@ class TKundeValgCore {
     bool RunDelete(ListCommand& cmd, DeleteRequest& d);
     // Leaves the delete's record (and in the archive its mark) before the first file goes.
     bool PlaceDeleteRecord(ListCommand& cmd, const DeleteRequest& d);
+    // Where the record of a command whose claim another user's Nej handed on is kept (beside
+    // the command's lock), so that the command's own user learns of it.
+    std::string HandedOnName(const std::string& kundeId) const;
+    // For the user whose command's claim was handed on by another user's Nej, from the very
+    // folder the command worked in: an edit there that the archive does not hold is named, and
+    // where the customer is free the box offers to make it the customer's again (the user's
+    // claim, the archive's differing copies kept). False when the command stops there.
+    bool SettleHandedOn(ListCommand& cmd);
     // Lists the entry in the local list of a data folder with the mark optOpr at optDato,
     // unless it is listed there; false after the message.
     bool ListLocally(const std::string& dataDir, const TPrvdKundeBlockObj& entry,

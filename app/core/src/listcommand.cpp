@@ -83,10 +83,11 @@ bool MakeFolder(const std::string& folder) {
 }
 
 namespace {
-// A lock file, or the record a command keeps beside its lock: no customer file.
+// A lock file, the record a command keeps beside its lock, or the record of a command whose
+// claim was handed on: no customer file.
 bool IsLockFile(const std::string& path) {
     const std::string ext = UpperStr(FileExtPart(path));
-    return ext == "LCK" || ext == "MRK" || ext == "SLT";
+    return ext == "LCK" || ext == "MRK" || ext == "SLT" || ext == "OVD";
 }
 }  // namespace
 
@@ -574,7 +575,7 @@ bool TKundeValgCore::BeginCommand(ListCommand& cmd, int mode) {
         // A record whose mark was replaced: its command ended after the list was written.
         DropListCommandRecord(cmd.RecordName);
     }
-    return true;
+    return SettleHandedOn(cmd);
 }
 
 bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string& verb,

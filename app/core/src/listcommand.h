@@ -42,6 +42,8 @@ constexpr int kQFetchOpenElsewhere = 141;
 constexpr int kQArchiveOpenElsewhere = 142;
 constexpr int kQMarkUnproved = 102;
 constexpr int kQMarkInDoubt = 103;
+constexpr int kQHandedOn = 104;
+constexpr int kQHandedOnHeld = 105;
 
 constexpr std::size_t kOptOprLength = 10;
 inline constexpr const char* kBusyMark = "@@@";

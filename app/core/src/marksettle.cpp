@@ -10,6 +10,7 @@
 // beside itself, dated).
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,10 @@ SettledMark TKundeValgCore::SettleUnproved(ListCommand& cmd, const ListCommandRe
                       FolderSeenText(localFiles, archiveFiles), cmd.Verb, r.Operator, choice});
     if (answer != mrNo) return s;
     s.ByChoice = true;
+    // The fetcher may hold an edit in its folder that is no longer the customer's: the record
+    // is kept, so that the fetcher's next command names it and offers it back.
+    if (r.Command == kRecordFetch)
+        WriteListCommandRecord(HandedOnName(cmd.KundeId), ListCommandRecordText(r));
     if (claim) {
         if (!KeepArchiveCopies(keep, now) || !ListLocally(args_.DataDir, entry, OperatorId(), now))
             return s;
@@ -593,6 +598,77 @@ SettledMark TKundeValgCore::SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockO
     entry.OptDato = now;
     s.Ok = CloseMark(cmd, &entry);
     return s;
+}
+
+std::string TKundeValgCore::HandedOnName(const std::string& kundeId) const {
+    return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".OVD";
+}
+
+bool TKundeValgCore::SettleHandedOn(ListCommand& cmd) {
+    const std::string note = HandedOnName(cmd.KundeId);
+    const std::optional<ListCommandRecord> r = ReadListCommandRecord(note);
+    // Another user's, or a folder that cannot be proved to be the command's own: left for the
+    // command's user.
+    if (!r || r->Command != kRecordFetch || DanishUpper(r->Operator) != OperatorId() ||
+        !FolderOfRecord(*r, args_.DataDir))
+        return true;
+    // The command's files that the user changed after they landed and that the archive does
+    // not hold: the user's edit.
+    std::vector<std::string> edited;
+    for (const RecordFile& f : r->Files) {
+        const std::string local = InYearFolder(args_.DataDir, f.Year, f.Name);
+        const std::string now = FileFingerprint(local);
+        if (now == kNoFile || now == f.Copy) continue;
+        if (now == FileFingerprint(InYearFolder(args_.ArchiveDir, f.Year, f.Name))) continue;
+        edited.push_back(local);
+    }
+    const TPrvdKundeBlockObj* held = cmd.ArchiveEntry();
+    // Nothing of the user's is stranded (or the customer left the archive, or is the user's
+    // again): the note has done its work.
+    if (edited.empty() || !held || MarkOf(*held) == OperatorId()) {
+        DropListCommandRecord(note);
+        return true;
+    }
+    std::vector<std::string> archiveFiles;
+    if (!CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archiveFiles))
+        return false;
+    const std::string editText = "sidst gemt dér " + FileTimeText(edited);
+    if (!held->OptOpr.empty()) {
+        ShowQuestion(kQHandedOnHeld, {cmd.KundeId, MarkTimeText(r->Start), held->OptOpr,
+                                      args_.DataDir, editText, held->OptOpr, cmd.Verb});
+        return false;
+    }
+    // The archive's copies that the user's version would replace and that it does not descend
+    // from (another user's version) are kept beside them.
+    const double now = NowOleDate();
+    std::vector<std::string> keep;
+    for (const std::string& file : DifferingArchiveFiles(archiveFiles, args_.DataDir)) {
+        const auto from = std::find_if(r->Files.begin(), r->Files.end(), [&](const RecordFile& f) {
+            return SameFolderKey(InYearFolder(args_.ArchiveDir, f.Year, f.Name)) ==
+                   SameFolderKey(file);
+        });
+        if (from == r->Files.end() || FileFingerprint(file) != from->Copy) keep.push_back(file);
+    }
+    const int answer =
+        ShowQuestion(kQHandedOn, {cmd.KundeId, MarkTimeText(r->Start), args_.DataDir, editText,
+                                  ArchiveSeenText(archiveFiles), AlsoKeptText(keep, now),
+                                  AfterNoText(cmd, OperatorId(), true)});
+    if (answer != mrYes) return true;
+    TPrvdKundeBlockObj entry;
+    held->AssignTo(entry);
+    if (!KeepArchiveCopies(keep, now) || !ListLocally(args_.DataDir, entry, OperatorId(), now))
+        return false;
+    entry.OptOpr = OperatorId();
+    entry.OptDato = now;
+    if (!WriteEntry(cmd.Archive, archiveListPath_, entry)) {
+        ShowError(kErrArchiveWrite, cmd.Archive.ErrorText);
+        return false;
+    }
+    DropListCommandRecord(note);
+    // The box said what becomes of the customer: the command goes on only through a question
+    // of its own.
+    cmd.Settled.ByChoice = true;
+    return ReadArchiveList(cmd.Archive);
 }
 
 }  // namespace lyro::app

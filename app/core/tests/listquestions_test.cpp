@@ -30,9 +30,10 @@ namespace {
 // added to the table without a row here fails.
 TEST(ListQuestions, EscapeGivesTheAnswerThatChangesNothing) {
     const std::map<int, int> safe = {
-        {kQOverwriteOwn, mrNo},    {kQUnknownMark, mrYes},   {kQMarkUnproved, mrYes},
-        {kQMarkInDoubt, mrYes},    {kQOverwriteLocal, mrNo}, {kQDeleteAll, mrNo},
-        {kQDeletePermanent, mrNo}, {kQDeleteYear, mrNo},     {kQDeleteRunNumbers, mrNo},
+        {kQOverwriteOwn, mrNo},     {kQUnknownMark, mrYes},    {kQMarkUnproved, mrYes},
+        {kQMarkInDoubt, mrYes},     {kQHandedOn, mrNo},        {kQOverwriteLocal, mrNo},
+        {kQDeleteAll, mrNo},        {kQDeletePermanent, mrNo}, {kQDeleteYear, mrNo},
+        {kQDeleteRunNumbers, mrNo},
     };
     int questions = 0;
     for (int number = 0; number < 1000; ++number) {
@@ -273,6 +274,143 @@ TEST_F(MarkQuestionTest, AFetchInDoubtNamesTheReplacedCopyAndEndsInTheCommandsWo
         EXPECT_EQ(Read(Local()), "rettet efter hentningen");
         EXPECT_EQ(Read(KeptLocal()), "min udgave før hentningen");
         EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), kArchived);
+    }
+}
+
+// AAA's fetch landed its copy and AAA edited it; the fetch was cut off before its mark was
+// replaced. BBB, in a folder of its own, could not reach AAA's folder and answered Nej (under
+// "Hent", which then fetched the customer to BBB; or under "Frigiv", which freed it).
+class HandedOnTest : public MarkQuestionTest {
+  public:
+    fs::path Bbb() const { return Root() / "dataBBB"; }
+    void Lay() {
+        fs::remove_all(Data());
+        fs::remove_all(Bbb());
+        fs::remove(Archive() / "2009" / "12345.OVD");
+        Write(Archive() / "2009" / "12345.9D1", kArchived);
+        Write(Local(), kEdit);
+        testing::WriteList((Data() / "KUNDELST.LST").string(),
+                           testing::ListEntry("12345", "Hansen"));
+        const std::string id = EnsureDataFolderId(Data().string());
+        const std::string proof = NewMarkProof();
+        ASSERT_TRUE(WriteMarkProof(Data().string(), "12345", proof));
+        RecordFetch("AAA", Data(), id, DataFolderProof(Data().string()), proof, kNoFile);
+        auto e = testing::ListEntry("12345", "Hansen");
+        e->OptOpr = kBusyMark;
+        e->OptDato = kMarkTime;
+        testing::WriteList(ArchiveList(), std::move(e));
+    }
+    // A command of op in its folder, each question answered with answer.
+    std::vector<std::string> As(const std::string& op, const fs::path& data, int tag, int answer) {
+        CustomerListArgs a = testing::ListArgs(data, Archive());
+        a.Operator = op;
+        auto core = std::make_unique<TKundeValgCore>(a);
+        core->PrepareList(tag == kTagArchive ? kLocalList : kArchiveList, 2009, "9");
+        ui.Messages.clear();
+        ui.Answers.assign(6, answer);
+        core->miHandleKundeClick(tag, 0);
+        ui.Answers.clear();
+        return ui.Texts();
+    }
+    // BBB's command while AAA's folder cannot be reached from BBB's PC, answered Nej.
+    void BbbTakesOver(int tag) {
+        fs::rename(Data(), Root() / "away");
+        As("BBB", Bbb(), tag, mrNo);
+        fs::rename(Root() / "away", Data());
+    }
+    // Whether each of the versions lies whole in a file somewhere.
+    bool Kept(const std::vector<std::string>& versions) const {
+        for (const std::string& v : versions) {
+            bool found = false;
+            for (const auto& e : fs::recursive_directory_iterator(Root()))
+                found = found || (e.is_regular_file() && Read(e.path()) == v);
+            if (!found) return false;
+        }
+        return true;
+    }
+    static constexpr const char* kEdit = "AAA's rettelse";
+    static constexpr const char* kBbbEdit = "BBB's rettelse";
+};
+
+// Nej by BBB, then BBB's "Frigiv" (or BBB's fetch, an edit of BBB's and BBB's "Arkivér"):
+// AAA's next command, each with each answer (Escape too), names the edit the archive does not
+// hold and offers it back; Ja makes the customer AAA's again with the edit, the archive's
+// version that is not the one AAA's edit came from kept beside it; Nej and Escape change
+// nothing and the command goes on with its own questions. No version is lost (but what a Slet
+// answered Ja deletes from the archive), and the customer is never held by two.
+TEST_F(HandedOnTest, AnEditHandedOnByAnotherUsersNejIsNamedAndBroughtBack) {
+    enum Chain { Released, FetchedThenReleased, EditedAndArchived };
+    for (const Chain chain : {Released, FetchedThenReleased, EditedAndArchived})
+        for (const Verb& v : kVerbs)
+            for (const int answer : {int{mrYes}, int{mrNo}, testing::kEscapeAnswer}) {
+                SCOPED_TRACE(std::to_string(chain) + ", AAA " + v.verb +
+                             (answer == mrYes  ? " Ja"
+                              : answer == mrNo ? " Nej"
+                                               : " Escape"));
+                Lay();
+                BbbTakesOver(chain == Released ? kTagRelease : kTagFetch);
+                if (chain != Released) {
+                    ASSERT_EQ(Holder(), "BBB");
+                    if (chain == EditedAndArchived) {
+                        Write(Bbb() / "2009" / "12345.9D1", kBbbEdit);
+                        As("BBB", Bbb(), kTagArchive, mrYes);
+                        ASSERT_EQ(Read(Archive() / "2009" / "12345.9D1"), kBbbEdit);
+                    } else {
+                        As("BBB", Bbb(), kTagRelease, mrYes);
+                    }
+                }
+                ASSERT_EQ(Holder(), "");
+                ASSERT_TRUE(fs::exists(Archive() / "2009" / "12345.OVD"));
+                const std::string archived = Read(Archive() / "2009" / "12345.9D1");
+                const std::vector<std::string> shown = As("AAA", Data(), v.tag, answer);
+                ASSERT_FALSE(shown.empty());
+                EXPECT_TRUE(Has(shown[0], "Dit dataområde " + Data().string() +
+                                              " har din udgave (sidst gemt dér "))
+                    << shown[0];
+                EXPECT_TRUE(Has(shown[0], "Skal din udgave være kundens igen?")) << shown[0];
+                const bool deleted = v.tag == kTagDelete && answer == mrYes;
+                // AAA's edit always; BBB's always, but where a Slet deleted it; the version AAA
+                // fetched, which AAA's edit came from, while nothing replaced it.
+                EXPECT_TRUE(Kept({kEdit}));
+                if (chain == EditedAndArchived && !deleted) {
+                    EXPECT_TRUE(Kept({kBbbEdit}));
+                }
+                if (answer == mrYes) {
+                    // AAA's again, with the edit in AAA's folder or, after "Arkivér" answered
+                    // Ja, in the archive (and freed); a Slet answered Ja deleted it.
+                    EXPECT_EQ(Holder(), v.tag == kTagArchive ? "" : deleted ? "(ingen)" : "AAA");
+                    EXPECT_EQ(Read(Local()), v.tag == kTagArchive ? "" : kEdit);
+                    if (v.tag == kTagArchive) {
+                        EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), kEdit);
+                    }
+                    EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.OVD"));
+                } else {
+                    EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), archived);
+                    EXPECT_EQ(Read(Local()), kEdit);
+                    // (BBB's archive replaced the version BBB's edit came from.)
+                    EXPECT_TRUE(Kept({chain == EditedAndArchived ? kBbbEdit : kArchived}));
+                    EXPECT_TRUE(fs::exists(Archive() / "2009" / "12345.OVD"));
+                }
+                // Held by one user at most: the archive's mark is the only claim.
+                EXPECT_NE(Holder(), kBusyMark);
+            }
+}
+
+// While BBB holds the customer, AAA's next command names the edit and where it stays, and
+// stops: no customer held by two users.
+TEST_F(HandedOnTest, WhileAnotherUserHoldsItTheEditIsNamedAndLeft) {
+    for (const Verb& v : kVerbs) {
+        SCOPED_TRACE(v.verb);
+        Lay();
+        BbbTakesOver(kTagFetch);
+        ASSERT_EQ(Holder(), "BBB");
+        const std::vector<std::string> shown = As("AAA", Data(), v.tag, mrYes);
+        ASSERT_EQ(shown.size(), 1u) << shown.back();
+        EXPECT_TRUE(Has(shown[0], "nu står den som hentet af BBB")) << shown[0];
+        EXPECT_TRUE(Has(shown[0], std::string("Kunden ") + v.verb + " ikke.")) << shown[0];
+        EXPECT_EQ(Holder(), "BBB");
+        EXPECT_EQ(Read(Local()), kEdit);
+        EXPECT_TRUE(Kept({kEdit, kArchived}));
     }
 }
 
