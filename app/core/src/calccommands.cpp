@@ -461,6 +461,7 @@ void TMainCalcCommands::DownloadData() {
     if (host_.CurrentPanelKind() != PanelKind::None) (void)host_.CommitPanel(true, false);
     const std::string target = PriceDbTarget();
     ShowDownload(host_.DialogOwner(), target, HelpFile(), kDownloadHelpContext);
+    // A database that cannot be seen after the download is not taken up now; nothing is lost.
     if (ExistFile(target)) host_.PriceDbFound(target);
 }
 

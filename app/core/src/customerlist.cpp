@@ -277,7 +277,9 @@ TKundeValgCore::TKundeValgCore(const CustomerListArgs& args) : args_(args) {
     localListPath_ = AddBackSlash(args_.DataDir) + "KUNDELST.LST";
     if (!args_.ArchiveDir.empty()) {
         std::error_code ec;
-        bool ok = DirExists(args_.ArchiveDir);
+        // An archive folder that cannot be seen keeps its list's path: the list's read names
+        // the failure, where no path would make the archive's commands do nothing.
+        bool ok = !ProbeFolder(args_.ArchiveDir).Absent();
         if (!ok && !args_.ArchiveYearDir.empty()) {
             fs::create_directories(args_.ArchiveYearDir, ec);
             ok = !ec && DirExists(args_.ArchiveYearDir);

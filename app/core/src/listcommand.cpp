@@ -79,6 +79,7 @@ void ForgetFile(const std::string& path) {
 bool MakeFolder(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // A folder that cannot be seen afterwards is told as one that could not be made.
     return DirExists(folder);
 }
 

@@ -373,6 +373,7 @@ bool TFaultLogBrowser::Prepare() {
         return false;
     }
     mapPath_ = program + ".MAP";
+    // A map that cannot be seen is left out as a missing one: the log is shown without names.
     if (!fs::exists(mapPath_, ec)) {
         // The addresses are offsets into the running program's code: its own file names them.
         mapPath_.clear();
