@@ -252,5 +252,111 @@ TEST_F(FaultTest, EachListingThatFailsIsNamedAndNeverTakenForNone) {
     }
 }
 
+// Every customer file of the data folder with its fingerprint.
+std::string LocalFiles(const fs::path& data) {
+    std::string all;
+    for (const char* year : {"2008", "2009"}) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(data / year, ec))
+            if (e.path().filename().string().rfind("12345.", 0) == 0 &&
+                e.path().extension() != ".LCK")
+                all +=
+                    e.path().filename().string() + " " + FileFingerprint(e.path().string()) + "\n";
+    }
+    return all;
+}
+
+// A fetch that fails at a step ends as the same fetch killed before that step ends once the
+// next command has settled it: one decision for both. Fetched into an empty data folder and
+// over a local copy of other bytes (its overwrite answered Ja), failed and killed at each step
+// in turn. A fetch whose later copy failed after an earlier one had replaced a local file, and
+// whose failure was decided by code of its own (undone, the entry freed) instead of by the
+// settling (finished: the local files replaced, kept beside, are the fetcher's), passed every
+// test; so did a settling whose undo of a dead fetch left the copies that had landed: an undo
+// leaves the data folder's customer files as they were before the fetch.
+TEST_F(FaultTest, AFetchThatFailsAtEachStepEndsAsItsDeathIsSettled) {
+    struct Row {
+        const char* name;
+        bool overLocal;
+    };
+    // No command here waits for the disk.
+    UnsyncedFileOps unsynced;
+    ScopedFileOps install(unsynced);
+    for (const Row r : {Row{"into an empty folder", false}, Row{"over a local copy", true}}) {
+        const auto lay = [&] {
+            Lay(Archive(), 20);
+            WriteEntry(ArchiveList());
+            if (r.overLocal) {
+                Lay(Data(), 1);
+                WriteEntry(LocalList());
+            }
+        };
+        // The state after the follow-up: both lists' entries and every file but temp files.
+        const auto outcome = [&] {
+            std::string all = "mark " + Mark() + "\n";
+            const auto local = Entry(LocalList());
+            all += "local " + (local ? local->OptOpr + "." : std::string("(none)")) + "\n";
+            for (const auto& e : fs::recursive_directory_iterator(Base()))
+                if (e.is_regular_file() && e.path().filename() != "DATAOMR.ID" &&
+                    e.path().extension() != ".LCK" &&
+                    e.path().filename().string().find("~tmp~") == std::string::npos &&
+                    e.path().filename().string().find("12345.MRK") == std::string::npos)
+                    all += e.path().lexically_relative(Base()).string() + " " +
+                           FileFingerprint(e.path().string()) + "\n";
+            return all;
+        };
+        // The fetch when nothing fails: a failure it gets past ends the same.
+        UseBase(std::string(r.name) + " whole");
+        lay();
+        ui.Script({mrYes});
+        Core("ABC", kArchiveList)->FetchCustomer("12345");
+        Core("XYZ", kArchiveList)->ReleaseCustomer("12345");
+        ui.Answers.clear();
+        const std::string whole = outcome();
+        int step = 1;
+        int undone = 0, finished = 0;
+        for (;; ++step) {
+            SCOPED_TRACE(std::string(r.name) + ", step " + std::to_string(step));
+            // Failed at the step, then another user's Frigiv.
+            UseBase(std::string(r.name) + " fails " + std::to_string(step));
+            lay();
+            const std::string before = LocalFiles(Data());
+            StepFileOps failing(step, StepFileOps::At::Fail);
+            {
+                auto core = Core("ABC", kArchiveList);
+                ui.Script({mrYes});
+                ScopedFileOps install(failing);
+                core->FetchCustomer("12345");
+            }
+            ui.Answers.clear();
+            if (!failing.Failed()) break;
+            Core("XYZ", kArchiveList)->ReleaseCustomer("12345");
+            const std::string failed = outcome();
+            if (failed == whole) continue;
+            if (Mark() == "") {
+                ++undone;
+                EXPECT_EQ(LocalFiles(Data()), before) << failed;
+            } else {
+                ++finished;
+            }
+
+            // Killed before the step, then another user's Frigiv settles what it left.
+            UseBase(std::string(r.name) + " killed " + std::to_string(step));
+            lay();
+            ui.Script({mrYes});
+            EXPECT_TRUE(
+                RunKilledAt(step, [&] { Core("ABC", kArchiveList)->FetchCustomer("12345"); }));
+            ui.Answers.clear();
+            Core("XYZ", kArchiveList)->ReleaseCustomer("12345");
+            EXPECT_EQ(outcome(), failed) << Shown();
+        }
+        EXPECT_GT(step, 10) << r.name;
+        // Both ends were reached over a local copy: a fetch undone and one finished (one that
+        // replaced nothing is always undone).
+        EXPECT_GT(undone, 0) << r.name;
+        EXPECT_EQ(finished > 0, r.overLocal) << r.name;
+    }
+}
+
 }  // namespace
 }  // namespace lyro::app::test
