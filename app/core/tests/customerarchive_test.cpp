@@ -2778,6 +2778,7 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
     const fs::path away = Root() / "pc1";
     const fs::path saved = Root() / "pc2.saved";
     int refusals = 0, wayOuts = 0, states = 0, candidates = 0;
+    std::map<std::string, int> viewsTried;
     for (const Kind kind : {Kind{"fetch", true}, Kind{"archive of an edit", false}}) {
         for (int killAt = 1; killAt < 80; ++killAt) {
             SCOPED_TRACE(std::string(kind.name) + " killed before step " + std::to_string(killAt));
@@ -2799,18 +2800,22 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
             }
             if (!killed) break;
             if (Mark() != "@@@") continue;
-            // Every fifth state of each kind: each view, user, command and answer is many
-            // commands.
-            if (candidates++ % 5 != 0) continue;
+            // Every state of each kind, each under one view in turn (every view with each user,
+            // command and answer is many commands): every state is tried, and every view on
+            // states of each kind.
+            const int pick = candidates++;
             ++states;
             const bool editLocal = EditIn(Data());
             // E2E's folder as it is, for the views that change it in place.
             const fs::path e2eSaved = Root() / "e2e.saved";
             RemoveTree(e2eSaved);
             CopyTree(Data(), e2eSaved);
+            int viewIndex = 0;
             for (const std::string view :
                  {"own folder", "pc gone", "copied folder", "unreadable", "identity removed",
                   "identity emptied", "identity garbled"}) {
+                if (viewIndex++ % 7 != pick % 7) continue;
+                ++viewsTried[view];
                 SCOPED_TRACE(view);
                 const bool unreadable = view == "unreadable";
                 const bool moved =
@@ -2964,6 +2969,8 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                 candidates, refusals, wayOuts);
     EXPECT_GT(states, 5);
     EXPECT_GT(wayOuts, 10);
+    EXPECT_EQ(viewsTried.size(), 7u);
+    for (const auto& [view, tried] : viewsTried) EXPECT_GE(tried, 2) << view;
 }
 
 // A fetch whose copies landed, its mark standing, E2E's edit saved; then the record beside the
