@@ -474,6 +474,19 @@ class TKundeValgCore {
     void KeepListed(const std::string& key, int year);
     // The rebuild stopped by a folder that cannot be listed: said, the list file left as it was.
     void ShowRebuildFailure(const ListingFailure& failure);
+    // The steps of RebuildList, each false after its message when the rebuild stops there. The
+    // local list as listed before (rebuildPrevious_), its cut-off deletes settled first.
+    bool ReadLocalListBeforeRebuild(const std::string& path, bool& listKnown);
+    // The archive list read whole into list_ (listKnown), or left alone when it cannot be.
+    bool ReadArchiveListBeforeRebuild(const std::string& path, bool& listKnown);
+    // The archive's stale marks settled (the list read again after) and its entries without
+    // files dropped.
+    bool SettleArchiveBeforeRebuild(const std::string& path);
+    // The folder scanned into list_ and the list file written.
+    void WriteRebuiltList(const std::string& folder, const std::string& path);
+    // Settles every mark "@@@" of list_ whose command is gone, each as a command would before it
+    // acts (BeginCommand); whether there was any.
+    bool SettleListedMarks();
 
     CustomerListArgs args_;
     MessageOwner owner_ = nullptr;

@@ -39,8 +39,9 @@ ListingFailure KeptCopiesOf(const std::string& root, const std::string& kundeId,
                             std::vector<KeptCopy>& copies);
 
 // Where file is kept, kept at the moment when: a kept copy of the file that holds its bytes
-// already (of any moment), else the dated name, or the first free one after it.
-std::string KeptName(const std::string& file, double when);
+// already (of any moment), else the dated name, or the first free one after it. bytes: the
+// file's fingerprint (FileFingerprint) when the caller has just taken it; else it is taken here.
+std::string KeptName(const std::string& file, double when, const std::string& bytes = {});
 // Copies file to its KeptName (nothing when the bytes are kept already); the kept copy's path,
 // "" when it could not be made.
 std::string KeepBeside(const std::string& file, double when);

@@ -251,7 +251,7 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         f.Before = FileFingerprint(f.Target);
         if (f.Before != kNoFile && f.Before != FileFingerprint(f.Source)) {
             keep.push_back(f.Target);
-            kept.push_back(KeptName(f.Target, now));
+            kept.push_back(KeptName(f.Target, now, f.Before));
         }
     }
     if (exists) {

@@ -11,7 +11,6 @@
 
 #include "app/core/custfile.h"
 #include "app/core/filecopy.h"
-#include "app/core/src/listcommand.h"
 #include "store/objstream/fields.h"
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/privdata.h"
@@ -679,88 +678,94 @@ void TKundeValgCore::RebuildList() {
             core.marks_.assign(core.view_.size(), false);
         }
     } viewFollows{*this};
-    std::string folder;
     // Whether the list as it stood tells which customers it held (it was read whole).
     bool listKnown = false;
     rebuildPrevious_.Clear(true);
     if (mode_ == kLocalList) {
-        // What a local delete cut off left is settled first: its entry then goes or stays.
-        if (!SettleLocalDeletes()) return;
-        // The entries as listed before: a customer whose file another program holds past the
-        // wait keeps its entry. A list that cannot be read gives none.
-        // One that cannot be seen is read too: a list that cannot be read gives none.
-        if (!ProbePath(path, true).Absent()) {
-            try {
-                listKnown = rebuildPrevious_.LoadFromFile(path, {});
-                if (!listKnown) rebuildPrevious_.Clear(true);
-            } catch (const std::exception&) {
-                rebuildPrevious_.Clear(true);
-            }
-        }
-        list_.Clear(true);
-        folder = args_.DataDir;
-    } else {
-        list_.Clear(true);
-        folder = args_.ArchiveDir;
-        if (!ProbePath(path, true).Absent()) {
-            // The archive list holds who has fetched each customer, which the files cannot
-            // give back: a list that cannot be read is left as it is, reported as damaged but
-            // when its header is refused (error 2) or another user holds it (busy).
-            bool loaded = false;
-            try {
-                loaded = list_.LoadFromFile(path, {});
-            } catch (const ESDFileInUse& e) {
-                list_.Clear(true);
-                if (e.IOCode == kIoAccessDenied)
-                    ShowCommandText(ListUnreadableText(path, e), TMsgDlgType::mtError);
-                else
-                    ShowListBusy();
-                return;
-            } catch (const std::exception& e) {
-                list_.Clear(true);
-                if (const std::string text = ListUnreadableText(path, e); !text.empty())
-                    ShowCommandText(text, TMsgDlgType::mtError);
-                else
-                    ShowDamaged(EKundeListDamaged(path));
-                return;
-            }
-            if (!loaded) {
-                list_.Clear(true);
-                ShowError(kErrReadArchiveList, "");
-                return;
-            }
-            listKnown = true;
+        if (!ReadLocalListBeforeRebuild(path, listKnown)) return;
+    } else if (!ReadArchiveListBeforeRebuild(path, listKnown)) {
+        return;
+    }
+    if (mode_ == kArchiveList && listKnown && !SettleArchiveBeforeRebuild(path)) return;
+    WriteRebuiltList(mode_ == kLocalList ? args_.DataDir : args_.ArchiveDir, path);
+}
+
+bool TKundeValgCore::ReadLocalListBeforeRebuild(const std::string& path, bool& listKnown) {
+    // What a local delete cut off left is settled first: its entry then goes or stays.
+    if (!SettleLocalDeletes()) return false;
+    // The entries as listed before: a customer whose file another program holds past the
+    // wait keeps its entry. A list that cannot be read gives none.
+    // One that cannot be seen is read too: a list that cannot be read gives none.
+    if (!ProbePath(path, true).Absent()) {
+        try {
+            listKnown = rebuildPrevious_.LoadFromFile(path, {});
+            if (!listKnown) rebuildPrevious_.Clear(true);
+        } catch (const std::exception&) {
+            rebuildPrevious_.Clear(true);
         }
     }
-    if (mode_ == kArchiveList && listKnown) {
-        // A mark "@@@" whose command is gone is settled before the files are looked at: the
-        // files of a command cut off halfway tell nothing by themselves.
-        std::vector<std::string> marked;
-        for (int i = 0; i < list_.Count(); ++i)
-            if (MarkOf(*list_.GetItem(i)) == kBusyMark) marked.push_back(list_.GetItem(i)->KundeId);
-        for (const std::string& id : marked) {
-            ListCommand cmd(id);
-            BeginCommand(cmd, 0);
+    list_.Clear(true);
+    return true;
+}
+
+bool TKundeValgCore::ReadArchiveListBeforeRebuild(const std::string& path, bool& listKnown) {
+    list_.Clear(true);
+    if (ProbePath(path, true).Absent()) return true;
+    // The archive list holds who has fetched each customer, which the files cannot give back: a
+    // list that cannot be read is left as it is, reported as damaged but when its header is
+    // refused (error 2) or another user holds it (busy).
+    bool loaded = false;
+    try {
+        loaded = list_.LoadFromFile(path, {});
+    } catch (const ESDFileInUse& e) {
+        list_.Clear(true);
+        if (e.IOCode == kIoAccessDenied)
+            ShowCommandText(ListUnreadableText(path, e), TMsgDlgType::mtError);
+        else
+            ShowListBusy();
+        return false;
+    } catch (const std::exception& e) {
+        list_.Clear(true);
+        if (const std::string text = ListUnreadableText(path, e); !text.empty())
+            ShowCommandText(text, TMsgDlgType::mtError);
+        else
+            ShowDamaged(EKundeListDamaged(path));
+        return false;
+    }
+    if (!loaded) {
+        list_.Clear(true);
+        ShowError(kErrReadArchiveList, "");
+        return false;
+    }
+    listKnown = true;
+    return true;
+}
+
+bool TKundeValgCore::SettleArchiveBeforeRebuild(const std::string& path) {
+    // A mark "@@@" whose command is gone is settled before the files are looked at: the files
+    // of a command cut off halfway tell nothing by themselves.
+    if (SettleListedMarks()) {
+        bool reread = false;
+        try {
+            list_.Clear(true);
+            reread = list_.LoadFromFile(path, {});
+        } catch (const std::exception&) {
+            reread = false;
         }
-        if (!marked.empty()) {
-            bool reread = false;
-            try {
-                list_.Clear(true);
-                reread = list_.LoadFromFile(path, {});
-            } catch (const std::exception&) {
-                reread = false;
-            }
-            if (!reread) {
-                list_.Clear(true);
-                ShowListBusy();
-                return;
-            }
-        }
-        if (const ListingFailure failure = PurgeArchive(); failure.Failed()) {
-            ShowRebuildFailure(failure);
-            return;
+        if (!reread) {
+            list_.Clear(true);
+            ShowListBusy();
+            return false;
         }
     }
+    if (const ListingFailure failure = PurgeArchive(); failure.Failed()) {
+        ShowRebuildFailure(failure);
+        return false;
+    }
+    return true;
+}
+
+void TKundeValgCore::WriteRebuiltList(const std::string& folder, const std::string& path) {
     ShowBusy("Opbygger kundeliste...");
     try {
         // A folder that cannot be listed would drop its customers from the list: the list is

@@ -12,6 +12,7 @@
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
 #include "store/util/paths.h"
+#include "store/util/strutil.h"
 
 namespace lyro::app {
 
@@ -128,8 +129,8 @@ ListingFailure KeptCopiesOf(const std::string& root, const std::string& kundeId,
     return failure;
 }
 
-std::string KeptName(const std::string& file, double when) {
-    const std::string bytes = FileFingerprint(ResolvePath(file));
+std::string KeptName(const std::string& file, double when, const std::string& known) {
+    const std::string bytes = known.empty() ? FileFingerprint(ResolvePath(file)) : known;
     // The same bytes kept already, at any moment: that copy stands for them.
     if (bytes != kNoFile && bytes != kUnreadableFile) {
         for (const std::string& kept : KeptCopiesOfFile(file))

@@ -579,6 +579,17 @@ bool TKundeValgCore::BeginCommand(ListCommand& cmd, int mode) {
     return SettleHandedOn(cmd);
 }
 
+bool TKundeValgCore::SettleListedMarks() {
+    std::vector<std::string> marked;
+    for (int i = 0; i < list_.Count(); ++i)
+        if (MarkOf(*list_.GetItem(i)) == kBusyMark) marked.push_back(list_.GetItem(i)->KundeId);
+    for (const std::string& id : marked) {
+        ListCommand cmd(id);
+        BeginCommand(cmd, 0);
+    }
+    return !marked.empty();
+}
+
 bool TKundeValgCore::PlaceMark(ListCommand& cmd, char command, const std::string& verb,
                                const TPrvdKundeBlockObj& entry,
                                const std::vector<FileCopy>& copies) {
