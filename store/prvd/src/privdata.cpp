@@ -832,6 +832,125 @@ bool NeedsHeaderText(const std::vector<TPrvdBlockWrite>& blocks, std::size_t fir
 
 }  // namespace
 
+namespace {
+
+// The new file of a write, read back as an open reads it before it takes the old one's place:
+// every bookmark on a block of its own name that ends within its region. Each block written
+// behind a bookmark header fills its region in the new file: bytes a later write may cut out
+// without reading them whole (TBlockEndProofs), proved by the fingerprint the write took of them.
+void CheckWrittenFile(TStrmDskObj& newFile, const std::vector<TPrvdBlockWrite>& blocks) {
+    auto& strm = static_cast<TPrvdStrmObj&>(newFile);
+    strm.CheckBookMarks();
+    CheckBlockRegions(strm, "TPrivDataObj.WriteBlocks", {});
+    for (const TPrvdBlockWrite& w : blocks) {
+        if (!w.Written || w.Remove || w.BookMarkHeader == nullptr) continue;
+        const int index = strm.Blocks().IndexOf(PrvdBlockName(*w.Block));
+        if (index < 0) continue;
+        const TBlockMap::Region& m = strm.Blocks().At(index);
+        BlockEndProofs().Note(strm, m.Name, m.From, m.To, false, strm.WrittenPrint(m.From, m.To));
+    }
+}
+
+// WriteBlocks' new file: the first block makes it, the others follow as if written into it
+// afterwards.
+void WriteNewFile(TPrvdStrmObj& s, const std::string& fileName, const std::string& desc,
+                  std::vector<TPrvdBlockWrite>& blocks, const std::function<void()>& beforeWrite) {
+    std::string text = NewPrvdHeader(desc);
+    blocks[0].Written = blocks[0].Result = !blocks[0].Remove;
+    PlanBlocks(blocks, 1, text,
+               [](const std::string&) { return std::unique_ptr<TStrmBookMarkHeader>(); });
+    if (beforeWrite) beforeWrite();
+    // A new file is made only where no file is: one the caller did not see (made meanwhile,
+    // or one whose status could not be read) is never written over.
+    s.CreateOnly = true;
+    s.OpenWriteStrm(fileName);
+    s.WriteHeaderStr(text);
+    for (TPrvdBlockWrite& w : blocks) {
+        if (!w.Written || w.Remove) continue;  // nothing to remove from a new file
+        const std::string name = PrvdBlockName(*w.Block);
+        s.AddBookMark(0, name);
+        try {
+            if (w.BookMarkHeader != nullptr) {
+                s.StoreFingerprinted([&] {
+                    w.BookMarkHeader->SetBookMarkStr(name);
+                    w.BookMarkHeader->Store(s);
+                    w.Block->Store(s);
+                });
+            } else {
+                w.Block->Store(s);
+            }
+        } catch (...) {
+            w.StoreFailed = true;
+            for (TPrvdBlockWrite& x : blocks) x.Written = false;
+            throw;
+        }
+    }
+    s.Close();
+}
+
+// WriteBlocks' edit of an existing file, decided on the old file under the edit's lock: the
+// checks, the plan of the blocks and the edit e; false when the whole list is refused.
+bool PlanBlockEdit(TPrvdStrmObj& s, TStrmEdit& e, std::vector<TPrvdBlockWrite>& blocks,
+                   const std::vector<std::string>& unsearched,
+                   const std::function<void()>& beforeWrite) {
+    TStrmDskObj& strm = s;
+    // The checks read the file that the edit replaces, under the edit's own lock: the
+    // ones the strict open runs, so no write goes into a file the open refuses. Every
+    // block behind a bookmark header that stays is read whole, as the open reads the
+    // customer block: a region replaced here begins where the block before it ends. A
+    // replaced block that does not fill its region, or a block replaced here whose
+    // bookmark marks no header, is damage: the edit would cut another block or leave
+    // the block it lost behind.
+    RegionRules rules(CustomerFileGuardedBlocks(), unsearched);
+    rules.Replaced.reserve(blocks.size());
+    for (const TPrvdBlockWrite& w : blocks) {
+        const std::string name = PrvdBlockName(*w.Block);
+        if (w.BookMarkHeader != nullptr && !w.Remove) AddName(rules.Guarded, name);
+        AddName(rules.Replaced, name);
+    }
+    for (const std::string& name : rules.Guarded)
+        if (!Contains(rules.Replaced, name)) rules.ReadWhole.push_back(name);
+    CheckSoundTail(s, "TPrivDataObj.WriteBlocks", rules);
+    std::string text;
+    const bool withText = NeedsHeaderText(blocks, 0);
+    if (withText) text = strm.ReadHeaderStr();
+    for (const TPrvdBlockWrite& w : blocks)
+        if (w.BookMarkHeader != nullptr && !w.Remove)
+            CheckHeaderBlock(strm, PrvdBlockName(*w.Block), "TPrivDataObj.WriteBlocks");
+    const std::string before = text;
+    PlanBlocks(blocks, 0, text, [&strm](const std::string& name) {
+        std::unique_ptr<TStrmBookMarkHeader> stored = strm.ReadBookMarkHeader(name);
+        strm.RaiseReadIOError();  // a header that could not be read is not a missing one
+        return stored;
+    });
+    if (WholeListRefused(blocks)) return false;
+    // What is cut out is the block and no more: each block behind a bookmark header
+    // that is replaced or removed provably ends where its region does.
+    for (TPrvdBlockWrite& w : blocks) {
+        if (!w.Written) continue;
+        const std::string name = PrvdBlockName(*w.Block);
+        const int index = strm.Blocks().IndexOf(name);
+        if (index < 0) continue;
+        const TBlockMap::Region& m = strm.Blocks().At(index);
+        strm.Buffer()->Seek(m.From);
+        if (strm.ReadInt16() != TStrmBookMarkHeader::kId) continue;
+        const std::int32_t newer = ProveReplacedEnd(s, "TPrivDataObj.WriteBlocks", m,
+                                                    w.BookMarkHeader != nullptr
+                                                        ? w.BookMarkHeader->Version
+                                                        : std::numeric_limits<std::int32_t>::max());
+        if (!w.Remove) w.ReplacedNewerVersion = newer;
+    }
+    for (TPrvdBlockWrite& w : blocks)
+        if (w.Written)
+            e.Blocks.push_back({PrvdBlockName(*w.Block), w.BookMarkHeader,
+                                w.Remove ? nullptr : w.Block, &w.StoreFailed});
+    if (withText && text != before) e.UserStr = text;
+    if (beforeWrite && !e.Blocks.empty()) beforeWrite();
+    return true;
+}
+
+}  // namespace
+
 void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
                                std::vector<TPrvdBlockWrite>& blocks,
                                const std::function<void()>& beforeWrite) {
@@ -843,115 +962,16 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
     TPrvdStrmObj s;
     StoreLogs logs(s, "", StrmSaveFile);
     s.BufferSize = kPrvdBufferSize;
-    // The new file is read back as an open reads it before it takes the old one's place: every
-    // bookmark on a block of its own name that ends within its region.
-    // Each block written behind a bookmark header fills its region in the new file: bytes a
-    // later write may cut out without reading them whole (TBlockEndProofs).
-    s.RewriteCheck = [&blocks](TStrmDskObj& newFile) {
-        auto& strm = static_cast<TPrvdStrmObj&>(newFile);
-        strm.CheckBookMarks();
-        CheckBlockRegions(strm, "TPrivDataObj.WriteBlocks", {});
-        for (const TPrvdBlockWrite& w : blocks) {
-            if (!w.Written || w.Remove || w.BookMarkHeader == nullptr) continue;
-            const int index = strm.Blocks().IndexOf(PrvdBlockName(*w.Block));
-            if (index < 0) continue;
-            const TBlockMap::Region& m = strm.Blocks().At(index);
-            BlockEndProofs().Note(strm, m.Name, m.From, m.To, false,
-                                  strm.WrittenPrint(m.From, m.To));
-        }
-    };
+    s.RewriteCheck = [&blocks](TStrmDskObj& written) { CheckWrittenFile(written, blocks); };
     if (newFile) {
-        // The first block makes the file; the others follow as if written into it afterwards.
-        std::string text = NewPrvdHeader(DescStr);
-        blocks[0].Written = blocks[0].Result = !blocks[0].Remove;
-        PlanBlocks(blocks, 1, text,
-                   [](const std::string&) { return std::unique_ptr<TStrmBookMarkHeader>(); });
-        if (beforeWrite) beforeWrite();
-        // A new file is made only where no file is: one the caller did not see (made meanwhile,
-        // or one whose status could not be read) is never written over.
-        s.CreateOnly = true;
-        s.OpenWriteStrm(fileName);
-        s.WriteHeaderStr(text);
-        for (TPrvdBlockWrite& w : blocks) {
-            if (!w.Written || w.Remove) continue;  // nothing to remove from a new file
-            const std::string name = PrvdBlockName(*w.Block);
-            s.AddBookMark(0, name);
-            try {
-                if (w.BookMarkHeader != nullptr) {
-                    s.StoreFingerprinted([&] {
-                        w.BookMarkHeader->SetBookMarkStr(name);
-                        w.BookMarkHeader->Store(s);
-                        w.Block->Store(s);
-                    });
-                } else {
-                    w.Block->Store(s);
-                }
-            } catch (...) {
-                w.StoreFailed = true;
-                for (TPrvdBlockWrite& x : blocks) x.Written = false;
-                throw;
-            }
-        }
-        s.Close();
+        WriteNewFile(s, fileName, DescStr, blocks, beforeWrite);
         return;
     }
     s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the whole call
     TStrmEdit edit;
     try {
-        s.EditBookMarks(fileName, edit, [&](TStrmDskObj& strm, TStrmEdit& e) {
-            // The checks read the file that the edit replaces, under the edit's own lock: the
-            // ones the strict open runs, so no write goes into a file the open refuses. Every
-            // block behind a bookmark header that stays is read whole, as the open reads the
-            // customer block: a region replaced here begins where the block before it ends. A
-            // replaced block that does not fill its region, or a block replaced here whose
-            // bookmark marks no header, is damage: the edit would cut another block or leave
-            // the block it lost behind.
-            RegionRules rules(CustomerFileGuardedBlocks(), UnsearchedBlocks);
-            rules.Replaced.reserve(blocks.size());
-            for (const TPrvdBlockWrite& w : blocks) {
-                const std::string name = PrvdBlockName(*w.Block);
-                if (w.BookMarkHeader != nullptr && !w.Remove) AddName(rules.Guarded, name);
-                AddName(rules.Replaced, name);
-            }
-            for (const std::string& name : rules.Guarded)
-                if (!Contains(rules.Replaced, name)) rules.ReadWhole.push_back(name);
-            CheckSoundTail(s, "TPrivDataObj.WriteBlocks", rules);
-            std::string text;
-            const bool withText = NeedsHeaderText(blocks, 0);
-            if (withText) text = strm.ReadHeaderStr();
-            for (const TPrvdBlockWrite& w : blocks)
-                if (w.BookMarkHeader != nullptr && !w.Remove)
-                    CheckHeaderBlock(strm, PrvdBlockName(*w.Block), "TPrivDataObj.WriteBlocks");
-            const std::string before = text;
-            PlanBlocks(blocks, 0, text, [&strm](const std::string& name) {
-                std::unique_ptr<TStrmBookMarkHeader> stored = strm.ReadBookMarkHeader(name);
-                strm.RaiseReadIOError();  // a header that could not be read is not a missing one
-                return stored;
-            });
-            if (WholeListRefused(blocks)) return false;
-            // What is cut out is the block and no more: each block behind a bookmark header
-            // that is replaced or removed provably ends where its region does.
-            for (TPrvdBlockWrite& w : blocks) {
-                if (!w.Written) continue;
-                const std::string name = PrvdBlockName(*w.Block);
-                const int index = strm.Blocks().IndexOf(name);
-                if (index < 0) continue;
-                const TBlockMap::Region& m = strm.Blocks().At(index);
-                strm.Buffer()->Seek(m.From);
-                if (strm.ReadInt16() != TStrmBookMarkHeader::kId) continue;
-                const std::int32_t newer = ProveReplacedEnd(
-                    s, "TPrivDataObj.WriteBlocks", m,
-                    w.BookMarkHeader != nullptr ? w.BookMarkHeader->Version
-                                                : std::numeric_limits<std::int32_t>::max());
-                if (!w.Remove) w.ReplacedNewerVersion = newer;
-            }
-            for (TPrvdBlockWrite& w : blocks)
-                if (w.Written)
-                    e.Blocks.push_back({PrvdBlockName(*w.Block), w.BookMarkHeader,
-                                        w.Remove ? nullptr : w.Block, &w.StoreFailed});
-            if (withText && text != before) e.UserStr = text;
-            if (beforeWrite && !e.Blocks.empty()) beforeWrite();
-            return true;
+        s.EditBookMarks(fileName, edit, [&](TStrmDskObj&, TStrmEdit& e) {
+            return PlanBlockEdit(s, e, blocks, UnsearchedBlocks, beforeWrite);
         });
     } catch (...) {
         for (TPrvdBlockWrite& w : blocks) {  // nothing was written
