@@ -22,6 +22,7 @@
 namespace lyro::app {
 
 class FileLocks;
+class PreparedCopy;
 class TLockHandle;
 struct FileCopy;
 struct ListCommand;
@@ -137,6 +138,12 @@ std::string KundeIdOfFile(const std::string& fileName);
 // Whether the archive list in the archive folder holds the customer (false when there is no
 // list or it cannot be read).
 bool ArchiveListHolds(const std::string& archiveDir, const std::string& kundeId);
+// Whether a list command on the customer did not end: its record lies beside the command's
+// lock in the archive's year folder, or the archive list shows its mark "@@@". A record or list
+// whose status call fails may be there (yes: the settling names why); a list that cannot be read
+// tells nothing here (no second wait in an open): the next list command names why.
+bool ListCommandUnfinished(const std::string& archiveDir, const std::string& archiveYearDir,
+                           const std::string& kundeId);
 // Why a customer the local data folder no longer holds cannot be opened: another user has
 // moved it to the archive (archived) or deleted it.
 std::string CustomerGoneText(const std::string& kundeId, bool archived);
@@ -316,6 +323,10 @@ class TKundeValgCore {
                      const std::string& after = {});
     // The upper-case operator the commands compare the archive marks with.
     std::string OperatorId() const;
+    // Settles the customer's list command that did not end (ListCommandUnfinished) as the next
+    // command would, before the customer is opened; false when it stays unsettled (its box or
+    // message has said why).
+    bool SettleBeforeOpen(const std::string& kundeId);
 
   private:
     // The lock an archive or a fetch holds while its mark "@@@" stands in the archive list (a
@@ -337,6 +348,26 @@ class TKundeValgCore {
     // Takes the lock of each customer file before the command's first change; false after the
     // question naming who has one open, or the lock routine's own message.
     bool LockCustomerFiles(ListCommand& cmd, const std::vector<std::string>& files, int question);
+    // The fetch's steps. The customer's archive entry, when it is free to fetch (entry takes
+    // it); false after the message or the question that says who holds it.
+    bool FetchableEntry(ListCommand& cmd, TPrvdKundeBlockObj& entry);
+    // The customer's files in the archive's year folders, each with its target in the data
+    // folder (whose year folders are made); false after the message (none is a refusal too).
+    bool ArchiveCopiesToFetch(ListCommand& cmd, std::vector<FileCopy>& fetched);
+    // Notes what each target holds (Before) and asks to overwrite when the data folder holds
+    // any of them, naming where the local copies that differ are kept (keep: those); false
+    // when the answer is not Ja.
+    bool AskOverLocalCopies(ListCommand& cmd, std::vector<FileCopy>& fetched, double now,
+                            std::vector<std::string>& keep);
+    // Puts the prepared copies in place (a failure is settled from the record), writes the
+    // local entry, replaces the mark and leaves what the fetch brought (WriteFetched).
+    void PlaceFetchedCopies(ListCommand& cmd, std::vector<PreparedCopy>& prepared,
+                            TPrvdKundeListObj& local, TPrvdKundeBlockObj& entry);
+    // The archive's files an archive's copies replace that nothing proves superseded: present,
+    // of other bytes than the local file, and not what this data folder fetched under the claim
+    // of the moment claim (ReadFetched). Each copy's Before takes its target's fingerprint.
+    std::vector<std::string> UnprovedArchiveVersions(const std::string& kundeId,
+                                                     std::vector<FileCopy>& copies, double claim);
     // Leaves the record of the command (what the mark replaces, the data folder's identity and
     // what each copy's target holds before it and will hold after it, the copies prepared
     // already) beside the command's lock,

@@ -5,6 +5,7 @@
 // stands its mark first (PlaceMark) and replaces it last (CloseMark).
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "app/core/filecopy.h"
@@ -77,6 +78,10 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     if (!LockCustomerFiles(cmd, localFiles, kQArchiveOpenElsewhere)) return;
 
     const TPrvdKundeBlockObj* archived = cmd.ArchiveEntry();
+    std::vector<FileCopy> copies;
+    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file), {}, {}});
+    const double now = NowOleDate();
+    std::vector<std::string> keep;
     std::vector<std::string> archiveFiles;
     if (const ListingFailure failure = FilesInSubfolders(
             args_.ArchiveDir, kundeId + ".?D" + std::to_string(e.LoebeNr), archiveFiles);
@@ -98,8 +103,16 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
                 ShowQuestion(kQNotOverwritable, {kundeId});
             return;
         }
+        // The archive's versions that must give way and that nothing proves superseded are
+        // kept beside them; the question names where.
+        keep = UnprovedArchiveVersions(kundeId, copies, archived->OptDato);
+        std::vector<std::string> kept;
+        for (const std::string& file : keep) kept.push_back(KeptName(file, now));
+        const std::string also =
+            kept.empty() ? std::string()
+                         : "\rArkivets udgave gemmes også som " + JoinedNames(kept) + ".";
         if (ShowQuestion(kQOverwriteOwn, {kundeId, OptDateText(archived->OptDato),
-                                          OptTimeText(archived->OptDato)}) != mrYes)
+                                          OptTimeText(archived->OptDato), also}) != mrYes)
             return;
     }
     // Every target folder before the first change.
@@ -113,13 +126,12 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
 
     // The copies are made and checked beside their targets before the mark, which notes what
     // each brings; a copy that fails there changes nothing.
-    std::vector<FileCopy> copies;
-    for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file), {}, {}});
     std::vector<PreparedCopy> prepared;
     if (const std::string failure = PrepareCopies(copies, prepared); !failure.empty()) {
         ShowError(kErrCopy, failure);
         return;
     }
+    if (!KeepArchiveCopies(keep, now)) return;
     if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e, copies)) return;
     std::string failure;
     for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i)
@@ -155,7 +167,26 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     }
     e.OptOpr.clear();
     e.OptDato = 0;
-    CloseMark(cmd, &e);
+    if (CloseMark(cmd, &e)) DropFetched(args_.DataDir, kundeId);
+}
+
+std::vector<std::string> TKundeValgCore::UnprovedArchiveVersions(const std::string& kundeId,
+                                                                 std::vector<FileCopy>& copies,
+                                                                 double claim) {
+    const std::map<std::string, std::string> fetched = ReadFetched(args_.DataDir, kundeId, claim);
+    std::vector<std::string> unproved;
+    for (FileCopy& c : copies) {
+        c.Before = FileFingerprint(c.Target);
+        if (c.Before == kNoFile) continue;
+        // What this folder fetched under the claim that stands: the local file is its work.
+        const auto it =
+            fetched.find(FetchedKey(YearOfFolder(DirPart(c.Target)), FileNamePart(c.Target)));
+        if (c.Before != "?" && it != fetched.end() && it->second == c.Before) continue;
+        // The same bytes give way to nothing.
+        if (c.Before != "?" && c.Before == FileFingerprint(c.Source)) continue;
+        unproved.push_back(c.Target);
+    }
+    return unproved;
 }
 
 void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
@@ -163,56 +194,12 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     if (!BeginCommand(cmd, kArchiveList)) return;
     if (cmd.Settled.FinishedOwnFetch) return;  // the fetch that was cut off is now done
     if (cmd.Settled.FinishedDelete) return;    // the customer's delete, now done
-    if (!cmd.ArchiveEntry()) {
-        ShowError(kErrNoCustomer, "");
-        return;
-    }
     TPrvdKundeBlockObj entry;
-    cmd.ArchiveEntry()->AssignTo(entry);
-    const std::string since =
-        "d. " + OptDateText(entry.OptDato) + " kl. " + OptTimeText(entry.OptDato);
-    if (!entry.OptOpr.empty()) {
-        // A claim the user has just given by a choice in the settling's box stands as the box
-        // said ("Hentningen stopper dér"): no refusal follows it.
-        if (cmd.Settled.ByChoice) return;
-        if (MarkOf(entry) != OperatorId())
-            ShowQuestion(kQInUse, {kundeId, entry.OptOpr, since});
-        else
-            ShowQuestion(kQFetchedBySelf, {kundeId, since});
-        return;
-    }
-
-    struct Copy {
-        std::string Folder, TargetFolder, Name;
-    };
-    std::vector<Copy> copies;
+    if (!FetchableEntry(cmd, entry)) return;
+    std::vector<FileCopy> fetched;
+    if (!ArchiveCopiesToFetch(cmd, fetched)) return;
     std::vector<std::string> targets;
-    std::vector<std::string> archiveFiles;
-    if (const ListingFailure failure =
-            FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D?", archiveFiles);
-        failure.Failed()) {
-        ShowListingFailure(cmd.Lead, failure);
-        return;
-    }
-    for (const std::string& file : archiveFiles) {
-        const std::string folder = DirPart(file);
-        const int year = YearOfFolder(folder);
-        if (year < 0) continue;
-        Copy c{folder, AddBackSlash(args_.DataDir) + std::to_string(year), FileNamePart(file)};
-        if (!MakeFolder(c.TargetFolder)) {
-            ShowError(kErrMakeFolder, c.TargetFolder);
-            return;
-        }
-        copies.push_back(c);
-        targets.push_back(AddBackSlash(c.TargetFolder) + c.Name);
-    }
-    if (copies.empty()) {
-        ShowCommandText("Kunde ID " + kundeId +
-                            " kan ikke hentes, fordi der ikke findes nogen kundefil i arkivet " +
-                            args_.ArchiveDir + ".\rIntet er ændret.",
-                        TMsgDlgType::mtError);
-        return;
-    }
+    for (const FileCopy& f : fetched) targets.push_back(f.Target);
     // A local customer open elsewhere is not replaced under its user: its lock comes first.
     if (!LockCustomerFiles(cmd, targets, kQFetchOpenElsewhere)) return;
     // The local list must take the entry afterwards: it is read before the first change.
@@ -229,37 +216,9 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     // A local delete of the customer that was cut off is settled before the local files are
     // looked at.
     if (!SettleLocalDelete(cmd)) return;
-    // A local file that cannot be seen is neither there nor missing: nothing is fetched.
-    bool exists = false;
-    for (const std::string& t : targets) {
-        const PathPresence there = ProbePath(t, true);
-        if (there.CannotTell()) {
-            ShowError(kErrCopy, CannotTellText("Filen", t, there.Errno));
-            return;
-        }
-        exists = exists || there.Present();
-    }
-    std::vector<FileCopy> fetched;
-    for (const Copy& c : copies)
-        fetched.push_back(
-            {AddBackSlash(c.Folder) + c.Name, AddBackSlash(c.TargetFolder) + c.Name, {}, {}});
-    // A local copy the fetch replaces is kept beside itself unless it is the archive's own
-    // bytes: nothing proves it superseded. The question names where.
     const double now = NowOleDate();
-    std::vector<std::string> keep, kept;
-    for (FileCopy& f : fetched) {
-        f.Before = FileFingerprint(f.Target);
-        if (f.Before != kNoFile && f.Before != FileFingerprint(f.Source)) {
-            keep.push_back(f.Target);
-            kept.push_back(KeptName(f.Target, now, f.Before));
-        }
-    }
-    if (exists) {
-        const std::string also =
-            kept.empty() ? std::string()
-                         : "\rDen lokale udgave gemmes også som " + JoinedNames(kept) + ".";
-        if (ShowQuestion(kQOverwriteLocal, {kundeId, also}) != mrYes) return;
-    }
+    std::vector<std::string> keep;
+    if (!AskOverLocalCopies(cmd, fetched, now, keep)) return;
     // Every copy made and checked beside its target before the mark: one that fails there
     // changes nothing.
     std::vector<PreparedCopy> prepared;
@@ -267,13 +226,92 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         ShowError(kErrCopy, failure);
         return;
     }
-    for (const std::string& file : keep) {
-        if (KeepBeside(file, now).empty()) {
-            ShowError(kErrCopy, KeptName(file, now));
-            return;
+    if (!KeepArchiveCopies(keep, now)) return;
+    if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
+    PlaceFetchedCopies(cmd, prepared, local, entry);
+}
+
+bool TKundeValgCore::FetchableEntry(ListCommand& cmd, TPrvdKundeBlockObj& entry) {
+    const TPrvdKundeBlockObj* found = cmd.ArchiveEntry();
+    if (!found) {
+        ShowError(kErrNoCustomer, "");
+        return false;
+    }
+    found->AssignTo(entry);
+    if (entry.OptOpr.empty()) return true;
+    // A claim the user has just given by a choice in the settling's box stands as the box said
+    // ("Hentningen stopper dér"): no refusal follows it.
+    if (cmd.Settled.ByChoice) return false;
+    const std::string since =
+        "d. " + OptDateText(entry.OptDato) + " kl. " + OptTimeText(entry.OptDato);
+    if (MarkOf(entry) != OperatorId())
+        ShowQuestion(kQInUse, {cmd.KundeId, entry.OptOpr, since});
+    else
+        ShowQuestion(kQFetchedBySelf, {cmd.KundeId, since});
+    return false;
+}
+
+bool TKundeValgCore::ArchiveCopiesToFetch(ListCommand& cmd, std::vector<FileCopy>& fetched) {
+    fetched.clear();
+    std::vector<std::string> archiveFiles;
+    if (const ListingFailure failure =
+            FilesInSubfolders(args_.ArchiveDir, cmd.KundeId + ".?D?", archiveFiles);
+        failure.Failed()) {
+        ShowListingFailure(cmd.Lead, failure);
+        return false;
+    }
+    for (const std::string& file : archiveFiles) {
+        const int year = YearOfFolder(DirPart(file));
+        if (year < 0) continue;
+        const std::string folder = AddBackSlash(args_.DataDir) + std::to_string(year);
+        if (!MakeFolder(folder)) {
+            ShowError(kErrMakeFolder, folder);
+            return false;
+        }
+        fetched.push_back({file, AddBackSlash(folder) + FileNamePart(file), {}, {}});
+    }
+    if (fetched.empty()) {
+        ShowCommandText("Kunde ID " + cmd.KundeId +
+                            " kan ikke hentes, fordi der ikke findes nogen kundefil i arkivet " +
+                            args_.ArchiveDir + ".\rIntet er ændret.",
+                        TMsgDlgType::mtError);
+        return false;
+    }
+    return true;
+}
+
+bool TKundeValgCore::AskOverLocalCopies(ListCommand& cmd, std::vector<FileCopy>& fetched,
+                                        double now, std::vector<std::string>& keep) {
+    // A local copy the fetch replaces is kept beside itself unless it is the archive's own
+    // bytes: nothing proves it superseded. The question names where.
+    keep.clear();
+    // A local file that cannot be seen is neither there nor missing: nothing is fetched.
+    bool exists = false;
+    for (const FileCopy& f : fetched) {
+        const PathPresence there = ProbePath(f.Target, true);
+        if (there.CannotTell()) {
+            ShowError(kErrCopy, CannotTellText("Filen", f.Target, there.Errno));
+            return false;
+        }
+        exists = exists || there.Present();
+    }
+    std::vector<std::string> kept;
+    for (FileCopy& f : fetched) {
+        f.Before = FileFingerprint(f.Target);
+        if (f.Before != kNoFile && f.Before != FileFingerprint(f.Source)) {
+            keep.push_back(f.Target);
+            kept.push_back(KeptName(f.Target, now, f.Before));
         }
     }
-    if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
+    if (!exists) return true;
+    const std::string also = kept.empty()
+                                 ? std::string()
+                                 : "\rDen lokale udgave gemmes også som " + JoinedNames(kept) + ".";
+    return ShowQuestion(kQOverwriteLocal, {cmd.KundeId, also}) == mrYes;
+}
+
+void TKundeValgCore::PlaceFetchedCopies(ListCommand& cmd, std::vector<PreparedCopy>& prepared,
+                                        TPrvdKundeListObj& local, TPrvdKundeBlockObj& entry) {
     // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
     std::string failure;
     for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i)
@@ -293,7 +331,8 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         ShowError(kErrLocalWrite, local.ErrorText);
         return;
     }
-    CloseMark(cmd, &entry);
+    if (CloseMark(cmd, &entry))
+        WriteFetched(args_.DataDir, cmd.KundeId, entry.OptDato, cmd.Record.Files);
 }
 
 void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {

@@ -23,7 +23,7 @@ namespace {
 const ArchiveQuestion kQuestions[] = {
     {kQOverwriteOwn,
      "Kunde med ID %s er tidligere hentet i arkivet af dig selv,\rd. %s klokken %s. Ønsker du at "
-     "overskrive den eksisterende kunde i arkivet?",
+     "overskrive den eksisterende kunde i arkivet?%s",
      TMsgDlgType::mtInformation, mbYesNo},
     {kQFetchedByOther,
      "Kunden med ID %s findes i arkivet, men er tidligere hentet af %s og er derfor "
@@ -57,8 +57,9 @@ const ArchiveQuestion kQuestions[] = {
      TMsgDlgType::mtConfirmation, mbYesNo | mbSafeYes},
     {kQMarkInDoubt,
      "Kunde ID %s blev ikke færdig med at blive hentet af %s (mærket er sat %s), og det kan ikke "
-     "ses, om %s er den hentede udgave rettet bagefter eller en anden udgave (filen var der før "
-     "hentningen, eller den kan ikke læses).\rArkivet har %s.\rDataområdet %s har %s.%s\rSkal "
+     "ses, om %s er den hentede udgave rettet bagefter eller en anden udgave (filen er hverken "
+     "den, der lå der før hentningen, eller den hentede, eller den kan ikke læses).\rArkivet har "
+     "%s.\rDataområdet %s har %s.%s\rSkal "
      "kunden blive stående som optaget? Vælger du Ja, bevares alle udgaver, intet ændres, og "
      "kunden %s ikke. Vælger du Nej, %s med udgaven i dataområdet (filer, som mangler dér, "
      "hentes), intet overskrives, og arkivets udgave bevares i arkivet%s.%s",

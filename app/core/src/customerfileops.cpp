@@ -474,6 +474,22 @@ void CustomerFileOps::ShowFileGone(const std::string& fileName) {
                            mtInformation, mbOK);
 }
 
+namespace {
+
+CustomerListArgs ListArgs(const TAnSetupObj& setup, const std::string& operatorInitials);
+
+// A list command on the customer that did not end is settled, or its box says why not, before
+// the customer is opened: an edit of what the command left is what would make it doubtful.
+void SettleUnfinishedCommand(const TAnSetupObj& setup, const std::string& fileName) {
+    const CustomerListArgs args = ListArgs(setup, setup.CurrentInitials);
+    const std::string id = KundeIdOfFile(fileName);
+    if (!ListCommandUnfinished(args.ArchiveDir, args.ArchiveYearDir, id)) return;
+    TKundeValgCore core(args);
+    core.SettleBeforeOpen(id);
+}
+
+}  // namespace
+
 OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool interactive) {
     // The first customer load of the open notes the version of the file it reads in the
     // setting LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there.
@@ -508,6 +524,7 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
         ShowMessageDlgCentered(KeptCopyRefusedText(path, false), mtWarning, mbOK);
         return giveUp();
     }
+    if (UseCustomerList()) SettleUnfinishedCommand(setup_, fileName);
 
     const PathPresence there = ProbeFile(path);
     if (there.CannotTell()) {

@@ -16,6 +16,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -311,13 +313,30 @@ std::string NewMarkProof() {
     return NewRandomHex();
 }
 
+namespace {
+// Writes a small file of the commands' own in place, with no temp beside it: one cut short
+// holds no whole text, which its reader takes for none (proving nothing).
+bool WriteInPlace(const std::string& path, const std::string& text) {
+    const int fd =
+        Fs().OpenNew(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n =
+            Fs().PWrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && done == text.size();
+}
+}  // namespace
+
 bool WriteMarkProof(const std::string& dataDir, const std::string& kundeId,
                     const std::string& value) {
     // Not flushed to the disk: a proof lost with the machine proves nothing, which leaves the
     // claim with its user, and the command spends no wait on it.
-    FileCommit commit;
-    if (commit.Start(ResolvePath(MarkProofFile(dataDir, kundeId))) != 0) return false;
-    return WriteWhole(commit, kMarkProofHead + value + "\n") && commit.Place() == 0;
+    return WriteInPlace(ResolvePath(MarkProofFile(dataDir, kundeId)),
+                        kMarkProofHead + value + "\n");
 }
 
 bool HoldsMarkProof(const std::string& dataDir, const std::string& kundeId,
@@ -379,6 +398,58 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 }
 
 }  // namespace
+
+// --- What a fetch brought into a data folder ---
+
+namespace {
+inline constexpr const char* kFetchedHead = "LISTEKOMMANDO HENTET ";
+}  // namespace
+
+std::string FetchedFile(const std::string& dataDir, const std::string& kundeId) {
+    return AddBackSlash(dataDir) + kundeId + ".HNT";
+}
+
+std::string FetchedKey(int year, const std::string& name) {
+    return std::to_string(year) + "\t" + UpperStr(name);
+}
+
+void WriteFetched(const std::string& dataDir, const std::string& kundeId, double claim,
+                  const std::vector<RecordFile>& files) {
+    std::string text = kFetchedHead + RecordNumber(claim) + "\n";
+    for (const RecordFile& f : files)
+        text += std::to_string(f.Year) + "\t" + f.Name + "\t" + f.Copy + "\n";
+    text += "SLUT\n";
+    WriteInPlace(ResolvePath(FetchedFile(dataDir, kundeId)), text);
+}
+
+std::map<std::string, std::string> ReadFetched(const std::string& dataDir,
+                                               const std::string& kundeId, double claim) {
+    std::map<std::string, std::string> fetched;
+    std::string text;
+    const std::string end = "\nSLUT\n";
+    if (!ReadSmallFile(ResolvePath(FetchedFile(dataDir, kundeId)), kRecordMaxSize, text) ||
+        text.size() < end.size() || text.compare(text.size() - end.size(), end.size(), end) != 0)
+        return fetched;
+    text.resize(text.size() - end.size());
+    const std::vector<std::string> lines = SplitAt(text, '\n');
+    const std::string head = kFetchedHead;
+    double at = 0;
+    if (lines[0].compare(0, head.size(), head) != 0 ||
+        !ParseRecordNumber(lines[0].substr(head.size()), at) || std::fabs(at - claim) >= 1e-7)
+        return fetched;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> parts = SplitAt(lines[i], '\t');
+        int year = 0;
+        if (parts.size() != 3 || !ParseRecordYear(parts[0], year) || !IsFingerprintText(parts[2]))
+            return {};
+        fetched[FetchedKey(year, parts[1])] = parts[2];
+    }
+    return fetched;
+}
+
+void DropFetched(const std::string& dataDir, const std::string& kundeId) {
+    DropListCommandRecord(ResolvePath(FetchedFile(dataDir, kundeId)));
+}
 
 std::string ListCommandRecordText(const ListCommandRecord& r) {
     std::string text = std::string(kRecordHead) + "\n" + r.Command + "\n" + r.Operator + "\n" +
@@ -492,6 +563,31 @@ bool FolderOfRecord(const ListCommandRecord& r, const std::string& dataDir) {
 }
 
 // --- A command's opening and closing ---
+
+bool ListCommandUnfinished(const std::string& archiveDir, const std::string& archiveYearDir,
+                           const std::string& kundeId) {
+    if (archiveDir.empty() || kundeId.empty()) return false;
+    // A record or a list that cannot be seen may be there: the settling names why.
+    const PathPresence record =
+        ProbePath(ResolvePath(AddBackSlash(archiveYearDir) + kundeId + ".MRK"));
+    if (!record.Absent()) return true;
+    const std::string list = ResolvePath(AddBackSlash(archiveDir) + "ARKIVLST.LST");
+    const PathPresence there = ProbePath(list);
+    if (there.CannotTell()) return true;
+    if (!there.Present()) return false;
+    try {
+        TPrvdKundeListObj archive;
+        const std::unique_ptr<TPrvdKundeBlockObj> entry = archive.ReadKunde(list, kundeId);
+        return entry && MarkOf(*entry) == kBusyMark;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TKundeValgCore::SettleBeforeOpen(const std::string& kundeId) {
+    ListCommand cmd(kundeId);
+    return BeginCommand(cmd, 0);
+}
 
 std::string TKundeValgCore::CommandLockName(const std::string& kundeId) const {
     return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".LCK";

@@ -150,6 +150,22 @@ struct RecordFile {
     std::string Folder = {};
 };
 
+// What a fetch brought into a data folder, left there once the fetch is whole: the moment of
+// the fetcher's claim (the archive entry's OptDato) and each file's fingerprint as fetched. An
+// archive back under the same claim proves the archive's version superseded where the archive
+// still holds what the folder fetched: the local file is then the folder's work on it. Not
+// flushed to the disk: one lost proves nothing, and the archive's version is then kept.
+std::string FetchedFile(const std::string& dataDir, const std::string& kundeId);
+// The key of a file in ReadFetched's answer.
+std::string FetchedKey(int year, const std::string& name);
+void WriteFetched(const std::string& dataDir, const std::string& kundeId, double claim,
+                  const std::vector<RecordFile>& files);
+// The fingerprints the folder fetched under the claim, by FetchedKey; empty when the folder
+// holds none for that claim or they cannot be read.
+std::map<std::string, std::string> ReadFetched(const std::string& dataDir,
+                                               const std::string& kundeId, double claim);
+void DropFetched(const std::string& dataDir, const std::string& kundeId);
+
 // What an archive or a fetch replaced with its mark "@@@", written beside the command's lock
 // before the mark and removed once the mark is replaced: the settling of a command that is
 // gone works from it. A delete ("Slet") leaves one too, before its first file goes: in the

@@ -372,11 +372,10 @@ bool TKundeValgCore::MakeFetchCopies(ListCommand& cmd, const ListCommandRecord& 
 SettledMark TKundeValgCore::SettleFetch(ListCommand& cmd, const ListCommandRecord& r,
                                         TPrvdKundeBlockObj& entry, bool mine) {
     SettledMark s;
-    // Each file: landed (the archive's copy), not landed (what the folder held before), changed
-    // where the folder held no file before (the fetcher's work on a copy that landed: only the
-    // fetch puts a file there), or in doubt: changed where a file was before (an edit of the
-    // old copy or of the landed one, nothing tells), or not readable.
-    bool edited = false;
+    // Each file: landed (the archive's copy), not landed (what the folder held before), or in
+    // doubt: anything else the record cannot tie to the command (an edit of a copy that landed,
+    // of the old copy, or a file that came from elsewhere: another user's new customer of the
+    // number, a copy put back by hand; nothing tells them apart), or not readable.
     bool overwrote = false;
     std::vector<const RecordFile*> missing;
     std::vector<std::string> landedNew;
@@ -391,14 +390,12 @@ SettledMark TKundeValgCore::SettleFetch(ListCommand& cmd, const ListCommandRecor
                 overwrote = true;
         } else if (now != "?" && now == f.Before) {
             missing.push_back(&f);
-        } else if (now != "?" && now != kNoFile && f.Before == kNoFile) {
-            edited = true;
         } else {
             doubtful.push_back(target);
         }
     }
     if (!doubtful.empty()) return SettleInDoubt(cmd, r, entry, doubtful);
-    if (!missing.empty() && !edited && !overwrote) {
+    if (!missing.empty() && !overwrote) {
         // Nothing the fetcher could have worked on, and nothing of the folder replaced: the
         // fetch is undone, its copies removed (each holds the archive's bytes), the entry as
         // before.
@@ -433,6 +430,8 @@ SettledMark TKundeValgCore::SettleFetch(ListCommand& cmd, const ListCommandRecor
     entry.OptDato = r.Start;
     s.FinishedOwnFetch = mine;
     s.Ok = CloseMark(cmd, &entry);
+    // Every file now holds what the fetch copied.
+    if (s.Ok) WriteFetched(r.DataDir, cmd.KundeId, r.Start, r.Files);
     return s;
 }
 
@@ -495,6 +494,7 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
         // here is done too.
         s.FinishedOwnArchive = allGone && sameFolder;
         s.Ok = CloseMark(cmd, &entry);
+        if (s.Ok && allGone) DropFetched(r.DataDir, cmd.KundeId);
         return s;
     }
     bool restored = false;

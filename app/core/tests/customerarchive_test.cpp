@@ -1110,6 +1110,8 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
     const std::string ownOverwrite =
         "Kunde med ID 12345 er tidligere hentet i arkivet af dig selv,\rd. 14-05-2009 klokken "
         "09:07. Ønsker du at overskrive den eksisterende kunde i arkivet?";
+    // A kept copy's dated end, by a choice at the test's clock; <arkiv> is the archive folder.
+    const std::string kept = ".20090514-090730.bevaret";
     const Row rows[] = {
         // Nothing local: Nej under "Frigiv" frees the customer with the archive's version, as
         // the command does and its box says (what the mark's user may hold elsewhere is named).
@@ -1129,13 +1131,16 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
          "XYZ",
          true,
          true},
+        // The archive's versions, kept beside them by the way out, are named again: nothing
+        // proves them superseded by XYZ's copy.
         {"archive, differing",
          true,
          true,
          true,
          kTagArchive,
          kLocalList,
-         {ownOverwrite},
+         {ownOverwrite + "\rArkivets udgave gemmes også som <arkiv>/2008/.12345.8D1" + kept +
+          ", <arkiv>/2009/.12345.9D1" + kept + " og <arkiv>/2009/.12345.9D2" + kept + "."},
          "XYZ",
          true,
          true},
@@ -1255,7 +1260,12 @@ TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
             }
             std::vector<std::string> after = ui.Texts();
             after.erase(after.begin());
-            EXPECT_EQ(after, r.textsAfterNo);
+            std::vector<std::string> want = r.textsAfterNo;
+            for (std::string& text : want)
+                for (std::size_t at = text.find("<arkiv>"); at != std::string::npos;
+                     at = text.find("<arkiv>"))
+                    text.replace(at, 7, Archive().string());
+            EXPECT_EQ(after, want);
             // The archive's versions that the local copy would replace are kept beside them.
             if (r.local && r.localDiffers && r.archived) {
                 for (const std::string& f : Files) {
@@ -2950,9 +2960,10 @@ TEST_F(SettleTest, AFolderThatCannotBeProvedLeavesTheClaim) {
                 }
             }
             RemoveTree(e2eSaved);
-            // Back on E2E's PC: E2E's next command settles it for E2E.
+            // Back on E2E's PC: E2E's next command settles it for E2E (an edit of a copy that
+            // landed is in doubt: its box's Nej leaves the claim with E2E).
             ui.Messages.clear();
-            ui.Answers.assign(4, mrYes);
+            ui.Answers.assign(4, mrNo);
             Core("E2E", kArchiveList)->FetchCustomer("12345");
             ui.Answers.clear();
             EXPECT_NE(Mark(), "@@@");
@@ -3759,9 +3770,10 @@ void SwapDataFolder(const fs::path& data, const fs::path& other) {
 // before the command (the folder and its identity file under the same path with the same
 // device and inode numbers), runs each command with each answer: while the mark stands every
 // command asks, naming E2E's folder as one it cannot prove, and Ja changes nothing (the clone's
-// own copy stays); no answer loses a version. Back on E2E's PC, E2E's archive settles the mark
-// by itself, and the edit ends in the archive or under E2E's claim, unless BBB took the customer
-// over by the way out.
+// own copy stays); no answer loses a version. Back on E2E's PC, E2E's folder is proved: E2E's
+// archive settles the mark by itself (or asks in doubt where E2E edited a fetched copy), and the
+// edit ends in the archive or under E2E's claim, unless BBB took the customer over by the way
+// out.
 TEST_F(SettleTest, APCSetUpFromTheSameDiskImageIsNotTheCommandsFolder) {
     struct Kind {
         const char* name;
@@ -3845,7 +3857,15 @@ TEST_F(SettleTest, APCSetUpFromTheSameDiskImageIsNotTheCommandsFolder) {
                     ReproveRecord();
                     Command("E2E", kTagArchive, false, mrYes);
                     if (stands && answer == mrYes) {
-                        EXPECT_NE(Mark(), "@@@");
+                        // E2E's folder is proved: settled by itself, or, where E2E edited a
+                        // copy (which the record cannot tie to the fetch), asked in doubt.
+                        if (!ui.Messages.empty()) {
+                            EXPECT_EQ(ui.Messages[0].Text.find("kan ikke bevises"),
+                                      std::string::npos);
+                        }
+                        if (!edited) {
+                            EXPECT_NE(Mark(), "@@@");
+                        }
                     }
                     // (BBB's Slet of a customer nobody holds deletes it, as asked.)
                     const bool deleted = tag == kTagDelete && answer == mrYes && !stands;
@@ -3884,6 +3904,143 @@ TEST_F(SettleTest, APCSetUpFromTheSameDiskImageIsNotTheCommandsFolder) {
     EXPECT_EQ(heldByTwo, 0);
 }
 
+// A file from elsewhere where a cut-off command left none: (a) E2E's fetch cut off before its
+// 2009 copy landed, then that file appears in E2E's folder (XYZ saves a new customer of the
+// number there, or an older copy is put back by hand); (b) E2E's archive cut off after its 2009
+// copy landed and the local file was removed, then an older copy put back. The record cannot tie
+// the file to the command: no settling takes it for the fetcher's work without a box, and no
+// answer puts it over a version nothing proves superseded (that version is kept beside, named
+// in the box). Each user's first command with each answer, then E2E's archive with the same
+// answer: every version is kept (the archive's, the newest archived, and the file itself).
+TEST_F(SettleTest, AFileFromElsewhereIsNeverTakenForTheCommandsWork) {
+    struct Kind {
+        const char* name;
+        bool fetch;
+        bool saved;  // saved with the local list's entry, as a Gem of a new customer does
+    };
+    const std::string foreign = PatternBytes(Bytes[Files[1]].size(), 91);
+    const auto somewhere = [&](const std::string& bytes) {
+        for (const auto& e : fs::recursive_directory_iterator(Base()))
+            if (e.is_regular_file() && fs::file_size(e.path()) == bytes.size() &&
+                Read(e.path()) == bytes)
+                return true;
+        return false;
+    };
+    struct First {
+        const char* op;
+        int tag;
+        bool ownFolder;
+    };
+    const First firsts[] = {{"E2E", kTagFetch, false},
+                            {"E2E", kTagArchive, false},
+                            {"XYZ", kTagFetch, false},
+                            {"BBB", kTagFetch, true},
+                            {"E2E", kTagRelease, false}};
+    int states = 0, runs = 0, silent = 0, lost = 0, keptInBox = 0;
+    for (const Kind kind : {Kind{"fetch, a new customer saved", true, true},
+                            Kind{"fetch, a copy put back", true, false},
+                            Kind{"archive, a copy put back", false, false}}) {
+        for (int killAt = 1; killAt < 120; ++killAt) {
+            SCOPED_TRACE(std::string(kind.name) + ", killed before step " + std::to_string(killAt));
+            RemoveTree(Root() / "elsewhere");
+            UseBase("elsewhere");
+            if (kind.fetch) {
+                LayInArchive();
+            } else {
+                LayLocal();
+            }
+            ui.Script({mrYes});
+            const bool killed = RunKilledAt(killAt, [&] {
+                if (kind.fetch) Core("E2E", kArchiveList)->FetchCustomer("12345");
+                if (!kind.fetch) Core("E2E", kLocalList)->ArchiveCustomer("12345");
+            });
+            ui.Answers.clear();
+            if (!killed) break;
+            const bool archiveLanded =
+                fs::exists(Archive() / Files[1]) && Read(Archive() / Files[1]) == Bytes[Files[1]];
+            if (Mark() != "@@@" || fs::exists(Data() / Files[1]) || (!kind.fetch && !archiveLanded))
+                continue;
+            ++states;
+            Write(Data() / Files[1], foreign);
+            if (kind.saved) {
+                EXPECT_TRUE(Core("XYZ", kLocalList)->UpdateCustomer(*Entry("12345", "Hansen")));
+            }
+            const fs::path saved = Root() / "elsewhere.saved";
+            RemoveTree(saved);
+            CopyTree(Base(), saved);
+            for (const First& first : firsts) {
+                for (const int answer : {mrYes, mrNo}) {
+                    SCOPED_TRACE(std::string(first.op) + " " + std::to_string(first.tag) +
+                                 (answer == mrYes ? " Ja" : " Nej"));
+                    RemoveTree(Base());
+                    CopyTree(saved, Base());
+                    ReproveRecord();
+                    ++runs;
+                    Command(first.op, first.tag, first.ownFolder, answer);
+                    // (a): a fetch is finished for the fetcher only through its box.
+                    if (kind.fetch && ui.Messages.empty() && Mark() != "@@@") {
+                        ++silent;
+                        ADD_FAILURE() << "settled without a box: " << Mark();
+                    }
+                    Command("E2E", kTagArchive, false, answer);
+                    for (const ShownMessage& m : ui.Messages)
+                        keptInBox +=
+                            m.Text.find("Arkivets udgave gemmes også som") != std::string::npos;
+                    // The archive's version gives way only to a version of its own.
+                    for (const std::string& f : Files) {
+                        if (!somewhere(Bytes[f])) {
+                            ++lost;
+                            ADD_FAILURE() << f << " lost";
+                        }
+                    }
+                    if (!somewhere(foreign)) {
+                        ++lost;
+                        ADD_FAILURE() << "the file from elsewhere lost";
+                    }
+                }
+            }
+            RemoveTree(saved);
+        }
+    }
+    std::printf(
+        "%d cut-off states with a file from elsewhere, %d runs: %d settled without a box, %d "
+        "archive versions kept and named; %d versions lost\n",
+        states, runs, silent, keptInBox, lost);
+    EXPECT_GT(states, 5);
+    EXPECT_EQ(silent, 0);
+    EXPECT_EQ(lost, 0);
+}
+
+// Opening a customer whose fetch was cut off after its copies landed settles it first, with no
+// box: the fetch is finished for its fetcher, so an edit after the open is no doubt. Only a
+// customer whose mark stands or whose record lies beside the command's lock is looked at.
+TEST_F(SettleRuleTest, OpeningACustomerSettlesItsUnfinishedCommandFirst) {
+    int landed = 0;
+    ForEachCutOff(
+        "open", [&] { LayInArchive(); }, [&] { E2EFetch(); },
+        [&] { return Mark() == "@@@" && WholeIn(Data()); },
+        [&] {
+            ++landed;
+            EXPECT_TRUE(
+                ListCommandUnfinished(Archive().string(), (Archive() / "2009").string(), "12345"));
+            ui.Messages.clear();
+            EXPECT_TRUE(Core("E2E", kLocalList)->SettleBeforeOpen("12345"));
+            EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+            EXPECT_EQ(Mark(), "E2E");
+            EXPECT_FALSE(fs::exists(Record()));
+            EXPECT_FALSE(
+                ListCommandUnfinished(Archive().string(), (Archive() / "2009").string(), "12345"));
+            // The edit, then E2E's archive: no box but the question of its own, no copy kept.
+            EditAndSave(Data());
+            Command("E2E", kTagArchive, false, mrYes);
+            EXPECT_EQ(ui.Texts().size(), 1u);
+            EXPECT_EQ(ui.Texts()[0].find("Arkivets udgave gemmes også som"), std::string::npos);
+            EXPECT_TRUE(EditIn(Archive()));
+            EXPECT_EQ(Mark(), "");
+        });
+    EXPECT_GT(landed, 0);
+}
+
 // Random rounds: from a random start (the customer free in the archive; fetched by E2E and
 // edited; new and only in E2E's data folder), commands by E2E, XYZ (in E2E's folder) and BBB (a
 // folder of its own) with random answers, each at random cut off at a step, given an
@@ -3903,7 +4060,8 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     const std::vector<int> tags = {kTagArchive, kTagFetch, kTagRelease};
     int rounds = 0, commands = 0, kills = 0, errors = 0, readErrors = 0, listingErrors = 0,
         edits = 0, sameLength = 0, copied = 0, gone = 0, waysOut = 0, lost = 0, handedAway = 0,
-        leftByChoice = 0, torn = 0, stray = 0, marksLeft = 0;
+        leftByChoice = 0, torn = 0, stray = 0, marksLeft = 0, clones = 0, elsewhere = 0,
+        putBack = 0;
     // LYRO_SETTLE_ROUNDS asks for more rounds than the 240 of a test run.
     int wanted = 240;
     if (const char* more = std::getenv("LYRO_SETTLE_ROUNDS"); more && std::atoi(more) > 0)
@@ -3931,6 +4089,25 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             Write(Data() / Files[1], versions.back());
             ++edits;
         }
+        // The image another PC was set up from: E2E's folder as it is now, its identity too
+        // (the folder and its identity file keep their numbers on the clone: SwapDataFolder).
+        Write(Data() / "DATAOMR.ID", "DATAOMRAADE 00112233445566778899aabbccddeeff\n");
+        const fs::path image = Base() / "image";
+        CopyTree(Data(), image);
+        fs::remove(image / "DATAOMR.ID");
+        // The files from elsewhere (new customers of the number saved in E2E's folder) that no
+        // edit of E2E's has superseded, and every one ever made.
+        std::vector<std::string> foreign, everForeign;
+        const auto anywhere = [&](const std::string& bytes) {
+            for (const fs::path& root : {Data(), Archive(), Base() / "dataBBB"}) {
+                std::error_code ec;
+                for (const auto& e : fs::recursive_directory_iterator(root, ec))
+                    if (e.is_regular_file() && fs::file_size(e.path()) == bytes.size() &&
+                        Read(e.path()) == bytes)
+                        return true;
+            }
+            return false;
+        };
         const auto check = [&] {
             // Every customer file anywhere is one whole version.
             for (const fs::path& root : {Data(), Archive(), Base() / "dataBBB"}) {
@@ -3938,7 +4115,9 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                     if (!fs::exists(root / f)) continue;
                     const std::string bytes = Read(root / f);
                     if (bytes != Bytes[f] &&
-                        std::find(versions.begin(), versions.end(), bytes) == versions.end())
+                        std::find(versions.begin(), versions.end(), bytes) == versions.end() &&
+                        std::find(everForeign.begin(), everForeign.end(), bytes) ==
+                            everForeign.end())
                         ++torn;
                 }
             }
@@ -3974,6 +4153,12 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                 if (f == Files[1] && !versions.empty()) continue;
                 if (!in(Data(), f, Bytes[f]) && !in(Archive(), f, Bytes[f])) ++lost;
             }
+            for (const std::string& bytes : foreign) {
+                if (!anywhere(bytes)) {
+                    ++lost;
+                    ADD_FAILURE() << "a file from elsewhere lost: " << story;
+                }
+            }
             bool anyArchived = false;
             for (const std::string& f : Files)
                 anyArchived = anyArchived || fs::exists(Archive() / f);
@@ -3987,8 +4172,11 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             const bool release = op == "E2E" && tag == kTagRelease;
             const int answer = pick(2) == 0 ? mrYes : mrNo;
             const int fault = pick(10);
+            // Now and then BBB works on a PC set up from the image of E2E's folder: its data
+            // folder under the same path, with the same numbers.
+            const bool onClone = op == "BBB" && pick(4) == 0;
             const auto command = [&] {
-                Command(op, release ? kTagArchive : tag, op == "BBB", answer);
+                Command(op, release ? kTagArchive : tag, op == "BBB" && !onClone, answer);
             };
             ++commands;
             const std::string markBefore = Mark();
@@ -4005,6 +4193,31 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                 story += "; BBB's PC gone";
                 ++gone;
                 RemoveTree(Base() / "dataBBB");
+            }
+            // Now and then a file from elsewhere lands where E2E's folder has none: XYZ saves a
+            // new customer of the number there, or an older copy is put back by hand.
+            if (pick(8) == 0 && !fs::exists(Data() / Files[1])) {
+                if (pick(2) == 0) {
+                    story += "; XYZ saves a new customer";
+                    ++elsewhere;
+                    foreign.push_back(PatternBytes(5000 + everForeign.size(),
+                                                   400 + static_cast<int>(everForeign.size())));
+                    everForeign.push_back(foreign.back());
+                    Write(Data() / Files[1], foreign.back());
+                    EXPECT_TRUE(Core("XYZ", kLocalList)->UpdateCustomer(*Entry("12345", "Hansen")));
+                } else {
+                    story += "; an older copy put back";
+                    ++putBack;
+                    Write(Data() / Files[1],
+                          versions.size() < 2 ? Bytes[Files[1]]
+                                              : versions[static_cast<std::size_t>(
+                                                    pick(static_cast<int>(versions.size()) - 1))]);
+                }
+            }
+            if (onClone) {
+                story += "; on the image's PC";
+                ++clones;
+                SwapDataFolder(Data(), image);
             }
             // Every box the command showed and its answer, a killed command's included: a way
             // out chosen before the kill stands.
@@ -4036,6 +4249,7 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                     command();
                 }
             }
+            if (onClone) SwapDataFolder(Data(), image);
             story += "; " + op + " " + std::to_string(tag) + (answer == mrYes ? " Ja" : " Nej") +
                      " fault " + std::to_string(fault) + " -> " + Mark();
             // A way out that hands the customer on beside a copy it names.
@@ -4061,6 +4275,9 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                 // Every other edit keeps the file's length: only its bytes tell it apart.
                 const bool same = pick(2) == 0;
                 sameLength += same;
+                // The edit supersedes the file it was made of.
+                const std::string was = Read(Data() / Files[1]);
+                foreign.erase(std::remove(foreign.begin(), foreign.end(), was), foreign.end());
                 versions.push_back(
                     PatternBytes(same ? Bytes[Files[1]].size()
                                       : 6000 + static_cast<std::size_t>(versions.size()),
@@ -4083,10 +4300,13 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     std::printf(
         "%d rounds, %d commands, %d killed, %d write errors, %d read errors, %d listing errors, "
         "%d edits saved (%d of the same length), %d data folders copied, %d PCs gone, %d ways "
-        "out taken: %d versions lost, %d handed away, %d left behind by an explicit choice, %d "
-        "torn files, %d archive files without entry, %d marks left\n",
+        "out taken, %d commands on a PC set up from the image, %d new customers saved and %d older "
+        "copies put back where a command left none: %d versions lost, %d handed away, %d left "
+        "behind by an explicit choice, %d torn files, %d archive files without entry, %d marks "
+        "left\n",
         rounds, commands, kills, errors, readErrors, listingErrors, edits, sameLength, copied, gone,
-        waysOut, lost, handedAway, leftByChoice, torn, stray, marksLeft);
+        waysOut, clones, elsewhere, putBack, lost, handedAway, leftByChoice, torn, stray,
+        marksLeft);
     RecordProperty("rounds", rounds);
     RecordProperty("kills", kills);
     RecordProperty("errors", errors);
@@ -4094,6 +4314,11 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
     RecordProperty("listingErrors", listingErrors);
     RecordProperty("copied", copied);
     RecordProperty("gone", gone);
+    RecordProperty("clones", clones);
+    RecordProperty("elsewhere", elsewhere);
+    RecordProperty("putBack", putBack);
+    EXPECT_GT(clones, 5);
+    EXPECT_GT(elsewhere + putBack, 5);
     EXPECT_GT(sameLength, 10);
     EXPECT_GT(copied, 10);
     EXPECT_GT(gone, 5);
