@@ -363,6 +363,13 @@ class TKundeValgCore {
     // local entry, replaces the mark and leaves what the fetch brought (WriteFetched).
     void PlaceFetchedCopies(ListCommand& cmd, std::vector<PreparedCopy>& prepared,
                             TPrvdKundeListObj& local, TPrvdKundeBlockObj& entry);
+    // The archive's files a local archive replaces (its listing failure, a mismatch with the
+    // list and another's claim refused by their messages) and, when it has any, the question
+    // whether to overwrite them, naming where the versions nothing proves superseded are kept
+    // (keep: those); false unless the archive goes on.
+    bool AskOverArchiveCopies(ListCommand& cmd, const TPrvdKundeBlockObj& e,
+                              std::vector<FileCopy>& copies, double now,
+                              std::vector<std::string>& keep);
     // The archive's files an archive's copies replace that nothing proves superseded: present,
     // of other bytes than the local file, and not what this data folder fetched under the claim
     // of the moment claim (ReadFetched). Each copy's Before takes its target's fingerprint.

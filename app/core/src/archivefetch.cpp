@@ -77,44 +77,11 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     // Every local file is locked before anything changes: a customer open elsewhere stays.
     if (!LockCustomerFiles(cmd, localFiles, kQArchiveOpenElsewhere)) return;
 
-    const TPrvdKundeBlockObj* archived = cmd.ArchiveEntry();
     std::vector<FileCopy> copies;
     for (const std::string& file : localFiles) copies.push_back({file, ArchiveTwin(file), {}, {}});
     const double now = NowOleDate();
     std::vector<std::string> keep;
-    std::vector<std::string> archiveFiles;
-    if (const ListingFailure failure = FilesInSubfolders(
-            args_.ArchiveDir, kundeId + ".?D" + std::to_string(e.LoebeNr), archiveFiles);
-        failure.Failed()) {
-        ShowListingFailure(lead, failure);
-        return;
-    }
-    if (!archiveFiles.empty()) {
-        if (!archived) {
-            ShowError(kErrArchiveMismatch, "");
-            return;
-        }
-        const std::string mark = MarkOf(*archived);
-        if (mark != OperatorId()) {
-            if (!TrimBoth(mark).empty())
-                ShowQuestion(kQFetchedByOther, {kundeId, mark, OptDateText(archived->OptDato),
-                                                OptTimeText(archived->OptDato)});
-            else
-                ShowQuestion(kQNotOverwritable, {kundeId});
-            return;
-        }
-        // The archive's versions that must give way and that nothing proves superseded are
-        // kept beside them; the question names where.
-        keep = UnprovedArchiveVersions(kundeId, copies, archived->OptDato);
-        std::vector<std::string> kept;
-        for (const std::string& file : keep) kept.push_back(KeptName(file, now));
-        const std::string also =
-            kept.empty() ? std::string()
-                         : "\rArkivets udgave gemmes også som " + JoinedNames(kept) + ".";
-        if (ShowQuestion(kQOverwriteOwn, {kundeId, OptDateText(archived->OptDato),
-                                          OptTimeText(archived->OptDato), also}) != mrYes)
-            return;
-    }
+    if (!AskOverArchiveCopies(cmd, e, copies, now, keep)) return;
     // Every target folder before the first change.
     for (const std::string& file : localFiles) {
         const std::string target = DirPart(ArchiveTwin(file));
@@ -168,6 +135,44 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     e.OptOpr.clear();
     e.OptDato = 0;
     if (CloseMark(cmd, &e)) DropFetched(args_.DataDir, kundeId);
+}
+
+bool TKundeValgCore::AskOverArchiveCopies(ListCommand& cmd, const TPrvdKundeBlockObj& e,
+                                          std::vector<FileCopy>& copies, double now,
+                                          std::vector<std::string>& keep) {
+    keep.clear();
+    std::vector<std::string> archiveFiles;
+    if (const ListingFailure failure = FilesInSubfolders(
+            args_.ArchiveDir, cmd.KundeId + ".?D" + std::to_string(e.LoebeNr), archiveFiles);
+        failure.Failed()) {
+        ShowListingFailure(cmd.Lead, failure);
+        return false;
+    }
+    if (archiveFiles.empty()) return true;
+    const TPrvdKundeBlockObj* archived = cmd.ArchiveEntry();
+    if (!archived) {
+        ShowError(kErrArchiveMismatch, "");
+        return false;
+    }
+    const std::string mark = MarkOf(*archived);
+    if (mark != OperatorId()) {
+        if (!TrimBoth(mark).empty())
+            ShowQuestion(kQFetchedByOther, {cmd.KundeId, mark, OptDateText(archived->OptDato),
+                                            OptTimeText(archived->OptDato)});
+        else
+            ShowQuestion(kQNotOverwritable, {cmd.KundeId});
+        return false;
+    }
+    // The archive's versions that must give way and that nothing proves superseded are kept
+    // beside them; the question names where.
+    keep = UnprovedArchiveVersions(cmd.KundeId, copies, archived->OptDato);
+    std::vector<std::string> kept;
+    for (const std::string& file : keep) kept.push_back(KeptName(file, now));
+    const std::string also = kept.empty()
+                                 ? std::string()
+                                 : "\rArkivets udgave gemmes også som " + JoinedNames(kept) + ".";
+    return ShowQuestion(kQOverwriteOwn, {cmd.KundeId, OptDateText(archived->OptDato),
+                                         OptTimeText(archived->OptDato), also}) == mrYes;
 }
 
 std::vector<std::string> TKundeValgCore::UnprovedArchiveVersions(const std::string& kundeId,
