@@ -4089,12 +4089,12 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             Write(Data() / Files[1], versions.back());
             ++edits;
         }
-        // The image another PC was set up from: E2E's folder as it is now, its identity too
-        // (the folder and its identity file keep their numbers on the clone: SwapDataFolder).
+        // The image another PC was set up from: E2E's folder before it had customers, with its
+        // identity (the folder and its identity file keep their numbers on the clone:
+        // SwapDataFolder). (A clone that has the customer too may act on that copy as its own.)
         Write(Data() / "DATAOMR.ID", "DATAOMRAADE 00112233445566778899aabbccddeeff\n");
         const fs::path image = Base() / "image";
-        CopyTree(Data(), image);
-        fs::remove(image / "DATAOMR.ID");
+        fs::create_directories(image);
         // The files from elsewhere (new customers of the number saved in E2E's folder) that no
         // edit of E2E's has superseded, and every one ever made.
         std::vector<std::string> foreign, everForeign;
@@ -4134,7 +4134,10 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             };
             if (!versions.empty()) {
                 const std::string& newest = versions.back();
-                if (!in(Data(), Files[1], newest) && !in(Archive(), Files[1], newest)) ++lost;
+                if (!in(Data(), Files[1], newest) && !in(Archive(), Files[1], newest)) {
+                    ++lost;
+                    ADD_FAILURE() << "the newest version lost: " << story;
+                }
                 // An older copy in the archive stands under the claim of the folder's users.
                 const std::string mark = Mark();
                 if (fs::exists(Archive() / Files[1]) && !in(Archive(), Files[1], newest) &&
@@ -4151,7 +4154,10 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             }
             for (const std::string& f : Files) {
                 if (f == Files[1] && !versions.empty()) continue;
-                if (!in(Data(), f, Bytes[f]) && !in(Archive(), f, Bytes[f])) ++lost;
+                if (!in(Data(), f, Bytes[f]) && !in(Archive(), f, Bytes[f])) {
+                    ++lost;
+                    ADD_FAILURE() << f << " lost: " << story;
+                }
             }
             for (const std::string& bytes : foreign) {
                 if (!anywhere(bytes)) {
@@ -4266,10 +4272,18 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
             if (tag == kTagRelease && !release && markBefore == op && Mark().empty())
                 choseWayOut = true;
             check();
-            // E2E works on the customer while E2E's folder has it (marked, or fetched by one of
-            // the folder's users).
+            // E2E works on the customer while E2E's folder has it (marked, unless the mark's
+            // record names another folder, or fetched by one of the folder's users).
             const std::string mark = Mark();
-            if ((mark == "E2E" || mark == "XYZ" || mark == "@@@") &&
+            bool othersMark = false;
+            if (mark == "@@@" && fs::is_regular_file(Record())) {
+                std::istringstream in(Read(Record()));
+                std::string line;
+                for (int i = 0; i < 4 && std::getline(in, line); ++i) {
+                }
+                othersMark = !line.empty() && fs::path(line) != Data();
+            }
+            if ((mark == "E2E" || mark == "XYZ" || (mark == "@@@" && !othersMark)) &&
                 fs::exists(Data() / Files[1]) && pick(3) == 0) {
                 story += "; edit";
                 // Every other edit keeps the file's length: only its bytes tell it apart.
