@@ -300,7 +300,8 @@ TEST_F(FaultTest, AFetchThatFailsAtEachStepEndsAsItsDeathIsSettled) {
                 if (e.is_regular_file() && e.path().filename() != "DATAOMR.ID" &&
                     e.path().extension() != ".LCK" &&
                     e.path().filename().string().find("~tmp~") == std::string::npos &&
-                    e.path().filename().string().find("12345.MRK") == std::string::npos)
+                    e.path().filename().string().find("12345.MRK") == std::string::npos &&
+                    e.path().filename() != "12345.HNT")
                     all += e.path().lexically_relative(Base()).string() + " " +
                            FileFingerprint(e.path().string()) + "\n";
             return all;
