@@ -10,6 +10,7 @@
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/paths.h"
+#include "store/util/strutil.h"
 #include "store/util/sysutil.h"
 
 namespace lyro::app {
