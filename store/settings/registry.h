@@ -14,10 +14,11 @@
 
 namespace lyro {
 
-// Raised for every registry failure: a store that cannot be read, a value of another type than
-// asked for, a write that fails. A store's file that can be read but not as a store (cut, other
-// bytes, a folder in its place) raises nothing: it is kept beside, dated, told once through the
-// notifier, and what can be read of it is the store.
+// Raised for every registry failure: a value of another type than asked for, a write that
+// fails. A store's file that can be read but not as a store (cut, other bytes, a folder in its
+// place) raises nothing: it is kept beside, dated, told once through the notifier, and what can
+// be read of it is the store. Nor does one that cannot be read at all (no access, a read fault):
+// it is told once, read as empty (the defaults), and the writes leave it as it is.
 LYRO_DECLARE_EXCEPTION(ERegistryException, Exception);
 // A write the disk refused (full, no access, a file where the folder should be): the
 // input-output code of its cause (store/util/iocode.h), so the user is told why.

@@ -197,6 +197,7 @@ TEST_F(RunNumberTest, ACommentThatCannotBeReadIsNamedAsSuch) {
     EXPECT_EQ(list.RunNumberList("12345"),
               (std::vector<std::string>{"1#kommentar 1", "2#Kommentaren kan ikke læses, fordi " +
                                                              IoCodeText(kIoReadFault)}));
+    ops.failReadOf.clear();  // the disk mended: the file is as it was
     EXPECT_EQ(Read(path), bytes);
 }
 

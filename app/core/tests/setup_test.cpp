@@ -178,6 +178,56 @@ TEST_F(SetupTest, ADamagedSettingsFileIsNamedInOneBoxAndTheStartGoesOn) {
     }
 }
 
+// A settings file the program cannot read at all (no access, a read fault of the disk) is named
+// in one box with the cause, and the start goes on, on the defaults; the file is left byte for
+// byte as it is, through the start's own writes and a later one, and nothing more is told.
+TEST_F(SetupTest, ASettingsFileThatCannotBeReadIsNamedInOneBoxAndTheStartGoesOnTheDefaults) {
+    {
+        std::unique_ptr<TAnSetupObj> setup;
+        ASSERT_TRUE(RunStartStep([&] { setup = Make({}); }));
+        ASSERT_TRUE(RunStartStep([&] { PrepareMainRun(*setup, {}, nullptr); }, setup.get()));
+    }
+    WriteStrToRegDB(0, CommonRegKey("Aaa"), "Tidligt", "læst");
+    const fs::path hive = RegistryFolder() + "/HKEY_CURRENT_USER.reg";
+    const std::string good = Read(hive);
+    ASSERT_NE(good.find("Tidligt"), std::string::npos);
+    for (const int code : {kIoAccessDenied, kIoReadFault}) {
+        SCOPED_TRACE(code);
+        lyro::testing::CountingOps ops;
+        if (code == kIoAccessDenied) {
+            ops.failOpenOf = hive.string();
+            ops.failReadOpen = true;
+        } else {
+            ops.failReadOf = hive.string();
+            ops.failReadAt = 0;
+        }
+        ui.Messages.clear();
+        {
+            const ScopedFileOps opsInstalled(ops);
+            std::unique_ptr<TAnSetupObj> setup;
+            ASSERT_TRUE(RunStartStep([&] { setup = Make({}); }));
+            ASSERT_NE(setup, nullptr);
+            ASSERT_TRUE(RunStartStep([&] { PrepareMainRun(*setup, {}, nullptr); }, setup.get()));
+            EXPECT_EQ(setup->GetDataPath(), (Root() / "data").string());
+            EXPECT_EQ(ReadStrFromRegDB(0, CommonRegKey("Aaa"), "Tidligt", "standard"), "standard");
+            EXPECT_NO_THROW(WriteStrToRegDB(0, CommonRegKey("Aaa"), "Senere", "skrevet"));
+            setup.reset();
+        }
+        ASSERT_EQ(ui.Messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(ui.Messages[0].Type, mtWarning);
+        EXPECT_EQ(ui.Messages[0].Text,
+                  "Programmets indstillingsfil " + hive.string() + " kan ikke læses, fordi " +
+                      IoCodeText(code) +
+                      ". Programmet starter med standardindstillingerne. Filen er ikke ændret, og "
+                      "indstillinger, der ændres, gemmes ikke, så længe den ikke kan læses.");
+        EXPECT_EQ(Read(hive), good);
+        // Readable again: the next start reads it, with no box.
+        ui.Messages.clear();
+        EXPECT_EQ(ReadStrFromRegDB(0, CommonRegKey("Aaa"), "Tidligt", "standard"), "læst");
+        EXPECT_TRUE(ui.Messages.empty()) << ::testing::PrintToString(ui.Texts());
+    }
+}
+
 // /W=4 with /K= naming an existing file: integrated; the income year's data folder is the
 // file's folder; the version range of /M= and /X= decides the start check.
 TEST_F(SetupTest, IntegratedRunWithAnExistingFile) {

@@ -18,8 +18,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "app/core/customerarchive.h"
@@ -58,6 +60,7 @@
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
+#include "store/util/iocode.h"
 #include "window/testing/tabchain.h"
 
 namespace lyro::app::mainwindow_test {
@@ -1295,6 +1298,40 @@ TEST_F(ProgramStartTest, ADamagedSettingsFileIsNamedInOneBoxAndTheProgramStarts)
             EXPECT_EQ(Read(kept[0]), c.bytes);
         EXPECT_TRUE(fs::is_regular_file(hive));
     }
+}
+
+// A settings file the program cannot read at all (here a link that leads to itself) is named in
+// one box with the cause, the program starts on the defaults, its main window up, and the file
+// is left as it is.
+TEST_F(ProgramStartTest, ASettingsFileThatCannotBeReadIsNamedInOneBoxAndTheProgramStarts) {
+    const fs::path registry = RegistryFolder();
+    const fs::path hive = registry / "HKEY_CURRENT_USER.reg";
+    fs::remove_all(registry);
+    fs::create_directories(registry);
+    fs::create_symlink(hive.filename(), hive);
+    boxes.clear();
+    bool mainWindow = false;
+    ProgramOptions options;
+    options.SplashMs = 0;
+    options.OnMainWindow = [&](TfTreeMain& window) {
+        mainWindow = true;
+        window.Core().CloseWithoutQuery = true;
+        window.close();
+    };
+    AnswerBoxes({QMessageBox::Ok});
+    EXPECT_EQ(Run({"/O=ABC"}, options), 0);
+    EXPECT_TRUE(mainWindow);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    for (std::string& b : boxes) std::replace(b.begin(), b.end(), '\n', ' ');
+    EXPECT_EQ(boxes[0].rfind("Programmets indstillingsfil " + hive.string() +
+                                 " kan ikke læses, fordi " + IoCodeText(ELOOP) + ".",
+                             0),
+              0u)
+        << boxes[0];
+    EXPECT_TRUE(fs::is_symlink(hive));
+    EXPECT_EQ(fs::read_symlink(hive), hive.filename());
+    EXPECT_EQ(std::distance(fs::directory_iterator(registry), fs::directory_iterator()), 1);
+    fs::remove_all(registry);
 }
 
 TEST_F(ProgramStartTest, ReturningToTheTaxProgramEndsWithZero) {

@@ -59,7 +59,7 @@ std::string ReadAll(int fd, const std::string& path, std::size_t maxBytes) {
     for (;;) {
         if (have == data.size()) data.resize(data.size() + kGrowth);
         const std::size_t want = data.size() - have;
-        const ssize_t n = ::pread(fd, data.data() + have, want, static_cast<off_t>(have));
+        const ssize_t n = Fs().PRead(fd, data.data() + have, want, static_cast<off_t>(have));
         if (n < 0) {
             if (errno == EINTR) continue;
             RaiseIo("Cannot read", path, errno, false);
@@ -103,7 +103,7 @@ void ReplaceAtomically(const std::string& path, const std::string& data, mode_t 
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd fd(Fs().Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0));
     if (fd.Get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         RaiseIo("Cannot read", path, errno, false);

@@ -74,6 +74,39 @@ void TellDamage(const HiveDamage& d) {
     NotifyFiles(NoticeKind::Warning, text, files);
 }
 
+// The hive files that could not be read, told once while they cannot be read (one box a run,
+// again only after the file was read meanwhile): such a file is read as empty (the defaults),
+// and no write replaces it while it cannot be read.
+struct Unreadable {
+    std::mutex mutex;
+    std::set<std::string> told;
+};
+
+Unreadable& UnreadableFiles() {
+    static Unreadable files;
+    return files;
+}
+
+void TellCannotBeRead(const std::string& file, const EInOutError& e) {
+    {
+        Unreadable& u = UnreadableFiles();
+        const std::lock_guard<std::mutex> lock(u.mutex);
+        if (!u.told.insert(file).second) return;
+    }
+    NotifyFiles(NoticeKind::Warning,
+                "Programmets indstillingsfil " + file + " kan ikke læses, fordi " +
+                    IoCodeText(e.ErrorCode()) +
+                    ". Programmet starter med standardindstillingerne. Filen er ikke ændret, og "
+                    "indstillinger, der ændres, gemmes ikke, så længe den ikke kan læses.",
+                {file});
+}
+
+void ReadAgain(const std::string& file) {
+    Unreadable& u = UnreadableFiles();
+    const std::lock_guard<std::mutex> lock(u.mutex);
+    if (!u.told.empty()) u.told.erase(file);
+}
+
 // What stands where the hive's file should be and is nothing the store writes: a folder, or a
 // file larger than any store. It is moved aside whole (a store then starts afresh); nullopt
 // when the file is none of these.
@@ -105,8 +138,9 @@ std::optional<HiveDamage> MoveAsideWhatIsNoStore(const std::string& file) {
 // A file the store cannot read is never written over before it is kept: what stands in its
 // place (a folder, a file too large) is moved aside, a damaged file is kept beside, dated, and
 // what can be read of it is the hive `change` sees, which is then written whatever `change`
-// says; either is told in one box. I/O failures (also where the damaged file cannot be kept,
-// which leaves it as it is) raise EInOutError.
+// says; either is told in one box. A file that cannot be read at all is told once and not
+// written (false). Other I/O failures (also where the damaged file cannot be kept, which leaves
+// it as it is) raise EInOutError.
 template <typename Change>
 bool UpdateHive(const std::string& folder, RegHive hive, bool createMissing, Change change) {
     if (createMissing) {
@@ -120,6 +154,14 @@ bool UpdateHive(const std::string& folder, RegHive hive, bool createMissing, Cha
         TellDamage(*moved);
         if (moved->kept.empty())
             throw EInOutError("Cannot move " + file + " aside", moved->keepFailure);
+    }
+    // A file that cannot be read is left as it is: what a write would put in its place is the
+    // defaults and this one change, and every other setting in it would be lost.
+    try {
+        settings_detail::ReadWholeFile(file, kMaxStoreBytes);
+    } catch (const EInOutError& e) {
+        TellCannotBeRead(file, e);
+        return false;
     }
     std::optional<HiveDamage> damage;
     bool written = false;
@@ -161,7 +203,8 @@ bool UpdateHive(const std::string& folder, RegHive hive, bool createMissing, Cha
 // time; its parse is reused while the file holds the same bytes as at the last parse, since a
 // run reads the registry many times (dozens before the main window shows). A file the store
 // cannot read is put right first (UpdateHive); where that fails, what can be read of it is the
-// hive, and the file stays as it is.
+// hive, and the file stays as it is. A file whose open or read fails is told once and read as
+// empty: the defaults.
 std::shared_ptr<const RegNode> LoadHive(const std::string& folder, RegHive hive) {
     const std::string file = HiveFile(folder, hive);
     if (std::optional<HiveDamage> moved = MoveAsideWhatIsNoStore(file)) {
@@ -179,8 +222,10 @@ std::shared_ptr<const RegNode> LoadHive(const std::string& folder, RegHive hive)
         try {
             bytes = settings_detail::ReadWholeFile(file, kMaxStoreBytes);
         } catch (const EInOutError& e) {
-            throw ERegistryException("Cannot read the registry: " + e.Message());
+            TellCannotBeRead(file, e);
+            return std::make_shared<const RegNode>();
         }
+        ReadAgain(file);
         if (!bytes) return std::make_shared<const RegNode>();
         {
             const std::lock_guard<std::mutex> lock(mutex);

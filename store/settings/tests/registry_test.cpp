@@ -311,6 +311,82 @@ TEST_F(RegistryTest, ADamagedFileThatCannotBeKeptStaysAsItIs) {
                   RegistryWriteFailureCause(kIoDiskWriteError) + ".");
 }
 
+// A settings file that cannot be read at all (no access, a read fault of the disk, a link that
+// leads to itself) is named in one box with the cause; the reads give the defaults, and the
+// writes leave the file byte for byte as it is, refused without a word more. Once it can be read
+// again, it is read and written as any other.
+TEST_F(RegistryTest, AFileThatCannotBeReadIsToldOnceReadAsDefaultsAndLeftAsItIs) {
+    const std::string stored = "LYRO-REGISTRY 1\nK\t" + kListKey + "\nV\tI\tSortKey\t103\n";
+    struct Case {
+        const char* what;
+        int code;  // the input-output code of the cause
+    };
+    const Case cases[] = {
+        {"no access", kIoAccessDenied},
+        {"a read fault", kIoReadFault},
+        {"a link to itself", ELOOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(RegistryDir());
+        std::filesystem::create_directories(RegistryDir());
+        testing::CountingOps ops;
+        if (c.code == ELOOP) {
+            std::filesystem::create_symlink(HiveFile().filename(), HiveFile());
+        } else {
+            WriteBytes(HiveFile(), stored);
+            if (c.code == kIoAccessDenied) {
+                ops.failOpenOf = HiveFile().string();
+                ops.failReadOpen = true;
+            } else {
+                ops.failReadOf = HiveFile().string();
+                ops.failReadAt = 0;
+            }
+        }
+        testing::RecordingNotifier notices;
+        const ScopedNotifier notifierInstalled(&notices);
+        {
+            const ScopedFileOps opsInstalled(ops);
+            TRegistry reg;
+            EXPECT_FALSE(reg.ValueOf(kListKey, "SortKey").has_value());
+            EXPECT_FALSE(reg.KeyExists(kListKey));
+            EXPECT_NO_THROW({
+                EXPECT_TRUE(reg.OpenKey(kListKey, true));
+                reg.WriteInteger("SortKey", 1);
+                reg.WriteString("Ny", "værdi");
+                EXPECT_FALSE(reg.DeleteValue("SortKey"));
+                EXPECT_FALSE(reg.DeleteKey(kListKey));
+            });
+            EXPECT_FALSE(TRegistry().KeyExists(kListKey));
+        }
+        ASSERT_EQ(notices.texts.size(), 1u) << ::testing::PrintToString(notices.texts);
+        EXPECT_EQ(notices.kinds, std::vector<NoticeKind>{NoticeKind::Warning});
+        EXPECT_EQ(notices.texts[0],
+                  "Programmets indstillingsfil " + HiveFile().string() + " kan ikke læses, fordi " +
+                      IoCodeText(c.code) +
+                      ". Programmet starter med standardindstillingerne. Filen er ikke ændret, "
+                      "og indstillinger, der ændres, gemmes ikke, så længe den ikke kan læses.");
+        // Left as it was, and nothing beside it.
+        if (c.code == ELOOP) {
+            EXPECT_EQ(std::filesystem::read_symlink(HiveFile()), HiveFile().filename());
+            std::filesystem::remove(HiveFile());
+            WriteBytes(HiveFile(), stored);
+        } else {
+            EXPECT_EQ(ReadBytes(HiveFile()), stored);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(RegistryDir()),
+                                std::filesystem::directory_iterator()),
+                  1);
+        // Readable again: read, written, and nothing more told.
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kListKey, false));
+        EXPECT_EQ(reg.ReadInteger("SortKey"), 103);
+        reg.WriteInteger("SortKey", 7);
+        EXPECT_EQ(TRegistry().ValueOf(kListKey, "SortKey")->Number, 7);
+        EXPECT_EQ(notices.texts.size(), 1u);
+    }
+}
+
 // Every read sees the store as its file holds it now, also when another process rewrote it
 // since the last read with a text of the same length, or damaged it.
 TEST_F(RegistryTest, AReadSeesTheStoreAsItsFileHoldsItNow) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "store/testing/settings_fixture.h"
+#include "store/util/notifier.h"
 
 namespace lyro {
 namespace {
@@ -92,24 +93,22 @@ TEST_F(SysRegiTest, FailuresRaiseWithTheRoutinesName) {
               "SysRegi.WriteDateToRegDB: \"Registry\" not assigned.");
     std::filesystem::remove(RegistryDir());
 
-    // A store that cannot be read (here a link that leads to itself): every routine names
-    // itself in front of the cause.
+    // A store that cannot be read (here a link that leads to itself) raises nothing: the reads
+    // give their defaults, the writes leave it as it is (told once, see the registry's tests).
     std::filesystem::create_directories(RegistryDir());
     std::filesystem::create_symlink(HiveFile().filename(), HiveFile());
-    const std::pair<std::string, std::function<void()>> cases[] = {
-        {"SysRegi.GetRegDB: ", [] { GetRegDB(0, kKey, "V", 0); }},
-        {"SysRegi.GetRegDB: ", [] { ReadStrFromRegDB(0, kKey, "V", ""); }},
-        {"SysRegi.GetRegDB: ", [] { WriteStrToRegDB(0, kKey, "V", ""); }},
-        {"SysRegi.RegDBKeyExists: ", [] { RegDBKeyExists(0, kKey); }},
-        {"SysRegi.RegDBValueExists: ", [] { RegDBValueExists(0, kKey, "V"); }},
-        {"SysRegi.RegDBKeyExists: ", [] { DeleteRegDBKey(0, kKey); }},
-        {"SysRegi.RegDBKeyExists: ", [] { DeleteRegDBValue(0, kKey, "V"); }},
-    };
-    for (const auto& [prefix, call] : cases) {
-        const std::string message = MessageOf(call);
-        EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
-        EXPECT_NE(message.find("Cannot read the registry"), std::string::npos) << message;
-    }
+    testing::RecordingNotifier notices;
+    const ScopedNotifier notifierInstalled(&notices);
+    EXPECT_EQ(GetRegDB(0, kKey, "V", 1), nullptr);
+    EXPECT_EQ(ReadIntFromRegDB(0, kKey, "V", 4), 4);
+    EXPECT_EQ(ReadStrFromRegDB(0, kKey, "V", "standard"), "standard");
+    EXPECT_NO_THROW(WriteStrToRegDB(0, kKey, "V", "x"));
+    EXPECT_FALSE(RegDBKeyExists(0, kKey));
+    EXPECT_FALSE(RegDBValueExists(0, kKey, "V"));
+    EXPECT_NO_THROW(DeleteRegDBKey(0, kKey));
+    EXPECT_NO_THROW(DeleteRegDBValue(0, kKey, "V"));
+    EXPECT_TRUE(std::filesystem::is_symlink(HiveFile()));
+    EXPECT_EQ(notices.texts.size(), 1u);
 }
 
 }  // namespace
