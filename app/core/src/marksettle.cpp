@@ -9,6 +9,7 @@
 // changes nothing and which keeps every version it can see (a copy that must give way is kept
 // beside itself, dated).
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "store/util/clock.h"
 #include "store/util/danish.h"
 #include "store/util/fileops.h"
+#include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
@@ -447,6 +449,17 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
     for (const RecordFile& f : r.Files) {
         const std::string local = InYearFolder(r.DataDir, f.Year, f.Name);
         const std::string now = FileFingerprint(local);
+        if (now == kUnreadableFile) {
+            // Neither present nor removed: nothing tells whether the command removed it or the
+            // user worked on it, so nothing is decided and the claim stays.
+            const int err = errno;
+            s.Ok = false;
+            ShowCommandText(UnsettledLead(cmd.KundeId) + " Filen " + local +
+                                " kan ikke læses, fordi " + IoCodeText(IoCodeFromErrno(err)) +
+                                ".\rIntet er ændret.",
+                            TMsgDlgType::mtError);
+            return s;
+        }
         if (now == kNoFile) {
             removed = true;
         } else {

@@ -3098,6 +3098,70 @@ TEST_F(SettleTest, AnArchiveFinishedBesideAnOpenFileKeepsTheClaim) {
     EXPECT_FALSE(ReadBack(LocalList(), "12345"));
 }
 
+// File calls that fail every read of one file (its path ending so) with an input-output error,
+// whether or not the file is there.
+class UnreadableFile : public UnsyncedFileOps {
+  public:
+    explicit UnreadableFile(std::string tail) : tail_(std::move(tail)) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        const std::string p(path);
+        if ((flags & O_ACCMODE) == O_RDONLY && p.size() >= tail_.size() &&
+            p.compare(p.size() - tail_.size(), tail_.size(), tail_) == 0) {
+            ++Failed;
+            errno = EIO;
+            return -1;
+        }
+        return UnsyncedFileOps::Open(path, flags, mode);
+    }
+    int Failed = 0;
+
+  private:
+    std::string tail_;
+};
+
+// An archive of a customer the archive did not have, cut off after it removed its first local
+// file; the next command cannot read that removed file. Nothing tells whether the archive removed
+// it or the user worked on it: the settling stops, naming the file and why, the claim stays, and
+// nothing is removed (the archive's copy is the only one of that file). Once the file can be
+// read again, the archive is finished.
+TEST_F(SettleTest, AFileThatCannotBeReadIsNeitherRemovedNorEdited) {
+    const std::vector<std::pair<int, int>> cases = {{kTagArchive, mrYes}, {kTagArchive, mrNo},
+                                                    {kTagFetch, mrYes},   {kTagFetch, mrNo},
+                                                    {kTagRelease, mrYes}, {kTagRelease, mrNo}};
+    for (const auto& [tag, answer] : cases) {
+        SCOPED_TRACE("command " + std::to_string(tag) + " answered " + std::to_string(answer));
+        int killAt = 1;
+        for (; killAt < 80; ++killAt) {
+            RemoveTree(Root() / "unread");
+            UseBase("unread");
+            LayLocal();
+            RunKilledAt(killAt, [&] { Core("E2E", kLocalList)->ArchiveCustomer("12345"); });
+            if (Mark() == "@@@" && WholeIn(Archive()) && !fs::exists(Data() / Files[0]) &&
+                fs::exists(Data() / Files[1]) && fs::exists(Data() / Files[2]))
+                break;
+        }
+        ASSERT_LT(killAt, 80);
+        UnreadableFile failing("/2008/12345.8D1");
+        {
+            ScopedFileOps install(failing);
+            Command("E2E", tag, false, answer);
+        }
+        EXPECT_GT(failing.Failed, 0);
+        EXPECT_EQ(Mark(), "@@@");
+        EXPECT_TRUE(WholeIn(Archive()));
+        EXPECT_TRUE(fs::exists(Data() / Files[1]) && fs::exists(Data() / Files[2]));
+        ASSERT_FALSE(ui.Messages.empty());
+        EXPECT_NE(ui.Messages[0].Text.find("2008/12345.8D1 kan ikke læses, fordi"),
+                  std::string::npos)
+            << ui.Messages[0].Text;
+        EXPECT_NE(ui.Messages[0].Text.find("Intet er ændret."), std::string::npos);
+        // Readable again: the archive is finished, its copies whole.
+        Command("E2E", kTagFetch, false, mrNo);
+        EXPECT_NE(Mark(), "@@@");
+        EXPECT_TRUE(WholeIn(Archive()));
+    }
+}
+
 // --- What the settling may decide by itself, each rule named ---
 
 // File calls that fail, with the given error, the removal of one file.
