@@ -4332,6 +4332,18 @@ TEST_F(SettleTest, RandomRoundsWithKillsAndErrors) {
                     ++waysOut;
                 }
             }
+            // The fetcher's own release, asked whether a file it cannot tie to its cut-off
+            // fetch is an edit, frees the customer on Nej, as the box says, and leaves that file
+            // in its data folder, untouched.
+            for (const GivenAnswer& a : given) {
+                if (tag == kTagRelease && !release && a.Answer == mrNo &&
+                    a.Text.find("frigives kunden i arkivet, når den er hentet færdig") !=
+                        std::string::npos) {
+                    story += " (way out)";
+                    choseWayOut = true;
+                    ++waysOut;
+                }
+            }
             // A release by its holder leaves the local copy behind on purpose.
             if (tag == kTagRelease && !release && markBefore == op && Mark().empty())
                 choseWayOut = true;
