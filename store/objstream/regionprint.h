@@ -55,20 +55,4 @@ class TRegionPrints final : public TByteTap {
     std::vector<std::unique_ptr<TRegionPrint>> regions_;
 };
 
-// Sets a tap on a stream's buffer for its lifetime and takes it off again.
-class TTapScope {
-  public:
-    TTapScope(TBuffDskObj* buffer, TByteTap* tap) : buffer_(buffer) {
-        if (buffer_ != nullptr) buffer_->SetTap(tap);
-    }
-    ~TTapScope() {
-        if (buffer_ != nullptr) buffer_->SetTap(nullptr);
-    }
-    TTapScope(const TTapScope&) = delete;
-    TTapScope& operator=(const TTapScope&) = delete;
-
-  private:
-    TBuffDskObj* buffer_;
-};
-
 }  // namespace lyro

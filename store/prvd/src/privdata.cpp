@@ -144,12 +144,15 @@ struct RegionRules {
 
 // A region print (TRegionPrint) on the stream's buffer while this lives, from the region's
 // first byte: the buffer is refilled from there (bytes buffered before are not seen again), and
-// the read position is where it was. With no print it does nothing.
+// the read position is where it was. With no print it does nothing. The stream may close (and
+// free its buffer) before this goes: the tap is then taken off only a buffer the stream still
+// holds.
 class TappedFrom {
   public:
     TappedFrom(TStrmDskObj& strm, TRegionPrint* print)
-        : tap_(print != nullptr ? strm.Buffer() : nullptr, print) {
-        if (print == nullptr) return;
+        : strm_(strm), buffer_(print != nullptr ? strm.Buffer() : nullptr) {
+        if (buffer_ == nullptr) return;
+        buffer_->SetTap(print);
         const std::int64_t at = strm.GetStrmPos();
         strm.Buffer()->SeekAnew(print->From());
         // One byte read fills the buffer from the region's start; a read position within what
@@ -158,9 +161,15 @@ class TappedFrom {
         strm.Read(&first, 1);
         strm.Buffer()->Seek(at);
     }
+    ~TappedFrom() {
+        if (buffer_ != nullptr && strm_.Buffer() == buffer_) buffer_->SetTap(nullptr);
+    }
+    TappedFrom(const TappedFrom&) = delete;
+    TappedFrom& operator=(const TappedFrom&) = delete;
 
   private:
-    TTapScope tap_;
+    TStrmDskObj& strm_;
+    TBuffDskObj* buffer_;
 };
 
 // Where the block at a bookmark ends, as far as the store reads it, and whether that is its
