@@ -129,12 +129,21 @@ ListingFailure KeptCopiesOf(const std::string& root, const std::string& kundeId,
     return failure;
 }
 
-std::string KeptName(const std::string& file, double when, const std::string& known) {
+namespace {
+
+// Where file is kept at the moment when, and whether that copy holds its bytes already.
+struct KeptPlace {
+    std::string Path;
+    bool Holds = false;
+};
+
+KeptPlace FindKeptPlace(const std::string& file, double when, const std::string& known) {
     const std::string bytes = known.empty() ? FileFingerprint(ResolvePath(file)) : known;
+    const bool readable = bytes != kNoFile && bytes != kUnreadableFile;
     // The same bytes kept already, at any moment: that copy stands for them.
-    if (bytes != kNoFile && bytes != kUnreadableFile) {
+    if (readable) {
         for (const std::string& kept : KeptCopiesOfFile(file))
-            if (FileFingerprint(ResolvePath(kept)) == bytes) return kept;
+            if (FileFingerprint(ResolvePath(kept)) == bytes) return {kept, true};
     }
     const std::string base = AddBackSlash(DirPart(file)) + "." + FileNamePart(file) + "." +
                              FormatOleDate("yyyymmdd-hhnnss", when) + kKeptSuffix;
@@ -142,16 +151,23 @@ std::string KeptName(const std::string& file, double when, const std::string& kn
     for (int n = 1; n < 100; ++n) {
         const std::string kept = n == 1 ? base : base + "." + std::to_string(n);
         const std::string there = FileFingerprint(kept);
-        if (there == kNoFile || (there == bytes && bytes != kUnreadableFile)) return kept;
+        if (there == kNoFile) return {kept, false};
+        if (readable && there == bytes) return {kept, true};
     }
-    return base;
+    return {base, false};
+}
+
+}  // namespace
+
+std::string KeptName(const std::string& file, double when, const std::string& known) {
+    return FindKeptPlace(file, when, known).Path;
 }
 
 std::string KeepBeside(const std::string& file, double when) {
-    const std::string kept = KeptName(file, when);
-    if (FileFingerprint(kept) != kNoFile) return kept;  // the same bytes, kept already
-    const CopyOutcome copied = CheckedCopy(ResolvePath(file), kept, CopyTarget::NewOnly);
-    return copied.Copied ? kept : std::string();
+    const KeptPlace place = FindKeptPlace(file, when, {});
+    if (place.Holds) return place.Path;  // the same bytes, kept already
+    const CopyOutcome copied = CheckedCopy(ResolvePath(file), place.Path, CopyTarget::NewOnly);
+    return copied.Copied ? place.Path : std::string();
 }
 
 RestoredCopy RestoreKeptCopy(const std::string& keptPath, double when) {
