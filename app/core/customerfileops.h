@@ -11,6 +11,7 @@
 // of customerports.h.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/custfile.h"
@@ -128,6 +129,25 @@ class CustomerFileOps final : public CustomerFileKeeper {
     };
     OtherYearResult CreateFromOtherYear(const std::string& fileName, bool interactive,
                                         std::string& newFile);
+    // The steps of CreateFromOtherYear. The customer's file of another income year and its
+    // master data (Master nullptr when they cannot be read), newFile the file to make: with the
+    // customer list the newest year's file of the number, else the open file. Raises ECannotTell
+    // when whether the customer is there cannot be told.
+    struct OtherYearFile;
+    void FindOtherYearMaster(const std::string& fileName, bool listInUse, OtherYearFile& other,
+                             std::string& newFile);
+    // No file of another year: a customer in the archive is named, else an interactive open may
+    // have the customer made under its number (NewCustomerSavedAs).
+    OtherYearResult OfferNewCustomer(const std::string& fileName, bool interactive);
+    // The steps of OpenCustomerFile. A missing file: the result of an open that makes none
+    // (Then None: the open gives up), or nullopt when it was made from another income year's
+    // file (path then names it).
+    std::optional<OpenResult> OpenMissingFile(const std::string& fileName, bool interactive,
+                                              std::string& path);
+    // The customer of the file being opened into kunde (nullptr: the file went meanwhile),
+    // recomputed when convert is set or the file's version asks for it (convert then set); false
+    // when it cannot be read (the message has been shown).
+    bool ReadOpenedCustomer(const std::string& path, bool& convert, std::unique_ptr<TKunde>& kunde);
     // With the customer list in use: when the archive list holds the customer of fileName (moved
     // there by another user), says so and gives true.
     bool ShowIfArchived(const std::string& fileName);

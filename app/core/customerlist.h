@@ -30,6 +30,7 @@ struct ListCommandRecord;
 struct RecordFile;
 struct SettledMark;
 struct DeleteRequest;
+struct ArchiveSurvey;
 
 // The progress dialog a rebuild of the archive list shows while it checks the entries. With
 // nothing installed nothing is shown.
@@ -428,6 +429,20 @@ class TKundeValgCore {
     // put back or holds the only copy of a removed file, kept as fetched by the archiving user.
     SettledMark SettleArchive(ListCommand& cmd, const ListCommandRecord& r,
                               TPrvdKundeBlockObj& entry, bool sameFolder);
+    // The steps of SettleArchive: what became of the record's local files and their copies
+    // (false after the message of a file that cannot be read or a folder that cannot be listed);
+    // the finish (the local files go, each under its lock); the undo's end (the entry as before
+    // the mark); and the customer kept as fetched by the archiving user.
+    bool SurveyArchive(ListCommand& cmd, const ListCommandRecord& r, ArchiveSurvey& seen);
+    SettledMark FinishArchive(ListCommand& cmd, const ListCommandRecord& r,
+                              TPrvdKundeBlockObj& entry, const std::vector<std::string>& present,
+                              bool sameFolder);
+    SettledMark RestoreBeforeArchive(ListCommand& cmd, const ListCommandRecord& r,
+                                     TPrvdKundeBlockObj& entry,
+                                     const std::vector<std::string>& present);
+    SettledMark KeepArchivedAsFetched(ListCommand& cmd, const ListCommandRecord& r,
+                                      TPrvdKundeBlockObj& entry,
+                                      const std::vector<std::string>& present);
     // The question naming the copies seen from here, their times and the mark's; its default
     // keeps the mark. No: the customer becomes the user's as fetched, with the user's local
     // copy when there is one (the archive's differing copies kept beside them); under "Frigiv"

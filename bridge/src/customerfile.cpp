@@ -275,6 +275,139 @@ void TellNewerBlocksReplaced(const std::string& fileName,
                 {fileName});
 }
 
+// The blocks one save writes, in the order they go into the file (TPrivDataObj::WriteBlocks):
+// the master data when given, the customer block and the two transfer blocks, each behind its
+// header. The list points into the object, which stays where it was made.
+struct CustomerSaveBlocks {
+    CustomerSaveBlocks(TKunde& kunde, TPrvdStamdataObj* stamdata, bool exists);
+    CustomerSaveBlocks(const CustomerSaveBlocks&) = delete;
+    CustomerSaveBlocks& operator=(const CustomerSaveBlocks&) = delete;
+
+    TPrvdBlockWrite& Anlaeg() { return List[anlaeg]; }
+    TPrvdBlockWrite& NqWrite() { return List[anlaeg + 1]; }
+    TPrvdBlockWrite& SkWrite() { return List[anlaeg + 2]; }
+    // After a write that failed: a transfer block that could not be stored (nothing was
+    // written) is left out and, after a failed NQ block, the tax-program block too, the file's
+    // old ones removed rather than left beside the new customer. False when no transfer block
+    // failed.
+    bool LeaveOutFailedTransfer() {
+        const bool nqFailed = NqWrite().StoreFailed;
+        if (!nqFailed && !SkWrite().StoreFailed) return false;
+        NqWrite().Remove = nqFailed;
+        SkWrite().Remove = true;
+        return true;
+    }
+
+    TAnlaegDataBlockObj Block;
+    std::unique_ptr<TStrmBookMarkHeader> AnlaegHeader;
+    TAnlaegValidatorObj Validator;
+    TAPData2NqObj Nq;
+    TASData2SkObj Sk;
+    std::unique_ptr<TStrmBookMarkHeader> NqHeader;
+    std::unique_ptr<TStrmBookMarkHeader> SkHeader;
+    std::vector<TPrvdBlockWrite> List;
+
+  private:
+    std::size_t anlaeg = 0;
+};
+
+CustomerSaveBlocks::CustomerSaveBlocks(TKunde& kunde, TPrvdStamdataObj* stamdata, bool exists) {
+    Block.LendKunde(&kunde);
+    AnlaegHeader = blockio::MakeHeader(kCustomerFileVersion, kAnlaegVersionStr, kApplicationTitle,
+                                       ProgramBaseName(), kWrProgVersion);
+    // The transfer blocks swap the two texts of the customer block's header.
+    NqHeader = blockio::MakeHeader(kNqBlockVersion, kNqBlockVersionStr, ProgramBaseName(),
+                                   kApplicationTitle, kWrProgVersion);
+    SkHeader = blockio::MakeHeader(kSkBlockVersion, kSkBlockVersionStr, ProgramBaseName(),
+                                   kApplicationTitle, kWrProgVersion);
+    if (stamdata != nullptr) {
+        TPrvdBlockWrite w;
+        w.Block = stamdata;
+        w.CheckHeader = exists;
+        List.push_back(w);
+    }
+    anlaeg = List.size();
+    {
+        TPrvdBlockWrite w;
+        w.Block = &Block;
+        w.BookMarkHeader = AnlaegHeader.get();
+        w.Validator = &Validator;
+        w.CheckExisting = exists;
+        w.LaterBlocksNeedIt = true;
+        // A customer block that stays (a newer one) leaves the master data as they are too: a
+        // save that is refused writes nothing.
+        w.AllBlocksNeedIt = true;
+        List.push_back(w);
+    }
+    for (auto [b, h] : {std::pair<TObjStrmBase*, TStrmBookMarkHeader*>{&Nq, NqHeader.get()},
+                        {&Sk, SkHeader.get()}}) {
+        TPrvdBlockWrite w;
+        w.Block = b;
+        w.BookMarkHeader = h;
+        List.push_back(w);
+    }
+}
+
+// The transfer computation of a save (Run, the write's step before it writes). It runs once the
+// customer block is known to go in, so a file whose block stays untouched costs none. Its
+// failure is shown after the save (Report): no message box waits while the file is locked.
+class SaveComputation {
+  public:
+    SaveComputation(TKunde& kunde, CustomerSaveBlocks& blocks, bool computeTransfer,
+                    bool& transferFailed)
+        : kunde_(kunde),
+          blocks_(blocks),
+          computeTransfer_(computeTransfer),
+          transferFailed_(transferFailed) {}
+    void Run() {
+        if (!blocks_.Anlaeg().Written || !computeTransfer_ || kunde_.Beskatning != bPerson) return;
+        try {
+            RunTransferComputation(kunde_, blocks_.Nq, blocks_.Sk);
+        } catch (const std::exception&) {
+            calcError_ = std::current_exception();
+            transferFailed_ = true;
+        }
+    }
+    void Report() const {
+        if (!calcError_) return;
+        try {
+            std::rethrow_exception(calcError_);
+        } catch (const std::exception& e) {
+            Ui().ReportCalcError(e);
+        }
+    }
+
+  private:
+    TKunde& kunde_;
+    CustomerSaveBlocks& blocks_;
+    bool computeTransfer_;
+    bool& transferFailed_;
+    std::exception_ptr calcError_;
+};
+
+// Raises a save's failure as what the user can act on; the store's own text is the caller's to
+// log, and a cause nobody foresaw goes along for that.
+[[noreturn]] void RaiseSaveFailure(const std::string& fileName, const std::exception& e) {
+    std::string message =
+        "Kunden kunne ikke gemmes i filen " + fileName + ", fordi " + StoreFailureCause(e) + ".";
+    if (!IsNamedStoreFailure(e)) {
+        const auto* own = dynamic_cast<const Exception*>(&e);
+        throw ECustomerFileSaveFault(
+            std::move(message),
+            std::string(own ? own->ClassName() : "std::exception") + ": " + CutAtNul(e.what()));
+    }
+    throw ECustomerFileError(std::move(message));
+}
+
+// What a save wrote of the customer block and the transfer blocks.
+TCustomerFileWrittenSet WrittenOf(CustomerSaveBlocks& blocks) {
+    TCustomerFileWrittenSet written = 0;
+    if (!blocks.Anlaeg().Result) return written;
+    written |= cfCustomerBlockWritten;
+    if (blocks.NqWrite().Result || blocks.SkWrite().Result) written |= cfTransferBlockWritten;
+    return written;
+}
+
 // One save of the customer file: the master data when given, the customer block and the two
 // transfer blocks, as one rewrite of the file. A customer block that is not written (a newer
 // one in the file) takes the transfer blocks along: they belong to the block that stays.
@@ -285,69 +418,8 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
     if (stamdataWritten != nullptr) *stamdataWritten = false;
     // A file whose status cannot be read refuses the save with its cause.
     const bool exists = ExistsForWrite(fileName);
-
-    TAnlaegDataBlockObj block;
-    block.LendKunde(&kunde);
-    auto anlaegHeader = blockio::MakeHeader(kCustomerFileVersion, kAnlaegVersionStr,
-                                            kApplicationTitle, ProgramBaseName(), kWrProgVersion);
-    TAnlaegValidatorObj validator;
-    // The transfer blocks swap the two texts of the customer block's header.
-    TAPData2NqObj nq;
-    TASData2SkObj sk;
-    auto nqHeader = blockio::MakeHeader(kNqBlockVersion, kNqBlockVersionStr, ProgramBaseName(),
-                                        kApplicationTitle, kWrProgVersion);
-    auto skHeader = blockio::MakeHeader(kSkBlockVersion, kSkBlockVersionStr, ProgramBaseName(),
-                                        kApplicationTitle, kWrProgVersion);
-
-    std::vector<TPrvdBlockWrite> blocks;
-    if (stamdata != nullptr) {
-        TPrvdBlockWrite w;
-        w.Block = stamdata;
-        w.CheckHeader = exists;
-        blocks.push_back(w);
-    }
-    const std::size_t anlaeg = blocks.size();
-    {
-        TPrvdBlockWrite w;
-        w.Block = &block;
-        w.BookMarkHeader = anlaegHeader.get();
-        w.Validator = &validator;
-        w.CheckExisting = exists;
-        w.LaterBlocksNeedIt = true;
-        // A customer block that stays (a newer one) leaves the master data as they are too: a
-        // save that is refused writes nothing.
-        w.AllBlocksNeedIt = true;
-        blocks.push_back(w);
-    }
-    for (auto [b, h] : {std::pair<TObjStrmBase*, TStrmBookMarkHeader*>{&nq, nqHeader.get()},
-                        {&sk, skHeader.get()}}) {
-        TPrvdBlockWrite w;
-        w.Block = b;
-        w.BookMarkHeader = h;
-        blocks.push_back(w);
-    }
-
-    // The computation runs once the customer block is known to go in, so a file whose block
-    // stays untouched costs none. Its failure is shown after the save: no message box waits
-    // while the file is locked.
-    std::exception_ptr calcError;
-    auto compute = [&] {
-        if (!blocks[anlaeg].Written || !computeTransfer || kunde.Beskatning != bPerson) return;
-        try {
-            RunTransferComputation(kunde, nq, sk);
-        } catch (const std::exception&) {
-            calcError = std::current_exception();
-            transferFailed = true;
-        }
-    };
-    auto reportCalcError = [&] {
-        if (!calcError) return;
-        try {
-            std::rethrow_exception(calcError);
-        } catch (const std::exception& e) {
-            Ui().ReportCalcError(e);
-        }
-    };
+    CustomerSaveBlocks blocks(kunde, stamdata, exists);
+    SaveComputation computation(kunde, blocks, computeTransfer, transferFailed);
     try {
         // A file that cannot be read here (in use, damaged) refuses the save with its cause.
         if (exists) RefuseNoCustomerDataFile(fileName, true);
@@ -355,45 +427,25 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         if (stamdata != nullptr) stored.emplace(*stamdata);
         try {
             TPrivDataObj prvd;
-            prvd.WriteBlocks(fileName, !exists, blocks, compute);
+            prvd.WriteBlocks(fileName, !exists, blocks.List, [&] { computation.Run(); });
         } catch (const std::exception&) {
-            // A transfer block that cannot be stored (nothing was written): the save goes
-            // ahead without it and, after a failed NQ block, without the tax-program block,
-            // and the file's old ones are removed rather than left beside the new customer.
-            const bool nqFailed = blocks[anlaeg + 1].StoreFailed;
-            if (!nqFailed && !blocks[anlaeg + 2].StoreFailed) throw;
+            // A transfer block that cannot be stored: the save goes ahead without it.
+            if (!blocks.LeaveOutFailedTransfer()) throw;
             transferFailed = true;
-            blocks[anlaeg + 1].Remove = nqFailed;
-            blocks[anlaeg + 2].Remove = true;
             TPrivDataObj prvd;
-            prvd.WriteBlocks(fileName, !exists, blocks);
+            prvd.WriteBlocks(fileName, !exists, blocks.List);
         }
     } catch (const ECustomerFileError&) {
-        reportCalcError();
+        computation.Report();
         throw;
     } catch (const std::exception& e) {
-        reportCalcError();
-        // What the user can act on; the store's own text is the caller's to log, and a cause
-        // nobody foresaw goes along for that.
-        std::string message = "Kunden kunne ikke gemmes i filen " + fileName + ", fordi " +
-                              StoreFailureCause(e) + ".";
-        if (!IsNamedStoreFailure(e)) {
-            const auto* own = dynamic_cast<const Exception*>(&e);
-            throw ECustomerFileSaveFault(
-                std::move(message),
-                std::string(own ? own->ClassName() : "std::exception") + ": " + CutAtNul(e.what()));
-        }
-        throw ECustomerFileError(std::move(message));
+        computation.Report();
+        RaiseSaveFailure(fileName, e);
     }
-    reportCalcError();
-    TellNewerBlocksReplaced(fileName, blocks);
-
-    TCustomerFileWrittenSet written = 0;
-    if (stamdataWritten != nullptr) *stamdataWritten = stamdata != nullptr && blocks[0].Result;
-    if (!blocks[anlaeg].Result) return written;
-    written |= cfCustomerBlockWritten;
-    if (blocks[anlaeg + 1].Result || blocks[anlaeg + 2].Result) written |= cfTransferBlockWritten;
-    return written;
+    computation.Report();
+    TellNewerBlocksReplaced(fileName, blocks.List);
+    if (stamdataWritten != nullptr) *stamdataWritten = stamdata != nullptr && blocks.List[0].Result;
+    return WrittenOf(blocks);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "store/prvd/stamdata.h"
 #include "store/testing/childprocess.h"
 #include "store/testing/countingops.h"
+#include "store/util/exception.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -219,6 +220,45 @@ TEST_F(CustomerSave, ATransferBlockThatCannotBeStoredIsRemovedNotLeftStale) {
     auto back = ReadCustomerFile(Path());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->KundeTekst, "Gemt");
+}
+
+// A computation that fails in a save that then fails: the computation's failure is reported
+// once, the save raises naming the file and the cause, and the file stays as it was. A save
+// whose customer block stays (a newer one) runs no computation and reports none.
+TEST_F(CustomerSave, AFailingComputationInASaveThatFailsIsReportedOnce) {
+    ScopedTransferComputation failing([](TKunde&, TAPData2NqObj& nq, TASData2SkObj&) {
+        nq.AddAktie(nullptr);
+        throw Exception("Dll_BeregnOverfoerNQSkat: fejl");
+    });
+    const Start start = Starts()[1];
+    Put(start);
+    CountingOps ops;
+    ops.failRename = true;
+    {
+        ScopedFileOps installed(ops);
+        try {
+            Save(true);
+            ADD_FAILURE() << "the save went through";
+        } catch (const ECustomerFileError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(
+                          "Kunden kunne ikke gemmes i filen " + Path() + ", fordi ", 0),
+                      0u)
+                << e.what();
+        }
+    }
+    ASSERT_EQ(ui.CalcErrors.size(), 1u);
+    EXPECT_NE(ui.CalcErrors[0].find("Dll_BeregnOverfoerNQSkat"), std::string::npos);
+    EXPECT_TRUE(transferFailed);
+    EXPECT_EQ(readFile(Path()), start.bytes);
+
+    ui.CalcErrors.clear();
+    const Start newer = Starts()[3];
+    Put(newer);
+    EXPECT_EQ(Save(true), 0u);
+    EXPECT_TRUE(ui.CalcErrors.empty());
+    EXPECT_FALSE(transferFailed);
+    EXPECT_FALSE(stamdataWritten);
+    EXPECT_EQ(readFile(Path()), newer.bytes);
 }
 
 void PauseMicroseconds(long us) {

@@ -323,128 +323,163 @@ bool CustomerFileOps::FindOtherYearFile(int& offset, const std::string& runChar)
     }
 }
 
-CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std::string& fileName,
-                                                                      bool interactive,
-                                                                      std::string& newFile) {
-    std::optional<BusyPopup> popup(std::in_place, "Henter stamdata fra andet indkomstår...");
-    const std::string base = StripExtension(FileNamePart(fileName));
-    bool found = false;
-    int otherYear = 0;
-    std::string otherFile;
-    std::unique_ptr<TPrvdStamdataObj> master;
-    const bool listInUse = UseCustomerList();
-    try {
-        if (listInUse) {
-            customerFileName_ = base;
-            int offset = 0;
-            found = FindOtherYearFile(offset, "1");
-            if (found) {
-                otherYear = kIncomeYear + offset;
-                if (offset < -2 || offset > 1)
-                    ShowMessageDlgCentered(
-                        "Den kundefil du har valgt eksisterer ikke i indeværende år.\r\nDer bliver "
-                        "overført stamdata fra " +
-                            std::to_string(otherYear) +
-                            ".\r\nDu bør kontrollere de overførte "
-                            "stamdata grundigt!",
-                        mtWarning, mbOK);
-                otherFile = JoinPath(JoinPath(setup_.Paths().DataPath, std::to_string(otherYear)),
-                                     base + "." + YearDigitOf(otherYear) + "D1");
-                otherFile = ResolvePath(otherFile);
-                newFile = JoinPath(JoinPath(setup_.Paths().DataPath, kIncomeYearText),
-                                   base + "." + setup_.YearDigit + "D1");
-                master = ReadStamdata(otherFile);
-            }
-        } else {
-            otherFile = ResolvePath(customerFileName_);
-            found = CustomerFileThere(otherFile);
-            if (found) {
-                const std::string name = FileNamePart(otherFile);
-                newFile = WithExtension(name, "." + setup_.YearDigit + "D1");
-                master = ReadStamdata(otherFile);
-                otherYear = YearOfFileDigit(name);
-            }
-        }
-    } catch (const ECannotTell& e) {
-        // Whether the customer is there cannot be told: nothing is made.
-        popup.reset();
-        ShowMessageDlgCentered(e.what(), {e.Path}, mtError, mbOK);
-        return {};
-    } catch (const std::exception&) {
-        master.reset();
-    }
+// The customer's file of another income year that a missing file is made from.
+struct CustomerFileOps::OtherYearFile {
+    bool Found = false;
+    int Year = 0;
+    std::string Path;
+    // Its master data; nullptr when they could not be read.
+    std::unique_ptr<TPrvdStamdataObj> Master;
+};
 
-    if (!found) {
-        popup.reset();
-        // A customer in the archive is fetched from there, not made anew under its number.
-        if (interactive && ShowIfArchived(fileName)) return {};
-        if (interactive &&
-            ShowMessageDlgCentered("Kundenummer findes ikke. Ønsker du at oprette kunden?",
-                                   mtConfirmation, mbYesNo) == mrYes) {
-            customerFileName_ = JoinPath(setup_.Paths().DataYearPath, fileName);
-            // Its save makes the file only where none is.
-            newFileOnly_ = customerFileName_;
-            return {false, NotOpened(OpenFollowUp::NewCustomerSavedAs, customerFileName_)};
-        }
-        return {};
-    }
-    if (!master) {
-        popup.reset();
-        if (interactive) {
-            const int answer = ShowMessageDlgCentered(
-                "Der er fundet en datafil fra " + std::to_string(otherYear) +
-                    ", men der opstod en fejl ved læsning af filen. Ønsker du at oprette kunden "
-                    "igen i " +
-                    setup_.YearText + "?",
-                mtConfirmation, mbYesNo);
-            return {false, NotOpened(answer == mrYes ? OpenFollowUp::NewCustomer
-                                                     : OpenFollowUp::CloseCustomer)};
-        }
-        return {};
-    }
+namespace {
 
-    MoveStamdataToYear(false, kIncomeYearText, *master);
-    bool notFound = false;
-    std::unique_ptr<TKunde> kunde = LoadCustomer(otherFile, notFound, false, nullptr);
-    if (!kunde) return {};  // its message has been shown
+// Another income year's file whose master data cannot be read: an interactive open asks whether
+// to make the customer anew in this year (Ja: a new customer; Nej: the shown one closes).
+OpenResult AskToMakeAnew(int otherYear, const std::string& yearText, bool interactive) {
+    if (!interactive) return NotOpened();
+    const int answer = ShowMessageDlgCentered(
+        "Der er fundet en datafil fra " + std::to_string(otherYear) +
+            ", men der opstod en fejl ved læsning af filen. Ønsker du at oprette kunden "
+            "igen i " +
+            yearText + "?",
+        mtConfirmation, mbYesNo);
+    return NotOpened(answer == mrYes ? OpenFollowUp::NewCustomer : OpenFollowUp::CloseCustomer);
+}
 
-    TPrvdOverfoerselObj overfoersel;
-    if (listInUse) {
-        const int offset = otherYear - kIncomeYear;
-        if (offset == -1) overfoersel.SetSidsteAar(otherFile);
-        if (offset == -2) overfoersel.SetForrigeAar(otherFile);
-    } else {
-        CustomerFileDialogs* dialogs = InstalledPort<CustomerFileDialogs>();
-        const std::string filter = std::string(kProductName) + " kundefil (*." + setup_.YearDigit +
-                                   "D1)|*." + setup_.YearDigit + "D1|";
-        popup.reset();
-        std::optional<std::string> chosen =
-            dialogs ? dialogs->AskSaveFileName(filter, setup_.Paths().DataYearPath, newFile)
-                    : std::nullopt;
-        if (!chosen) {
-            kunde.reset();
-            return {};
-        }
-        // A file of the year before last is the transfer's earlier year, last year's its last.
-        if (otherYear == kIncomeYear - 2) overfoersel.SetForrigeAar(customerFileName_);
-        if (otherYear == kIncomeYear - 1) overfoersel.SetSidsteAar(customerFileName_);
-        newFile = *chosen;
-        setup_.Paths().DataYearPath = DirPart(newFile);
-    }
+// Without the customer list the operator names the file to make, newFile offered; nullopt when
+// none is chosen.
+std::optional<std::string> AskMadeFileName(const TAnSetupObj& setup, const std::string& newFile) {
+    CustomerFileDialogs* dialogs = InstalledPort<CustomerFileDialogs>();
+    const std::string filter = std::string(kProductName) + " kundefil (*." + setup.YearDigit +
+                               "D1)|*." + setup.YearDigit + "D1|";
+    return dialogs ? dialogs->AskSaveFileName(filter, setup.Paths().DataYearPath, newFile)
+                   : std::nullopt;
+}
 
+// Writes the file made from another income year: its transfer block, then the customer with the
+// master data moved to this year. False after the box naming the file and the cause.
+bool WriteMadeFile(const std::string& newFile, std::unique_ptr<TKunde> kunde,
+                   TPrvdStamdataObj& master, TPrvdOverfoerselObj& overfoersel) {
     try {
         ForceFolder(newFile);
         WriteOverfoersel(newFile, overfoersel);
         bool transferFailed = false;
         bool stamdataWritten = false;
-        WriteCustomerFileWithStamdata(newFile, *kunde, *master, false, transferFailed,
+        WriteCustomerFileWithStamdata(newFile, *kunde, master, false, transferFailed,
                                       stamdataWritten);
     } catch (const std::exception& e) {
         kunde.reset();
         ShowError(e, newFile, true);
-        return {};
+        return false;
     }
     kunde.reset();
+    return true;
+}
+
+}  // namespace
+
+void CustomerFileOps::FindOtherYearMaster(const std::string& fileName, bool listInUse,
+                                          OtherYearFile& other, std::string& newFile) {
+    const std::string base = StripExtension(FileNamePart(fileName));
+    try {
+        if (listInUse) {
+            customerFileName_ = base;
+            int offset = 0;
+            other.Found = FindOtherYearFile(offset, "1");
+            if (other.Found) {
+                other.Year = kIncomeYear + offset;
+                if (offset < -2 || offset > 1)
+                    ShowMessageDlgCentered(
+                        "Den kundefil du har valgt eksisterer ikke i indeværende år.\r\nDer bliver "
+                        "overført stamdata fra " +
+                            std::to_string(other.Year) +
+                            ".\r\nDu bør kontrollere de overførte "
+                            "stamdata grundigt!",
+                        mtWarning, mbOK);
+                other.Path = JoinPath(JoinPath(setup_.Paths().DataPath, std::to_string(other.Year)),
+                                      base + "." + YearDigitOf(other.Year) + "D1");
+                other.Path = ResolvePath(other.Path);
+                newFile = JoinPath(JoinPath(setup_.Paths().DataPath, kIncomeYearText),
+                                   base + "." + setup_.YearDigit + "D1");
+                other.Master = ReadStamdata(other.Path);
+            }
+        } else {
+            other.Path = ResolvePath(customerFileName_);
+            other.Found = CustomerFileThere(other.Path);
+            if (other.Found) {
+                const std::string name = FileNamePart(other.Path);
+                newFile = WithExtension(name, "." + setup_.YearDigit + "D1");
+                other.Master = ReadStamdata(other.Path);
+                other.Year = YearOfFileDigit(name);
+            }
+        }
+    } catch (const ECannotTell&) {
+        throw;
+    } catch (const std::exception&) {
+        other.Master.reset();
+    }
+}
+
+CustomerFileOps::OtherYearResult CustomerFileOps::OfferNewCustomer(const std::string& fileName,
+                                                                   bool interactive) {
+    // A customer in the archive is fetched from there, not made anew under its number.
+    if (interactive && ShowIfArchived(fileName)) return {};
+    if (interactive &&
+        ShowMessageDlgCentered("Kundenummer findes ikke. Ønsker du at oprette kunden?",
+                               mtConfirmation, mbYesNo) == mrYes) {
+        customerFileName_ = JoinPath(setup_.Paths().DataYearPath, fileName);
+        // Its save makes the file only where none is.
+        newFileOnly_ = customerFileName_;
+        return {false, NotOpened(OpenFollowUp::NewCustomerSavedAs, customerFileName_)};
+    }
+    return {};
+}
+
+CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std::string& fileName,
+                                                                      bool interactive,
+                                                                      std::string& newFile) {
+    std::optional<BusyPopup> popup(std::in_place, "Henter stamdata fra andet indkomstår...");
+    OtherYearFile other;
+    const bool listInUse = UseCustomerList();
+    try {
+        FindOtherYearMaster(fileName, listInUse, other, newFile);
+    } catch (const ECannotTell& e) {
+        // Whether the customer is there cannot be told: nothing is made.
+        popup.reset();
+        ShowMessageDlgCentered(e.what(), {e.Path}, mtError, mbOK);
+        return {};
+    }
+    if (!other.Found) {
+        popup.reset();
+        return OfferNewCustomer(fileName, interactive);
+    }
+    if (!other.Master) {
+        popup.reset();
+        return {false, AskToMakeAnew(other.Year, setup_.YearText, interactive)};
+    }
+
+    MoveStamdataToYear(false, kIncomeYearText, *other.Master);
+    bool notFound = false;
+    std::unique_ptr<TKunde> kunde = LoadCustomer(other.Path, notFound, false, nullptr);
+    if (!kunde) return {};  // its message has been shown
+
+    TPrvdOverfoerselObj overfoersel;
+    if (listInUse) {
+        const int offset = other.Year - kIncomeYear;
+        if (offset == -1) overfoersel.SetSidsteAar(other.Path);
+        if (offset == -2) overfoersel.SetForrigeAar(other.Path);
+    } else {
+        popup.reset();
+        const std::optional<std::string> chosen = AskMadeFileName(setup_, newFile);
+        if (!chosen) return {};
+        // A file of the year before last is the transfer's earlier year, last year's its last.
+        if (other.Year == kIncomeYear - 2) overfoersel.SetForrigeAar(customerFileName_);
+        if (other.Year == kIncomeYear - 1) overfoersel.SetSidsteAar(customerFileName_);
+        newFile = *chosen;
+        setup_.Paths().DataYearPath = DirPart(newFile);
+    }
+    if (!WriteMadeFile(newFile, std::move(kunde), *other.Master, overfoersel)) return {};
     return {true, {}};
 }
 
@@ -490,22 +525,81 @@ void SettleUnfinishedCommand(const TAnSetupObj& setup, const std::string& fileNa
 
 }  // namespace
 
-OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool interactive) {
-    // The first customer load of the open notes the version of the file it reads in the
-    // setting LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there.
-    // Only a value that changes is written.
-    FileVersionNotePending = true;
-    struct NoteVersion {
-        ~NoteVersion() {
-            if (!FileVersionNotePending) return;
-            FileVersionNotePending = false;
-            try {
-                WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", 0);
-            } catch (const std::exception&) {
-                // Only the title bar's version text depends on it.
-            }
+namespace {
+
+// The first customer load of an open notes the version of the file it reads in the setting
+// LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there as this note
+// goes. Only a value that changes is written.
+class FileVersionNote {
+  public:
+    FileVersionNote() { FileVersionNotePending = true; }
+    ~FileVersionNote() {
+        if (!FileVersionNotePending) return;
+        FileVersionNotePending = false;
+        try {
+            WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", 0);
+        } catch (const std::exception&) {
+            // Only the title bar's version text depends on it.
         }
-    } noteVersion;
+    }
+    FileVersionNote(const FileVersionNote&) = delete;
+    FileVersionNote& operator=(const FileVersionNote&) = delete;
+};
+
+// A converting open writes the recomputed customer at once; a write that fails is named, and
+// the open goes on with the customer read.
+void WriteConverted(const std::string& path, TKunde& kunde) {
+    try {
+        bool transferFailed = false;
+        WriteCustomerFile(path, kunde, true, transferFailed);
+    } catch (const std::exception& e) {
+        ShowError(e, path, true);
+    }
+}
+
+}  // namespace
+
+std::optional<OpenResult> CustomerFileOps::OpenMissingFile(const std::string& fileName,
+                                                           bool interactive, std::string& path) {
+    const int run = RunNumberOf(FileNamePart(fileName));
+    if (run >= 2) {
+        if (interactive && ShowIfArchived(fileName)) return NotOpened(OpenFollowUp::CloseCustomer);
+        if (interactive)
+            ShowMessageDlgCentered(
+                "Kundenummer findes ikke med dette løbenummer i dette indkomstår (" +
+                    std::string(kIncomeYearText) + "). Du bør genopbygge kundelisten.",
+                mtInformation, mbOK);
+        return NotOpened(OpenFollowUp::CloseCustomer);
+    }
+    if (run <= 0) {
+        ShowMessageDlgCentered("Kundenummer findes ikke. Du bør genopbygge kundelisten.",
+                               mtInformation, mbOK);
+        return NotOpened(OpenFollowUp::CloseCustomer);
+    }
+    std::string newFile;
+    OtherYearResult made = CreateFromOtherYear(fileName, interactive, newFile);
+    // The main window makes or closes the customer instead, or nothing happens.
+    if (!made.Created) return std::move(made.Open);
+    path = ResolvePath(newFile);
+    return std::nullopt;
+}
+
+bool CustomerFileOps::ReadOpenedCustomer(const std::string& path, bool& convert,
+                                         std::unique_ptr<TKunde>& kunde) {
+    try {
+        const std::optional<std::int32_t> version = PeekAnlaegVersion(path);
+        convert = convert || (version && NeedsConversion(*version));
+    } catch (const std::exception& e) {
+        ShowRefusedOpen(path, "blokken ANLAEG", e);
+        return false;
+    }
+    bool notFound = false;
+    kunde = LoadCustomer(path, notFound, convert, nullptr);
+    return kunde || notFound;  // else the message has been shown
+}
+
+OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool interactive) {
+    const FileVersionNote noteVersion;
     // What an open that makes no customer current leaves as it was.
     const std::string previousFileName = customerFileName_;
     auto giveUp = [&] {
@@ -533,31 +627,9 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
         return giveUp();
     }
     if (!there.Present()) {
-        const int run = RunNumberOf(FileNamePart(fileName));
-        if (run >= 2) {
-            if (interactive && ShowIfArchived(fileName))
-                return NotOpened(OpenFollowUp::CloseCustomer);
-            if (interactive)
-                ShowMessageDlgCentered(
-                    "Kundenummer findes ikke med dette løbenummer i dette indkomstår (" +
-                        std::string(kIncomeYearText) + "). Du bør genopbygge kundelisten.",
-                    mtInformation, mbOK);
-            return NotOpened(OpenFollowUp::CloseCustomer);
-        }
-        if (run <= 0) {
-            ShowMessageDlgCentered("Kundenummer findes ikke. Du bør genopbygge kundelisten.",
-                                   mtInformation, mbOK);
-            return NotOpened(OpenFollowUp::CloseCustomer);
-        }
-        std::string newFile;
-        OtherYearResult made = CreateFromOtherYear(fileName, interactive, newFile);
-        if (!made.Created) {
-            // The main window makes or closes the customer instead, or nothing happens.
-            if (made.Open.Then != OpenFollowUp::None) return std::move(made.Open);
-            return giveUp();
-        }
+        std::optional<OpenResult> instead = OpenMissingFile(fileName, interactive, path);
+        if (instead) return instead->Then != OpenFollowUp::None ? std::move(*instead) : giveUp();
         convert = true;
-        path = ResolvePath(newFile);
     }
 
     if (const PathPresence made = ProbeFile(path); !made.Present()) {
@@ -572,27 +644,10 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
     // customer has been read: a file that cannot be read leaves the previous customer locked.
     TLockHandle fresh;
     if (setup_.RunStandAlone && !LockFresh(path, fresh)) return giveUp();
-
     std::unique_ptr<TKunde> kunde;
-    bool notFound = false;
-    try {
-        const std::optional<std::int32_t> version = PeekAnlaegVersion(path);
-        convert = convert || (version && NeedsConversion(*version));
-    } catch (const std::exception& e) {
-        ShowRefusedOpen(path, "blokken ANLAEG", e);
-        return giveUp();
-    }
-    kunde = LoadCustomer(path, notFound, convert, nullptr);
-    if (!kunde && !notFound) return giveUp();  // the message has been shown
+    if (!ReadOpenedCustomer(path, convert, kunde)) return giveUp();
     customerFileName_ = path;
-    if (kunde && convert) {
-        try {
-            bool transferFailed = false;
-            WriteCustomerFile(path, *kunde, true, transferFailed);
-        } catch (const std::exception& e) {
-            ShowError(e, path, true);
-        }
-    }
+    if (kunde && convert) WriteConverted(path, *kunde);
     if (!kunde) kunde = TBusinessObj::Create<TKunde>(nullptr);
 
     if (setup_.RunStandAlone) KeepLock(path, fresh);

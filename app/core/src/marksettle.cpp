@@ -437,15 +437,38 @@ SettledMark TKundeValgCore::SettleFetch(ListCommand& cmd, const ListCommandRecor
     return s;
 }
 
-SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRecord& r,
-                                          TPrvdKundeBlockObj& entry, bool sameFolder) {
-    SettledMark s;
-    // Each local file: removed by the command (its copy was whole), unchanged, or changed after
-    // the mark (the user's work). A customer file the command did not copy is work after it too.
-    bool removed = false;
-    bool edited = false;
-    bool allCopied = true;
-    std::vector<std::string> present;
+// What an archive's record finds of its local files: each removed by the command (its copy was
+// whole), unchanged, or changed after the mark (the user's work). A customer file the command
+// did not copy is work after it too.
+struct ArchiveSurvey {
+    // A file the command copied is gone from the data folder.
+    bool Removed = false;
+    // A local file changed after the mark, or one the command did not copy is there.
+    bool Edited = false;
+    // Every copy in the archive holds what the command copied.
+    bool AllCopied = true;
+    // The customer's files in the data folder.
+    std::vector<std::string> Present;
+};
+
+namespace {
+
+// Undoes an archive's copies: those it made where the archive had none go. True when the
+// archive holds again what it held before the command.
+bool UndoArchiveCopies(const ListCommandRecord& r, const std::string& archiveDir) {
+    bool restored = true;
+    for (const RecordFile& f : r.Files) {
+        const std::string twin = InYearFolder(archiveDir, f.Year, f.Name);
+        if (f.Before == kNoFile && FileFingerprint(twin) == f.Copy) EraseFile(twin);
+        if (FileFingerprint(twin) != f.Before) restored = false;
+    }
+    return restored;
+}
+
+}  // namespace
+
+bool TKundeValgCore::SurveyArchive(ListCommand& cmd, const ListCommandRecord& r,
+                                   ArchiveSurvey& seen) {
     for (const RecordFile& f : r.Files) {
         const std::string local = InYearFolder(r.DataDir, f.Year, f.Name);
         const std::string now = FileFingerprint(local);
@@ -453,90 +476,88 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
             // Neither present nor removed: nothing tells whether the command removed it or the
             // user worked on it, so nothing is decided and the claim stays.
             const int err = errno;
-            s.Ok = false;
             ShowCommandText(UnsettledLead(cmd.KundeId) + " Filen " + local +
                                 " kan ikke læses, fordi " + IoCodeText(IoCodeFromErrno(err)) +
                                 ".\rIntet er ændret.",
                             TMsgDlgType::mtError);
-            return s;
+            return false;
         }
         if (now == kNoFile) {
-            removed = true;
+            seen.Removed = true;
         } else {
-            present.push_back(local);
-            if (now != f.Copy) edited = true;
+            seen.Present.push_back(local);
+            if (now != f.Copy) seen.Edited = true;
         }
         if (FileFingerprint(InYearFolder(args_.ArchiveDir, f.Year, f.Name)) != f.Copy)
-            allCopied = false;
+            seen.AllCopied = false;
     }
     std::vector<std::string> listed;
-    if (!CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), listed)) {
+    if (!CustomerFilesIn(r.DataDir, cmd.KundeId, UnsettledLead(cmd.KundeId), listed)) return false;
+    for (const std::string& file : listed) {
+        const std::string key = SameFolderKey(file);
+        if (std::none_of(seen.Present.begin(), seen.Present.end(),
+                         [&](const std::string& p) { return SameFolderKey(p) == key; })) {
+            seen.Present.push_back(file);
+            seen.Edited = true;
+        }
+    }
+    return true;
+}
+
+SettledMark TKundeValgCore::FinishArchive(ListCommand& cmd, const ListCommandRecord& r,
+                                          TPrvdKundeBlockObj& entry,
+                                          const std::vector<std::string>& present,
+                                          bool sameFolder) {
+    SettledMark s;
+    // The local files go (each under its lock: one open elsewhere is kept, and so is the local
+    // entry), the archive entry is freed when none is left.
+    bool allGone = true;
+    for (const std::string& file : present) {
+        TLockHandle& handle = cmd.Locks.Own(LockFileNameOf(file));
+        if (!TryLockCustomerFile(LockFileNameOf(file), handle).Taken || !EraseFile(file)) {
+            allGone = false;
+            continue;
+        }
+        ForgetFile(file);
+    }
+    if (allGone && !DropLocalEntry(r.DataDir, cmd.KundeId)) {
         s.Ok = false;
         return s;
     }
-    for (const std::string& file : listed) {
-        const std::string key = SameFolderKey(file);
-        if (std::none_of(present.begin(), present.end(),
-                         [&](const std::string& p) { return SameFolderKey(p) == key; })) {
-            present.push_back(file);
-            edited = true;
-        }
-    }
+    // A file open elsewhere stays, and may be worked on: the customer then stays the
+    // archiving user's, as fetched.
+    entry.OptOpr = allGone ? std::string() : r.Operator;
+    entry.OptDato = allGone ? 0 : r.Start;
+    // The customer has left this data folder as its archive meant: an archive asked for
+    // here is done too.
+    s.FinishedOwnArchive = allGone && sameFolder;
+    s.Ok = CloseMark(cmd, &entry);
+    if (s.Ok && allGone) DropFetched(r.DataDir, cmd.KundeId);
+    return s;
+}
 
-    if (!edited && allCopied) {
-        // Finished: the local files go (each under its lock: one open elsewhere is kept, and so
-        // is the local entry), the archive entry is freed when none is left.
-        bool allGone = true;
-        for (const std::string& file : present) {
-            TLockHandle& handle = cmd.Locks.Own(LockFileNameOf(file));
-            if (!TryLockCustomerFile(LockFileNameOf(file), handle).Taken || !EraseFile(file)) {
-                allGone = false;
-                continue;
-            }
-            ForgetFile(file);
-        }
-        if (allGone && !DropLocalEntry(r.DataDir, cmd.KundeId)) {
-            s.Ok = false;
-            return s;
-        }
-        // A file open elsewhere stays, and may be worked on: the customer then stays the
-        // archiving user's, as fetched.
-        entry.OptOpr = allGone ? std::string() : r.Operator;
-        entry.OptDato = allGone ? 0 : r.Start;
-        // The customer has left this data folder as its archive meant: an archive asked for
-        // here is done too.
-        s.FinishedOwnArchive = allGone && sameFolder;
-        s.Ok = CloseMark(cmd, &entry);
-        if (s.Ok && allGone) DropFetched(r.DataDir, cmd.KundeId);
+SettledMark TKundeValgCore::RestoreBeforeArchive(ListCommand& cmd, const ListCommandRecord& r,
+                                                 TPrvdKundeBlockObj& entry,
+                                                 const std::vector<std::string>& present) {
+    SettledMark s;
+    if (!present.empty() && !ListLocally(r.DataDir, entry, "", 0)) {
+        s.Ok = false;
         return s;
     }
-    bool restored = false;
-    if (!removed) {
-        // Undone: the copies this command made where the archive had none go; the local files
-        // stay as they are.
-        restored = true;
-        for (const RecordFile& f : r.Files) {
-            const std::string twin = InYearFolder(args_.ArchiveDir, f.Year, f.Name);
-            if (f.Before == kNoFile && FileFingerprint(twin) == f.Copy) EraseFile(twin);
-            if (FileFingerprint(twin) != f.Before) restored = false;
-        }
-    }
-    if (restored) {
-        if (!present.empty() && !ListLocally(r.DataDir, entry, "", 0)) {
-            s.Ok = false;
-            return s;
-        }
-        if (!r.HadEntry) {
-            s.Ok = CloseMark(cmd, nullptr);
-            return s;
-        }
-        entry.OptOpr = r.OptOprBefore;
-        entry.OptDato = r.OptDatoBefore;
-        s.Ok = CloseMark(cmd, &entry);
+    if (!r.HadEntry) {
+        s.Ok = CloseMark(cmd, nullptr);
         return s;
     }
-    // The archive holds what the command copied (or the only copy of what it removed), and the
-    // data folder the user's work: the customer stays the archiving user's, as fetched.
+    entry.OptOpr = r.OptOprBefore;
+    entry.OptDato = r.OptDatoBefore;
+    s.Ok = CloseMark(cmd, &entry);
+    return s;
+}
+
+SettledMark TKundeValgCore::KeepArchivedAsFetched(ListCommand& cmd, const ListCommandRecord& r,
+                                                  TPrvdKundeBlockObj& entry,
+                                                  const std::vector<std::string>& present) {
+    SettledMark s;
     if (!present.empty() && !ListLocally(r.DataDir, entry, r.Operator, r.Start)) {
         s.Ok = false;
         return s;
@@ -545,6 +566,26 @@ SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRec
     entry.OptDato = r.Start;
     s.Ok = CloseMark(cmd, &entry);
     return s;
+}
+
+SettledMark TKundeValgCore::SettleArchive(ListCommand& cmd, const ListCommandRecord& r,
+                                          TPrvdKundeBlockObj& entry, bool sameFolder) {
+    ArchiveSurvey seen;
+    if (!SurveyArchive(cmd, r, seen)) {
+        SettledMark s;
+        s.Ok = false;
+        return s;
+    }
+    // Finished: every copy whole and nothing changed after the mark.
+    if (!seen.Edited && seen.AllCopied)
+        return FinishArchive(cmd, r, entry, seen.Present, sameFolder);
+    // Undone when nothing was removed and the archive holds again what it held: the local
+    // files stay as they are.
+    if (!seen.Removed && UndoArchiveCopies(r, args_.ArchiveDir))
+        return RestoreBeforeArchive(cmd, r, entry, seen.Present);
+    // The archive holds what the command copied (or the only copy of what it removed), and the
+    // data folder the user's work: the customer stays the archiving user's, as fetched.
+    return KeepArchivedAsFetched(cmd, r, entry, seen.Present);
 }
 
 SettledMark TKundeValgCore::SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockObj& entry) {

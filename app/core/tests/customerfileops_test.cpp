@@ -287,6 +287,105 @@ TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
     EXPECT_TRUE(mainWindow.calls.empty());
 }
 
+// The rest of the paths of a missing file: another year's file whose master data cannot be
+// read asks whether to make the customer anew (Ja: a new customer, Nej: the shown one closes;
+// not asked when not interactive), a run number 0 names the missing number, and a made file
+// that cannot be written is named with its cause. Without the customer list the open customer's
+// file is the one made from, under the name the operator chooses (nothing without one), and the
+// transfer block names it by its year.
+TEST_F(CustomerOpsTest, AMissingFileMadeFromAnUnreadableFileOrWithoutTheList) {
+    const std::string unreadable =
+        "Der er fundet en datafil fra 2008, men der opstod en fejl ved "
+        "læsning af filen. Ønsker du at oprette kunden igen i 2009?";
+    const std::string other = MakeCustomerFile(2008, "12345.8D1", "Otte");
+    const std::string otherBytes = Read(other);
+    lyro::testing::writeFile(other, std::string("ikke en kundefil"));
+    struct Ask {
+        bool interactive;
+        int answer;
+        std::vector<std::string> texts, then;
+    };
+    for (const Ask& a : {Ask{true, mrYes, {unreadable}, {"new"}},
+                         Ask{true, mrNo, {unreadable}, {"close"}}, Ask{false, mrYes, {}, {}}}) {
+        Ops().SetCustomerFileName("before");
+        ui.Messages.clear();
+        dialogs.popups.clear();
+        ui.Script({a.answer});
+        const OpenResult opened = Ops().OpenCustomerFile("12345.9D1", a.interactive);
+        ui.Answers.clear();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(ui.Texts(), a.texts);
+        EXPECT_EQ(FollowUpCalls(opened), a.then);
+        EXPECT_EQ(dialogs.popups,
+                  (std::vector<std::string>{"Henter stamdata fra andet indkomstår...", "hide"}));
+        EXPECT_EQ(setup->GetCustomerFileName(), a.then.empty() ? "before" : "12345");
+        EXPECT_FALSE(fs::exists(YearDir(2009) / "12345.9D1"));
+    }
+    lyro::testing::writeFile(other, otherBytes);
+
+    ui.Messages.clear();
+    OpenResult opened = Ops().OpenCustomerFile("12345.9D0", true);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(
+        ui.Texts(),
+        (std::vector<std::string>{"Kundenummer findes ikke. Du bør genopbygge kundelisten."}));
+    EXPECT_EQ(FollowUpCalls(opened), (std::vector<std::string>{"close"}));
+
+    // This year's folder is a file: the made file cannot be written.
+    fs::remove_all(YearDir(2009));
+    lyro::testing::writeFile(YearDir(2009).string(), std::string("x"));
+    Ops().SetCustomerFileName("before");
+    ui.Messages.clear();
+    opened = Ops().OpenCustomerFile("12345.9D1", true);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Kunden kunne ikke gemmes i filen " +
+                                                    FileOf(2009, "12345.9D1") +
+                                                    ", fordi filen eller mappen ikke findes."}));
+    EXPECT_EQ(setup->GetCustomerFileName(), "before");
+    fs::remove(YearDir(2009));
+    fs::create_directories(YearDir(2009));
+
+    // Without the customer list.
+    WriteLyIni("[Kundeliste]\r\nBrugKundeliste=0\r\nVaelgBrugKundeliste=0\r\n");
+    const std::string earlier = MakeCustomerFile(2007, "54321.7D1", "Syv");
+    const std::string wanted = FileOf(2009, "54321.9D1");
+    const std::string chosen = FileOf(2009, "valgt.9D1");
+    for (const std::string& from : {earlier, other}) {
+        for (const std::optional<std::string>& answer :
+             {std::optional<std::string>(), std::optional<std::string>(chosen)}) {
+            SCOPED_TRACE(from + (answer ? " chosen" : " not chosen"));
+            fs::remove(chosen);
+            Ops().SetCustomerFileName(from);
+            ui.Messages.clear();
+            dialogs.popups.clear();
+            dialogs.filters.clear();
+            dialogs.saveAnswer = answer;
+            opened = Ops().OpenCustomerFile(wanted, true);
+            EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+            EXPECT_EQ(dialogs.popups, (std::vector<std::string>{
+                                          "Henter stamdata fra andet indkomstår...", "hide"}));
+            EXPECT_EQ(dialogs.filters,
+                      (std::vector<std::string>{"LY:Duderuvavo kundefil (*.9D1)|*.9D1|"}));
+            EXPECT_FALSE(fs::exists(wanted));
+            if (!answer) {
+                EXPECT_FALSE(opened);
+                EXPECT_EQ(FollowUpCalls(opened), std::vector<std::string>{});
+                EXPECT_EQ(setup->GetCustomerFileName(), from);
+                EXPECT_FALSE(fs::exists(chosen));
+                continue;
+            }
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened.Kunde->GetPerson1().Navn, from == other ? "Otte" : "Syv");
+            EXPECT_EQ(setup->GetCustomerFileName(), chosen);
+            EXPECT_EQ(setup->Paths().DataYearPath, YearDir(2009).string());
+            auto overfoersel = ReadOverfoersel(chosen);
+            ASSERT_NE(overfoersel, nullptr);
+            EXPECT_EQ(overfoersel->GetSidsteAar(), from == other ? other : "");
+            EXPECT_EQ(overfoersel->GetForrigeAar(), from == earlier ? earlier : "");
+        }
+    }
+}
+
 // Files of the versions that need it are recomputed and written at once, whatever file was
 // read before.
 TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
