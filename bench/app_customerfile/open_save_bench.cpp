@@ -88,20 +88,44 @@ struct Environment {
     }
 };
 
-void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
-    static Environment env;
-    ListWriters lists;
-    ScopedPort<CustomerListWindows> useLists(&lists);
-    // The transfer computation belongs to the calculation library; it is left out here.
-    ScopedTransferComputation noTransfer([](TKunde&, TAPData2NqObj&, TASData2SkObj&) {});
-    auto setup = TAnSetupObj::Create({});
-    setup->CurrentInitials = "ABC";
-    CustomerFileOps files(*setup);
-    const std::string path = env.root + "/data/2009/12345.9D1";
-    {
+// The customer-file operations of operator ABC in the bench folder, with the customer of 100,000
+// movements written under the number given (and its lock given back when release is set).
+struct BenchCustomer {
+    BenchCustomer(benchmark::State& state, const std::string& number, bool release)
+        : env(Env()),
+          useLists(&lists),
+          setup(TAnSetupObj::Create({})),
+          files(Initials(*setup)),
+          path(env.root + "/data/2009/" + number + ".9D1") {
         auto kunde = testing::BuildCustomer(testing::SharesShape(200));
         if (!files.SaveCustomerFile(path, *kunde)) state.SkipWithError("customer file not written");
+        if (release) files.ReleaseLockedFile();
     }
+    static TAnSetupObj& Initials(TAnSetupObj& s) {
+        s.CurrentInitials = "ABC";
+        return s;
+    }
+    double FileKb() const { return static_cast<double>(fs::file_size(path)) / 1024; }
+
+    // One settings and data folder for every benchmark, made at the first one's start.
+    static Environment& Env() {
+        static Environment made;
+        return made;
+    }
+
+    Environment& env;
+    ListWriters lists;
+    ScopedPort<CustomerListWindows> useLists;
+    // The transfer computation belongs to the calculation library; it is left out here.
+    ScopedTransferComputation noTransfer{[](TKunde&, TAPData2NqObj&, TASData2SkObj&) {}};
+    std::unique_ptr<TAnSetupObj> setup;
+    CustomerFileOps files;
+    std::string path;
+};
+
+void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
+    BenchCustomer c(state, "12345", false);
+    CustomerFileOps& files = c.files;
     for (auto _ : state) {
         const OpenResult opened = files.OpenCustomerFile("12345.9D1", false);
         if (!opened) {
@@ -114,7 +138,7 @@ void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
         }
     }
     state.counters["movements"] = 100000;
-    state.counters["file_kB"] = static_cast<double>(fs::file_size(path)) / 1024;
+    state.counters["file_kB"] = c.FileKb();
     files.ReleaseLockedFile();
 }
 
@@ -141,19 +165,8 @@ enum class Change { kNone, kComment, kTouch };
 // Gem, outside the time measured). peak_heap_MB: the most heap the Gem holds at once beyond the
 // open customer; held_MB: what it still holds after it.
 void GemAfter(benchmark::State& state, Change change) {
-    static Environment env;
-    ListWriters lists;
-    ScopedPort<CustomerListWindows> useLists(&lists);
-    ScopedTransferComputation noTransfer([](TKunde&, TAPData2NqObj&, TASData2SkObj&) {});
-    auto setup = TAnSetupObj::Create({});
-    setup->CurrentInitials = "ABC";
-    CustomerFileOps files(*setup);
-    const std::string path = env.root + "/data/2009/54321.9D1";
-    {
-        auto kunde = testing::BuildCustomer(testing::SharesShape(200));
-        if (!files.SaveCustomerFile(path, *kunde)) state.SkipWithError("customer file not written");
-        files.ReleaseLockedFile();
-    }
+    BenchCustomer c(state, "54321", true);
+    CustomerFileOps& files = c.files;
     const OpenResult opened = files.OpenCustomerFile("54321.9D1", false);
     if (!opened) {
         state.SkipWithError("customer file not opened");
@@ -189,7 +202,7 @@ void GemAfter(benchmark::State& state, Change change) {
     state.counters["movements"] = 100000;
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
     state.counters["held_MB"] = static_cast<double>(held) / (1024.0 * 1024.0);
-    state.counters["file_kB"] = static_cast<double>(fs::file_size(path)) / 1024;
+    state.counters["file_kB"] = c.FileKb();
     // What the process keeps resident after the Gems, the customer still open, and how far its
     // most resident grew in them (run one benchmark alone per process for these).
     state.counters["rss_kept_MB"] = StatusMb("VmRSS") - rssBefore;
@@ -220,26 +233,15 @@ void BM_GemAfterTouch(benchmark::State& state) {
 // The open of the customer of 100,000 movements (lock, customer block, master data), its lock
 // given back after each.
 void BM_OpenCustomer(benchmark::State& state) {
-    static Environment env;
-    ListWriters lists;
-    ScopedPort<CustomerListWindows> useLists(&lists);
-    ScopedTransferComputation noTransfer([](TKunde&, TAPData2NqObj&, TASData2SkObj&) {});
-    auto setup = TAnSetupObj::Create({});
-    setup->CurrentInitials = "ABC";
-    CustomerFileOps files(*setup);
-    const std::string path = env.root + "/data/2009/67890.9D1";
-    {
-        auto kunde = testing::BuildCustomer(testing::SharesShape(200));
-        if (!files.SaveCustomerFile(path, *kunde)) state.SkipWithError("customer file not written");
-        files.ReleaseLockedFile();
-    }
+    BenchCustomer c(state, "67890", true);
+    CustomerFileOps& files = c.files;
     for (auto _ : state)
         if (!OpenCustomerOnce(files)) {
             state.SkipWithError("customer file not opened");
             break;
         }
     state.counters["movements"] = 100000;
-    state.counters["file_kB"] = static_cast<double>(fs::file_size(path)) / 1024;
+    state.counters["file_kB"] = c.FileKb();
 }
 
 // A fixed count of Gems, so a run under callgrind divides the instructions by it.

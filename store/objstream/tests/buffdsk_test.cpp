@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "store/objstream/dskfile.h"
+#include "store/objstream/tests/diskfilefixture.h"
 #include "store/testing/bytes.h"
 
 namespace lyro {
@@ -12,15 +13,7 @@ namespace {
 
 using namespace lyro::testing;
 
-class Buff : public ::testing::Test {
-  protected:
-    void Open(const Bytes& contents) {
-        writeFile(dir / "f.bin", contents);
-        file.Attach(::open((dir / "f.bin").c_str(), O_RDWR));
-    }
-    TempDir dir;
-    TDskFile file;
-};
+class Buff : public DiskFileTest {};
 
 TEST_F(Buff, WritesAWholeBufferOnlyWhenItWouldOverflow) {
     Open("");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/objstream/dskfile.h"
+#include "store/objstream/tests/diskfilefixture.h"
 #include "store/testing/bytes.h"
 
 namespace lyro {
@@ -26,15 +27,7 @@ ByteHash::Digest HashOf(const Bytes& bytes) {
     return h.Value();
 }
 
-class RegionPrintTest : public ::testing::Test {
-  protected:
-    void Open(const Bytes& contents) {
-        writeFile(dir / "f.bin", contents);
-        file.Attach(::open((dir / "f.bin").c_str(), O_RDWR));
-    }
-    TempDir dir;
-    TDskFile file;
-};
+class RegionPrintTest : public DiskFileTest {};
 
 TEST_F(RegionPrintTest, AWrittenRegionIsPrintedFromTheBytesWritten) {
     struct Case {
