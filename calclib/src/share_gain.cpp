@@ -387,8 +387,28 @@ class BeregnAvanceAktieKerne {
     };
     enum : std::uint8_t { kUdenfor = 0, kIPuljen = 1, kEgenKurs = 2 };
 
+    // The sums of the three-year average: nominal N, A at the entry prices, B at the prices.
+    struct TreAarsSummer {
+        double N = 0, A = 0, B = 0;
+    };
+
+    // A sale, step by step.
     void Salg(int j);
+    TSalgDato& BegyndSalg(const TBevagelseAktieRec& e);
+    void SaetSalgsKontekst(SalgsKontekst& k, int j);
+    int GraenseFlag(SalgsKontekst& k);
+    void SumLinieAnskaffelse(SalgsKontekst& k, TSalgDato& sd, int n);
+    void TegningsretSalgsKurs(const TBevagelseAktieRec& e, TSalgDato& sd, int n);
+    void BogfoerKortEjet(const TSalgDato& sd, int n, const BrudtDato& salgDel);
+    void GemSalg(TSalgDato& gemt, TSalgDato& sd, int n, int indkomstAar);
+    // The matching of a sale against the lots, line by line.
     void FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag);
+    std::size_t FoersteLod(int kind);
+    TDekSalgLinie LavSalgsLinie(SalgsKontekst& k, int i, double del, double sumKurs,
+                                const BrudtDato& salgDel);
+    void NoterLinie(int r, int i, double ekstra);
+    double PersonLinieGevinst(SalgsKontekst& k, TDekSalgLinie& l, int i, double ekstra,
+                              double sumKurs);
     TDekSalgLinie& Linie(TSalgDato& sd, int r) {
         if (sd.Linier.size() <= static_cast<std::size_t>(r)) {
             sd.Linier.resize(static_cast<std::size_t>(r) + 1, NySalgLinie());
@@ -402,7 +422,15 @@ class BeregnAvanceAktieKerne {
     void FjernUdsolgte();
     void Overgangskurser(SalgsKontekst& k);
     bool PuljerVedSalg(const SalgsKontekst& k, int j, int kind);
+    // The three-year average on the pool, step by step.
     void TreAarsGennemsnitPulje(SalgsKontekst& k, double salgKurs);
+    void FindProever(const SalgsKontekst& k, int flag2005, std::int64_t& noegle, bool& harNoegle);
+    TreAarsSummer SummerKendteLodder();
+    void ProevLodder(const SalgsKontekst& k, int flag2005, std::int64_t noegle, bool harNoegle,
+                     TreAarsSummer& s);
+    double GennemsnitsKurs(const TreAarsSummer& s, double salgKurs) const;
+    void NyeFlagEgenKurs();
+    void GivPuljenKurs(double kurs, double n);
     void SaetIPuljen(int i);
     // Writes into live lot i the prices set for many lots at once since it was last written:
     // the exceeded-limit price and the pool's average price, the later one last.
@@ -699,18 +727,18 @@ void BeregnAvanceAktieKerne::SaetIPuljen(int i) {
     ++pulje_.Antal;
 }
 
-// The three-year average of TreAarsGennemsnit, on the pool: the lots already on the average
-// count with the pool's nominal and price, the lots with a price of their own one by one, and
-// only the lots whose answer may have changed are tested.
-void BeregnAvanceAktieKerne::TreAarsGennemsnitPulje(SalgsKontekst& k, double salgKurs) {
-    // The limit values do not change while the share is computed: the 2005 test once.
-    if (flag2005_ < 0) flag2005_ = GraenseOverskredet2005(k.Person, k.Civilstand);
-    const int flag2005 = flag2005_;
+// The lots whose three-year answer is tested at this sale, into proev_ in list order: the lots
+// live since the last sale, those with a date that has no key, and those whose third year has
+// begun; all of them again when a date that decides many answers has passed (or the dates went
+// back). A new lot that comes already marked counts with its own three-year price from now on.
+// noegle and harNoegle receive the sale date's key.
+void BeregnAvanceAktieKerne::FindProever(const SalgsKontekst& k, int flag2005, std::int64_t& noegle,
+                                         bool& harNoegle) {
     static const std::int64_t n17111993 = DagNr(Dato("17111993"));
     const int epoke = (k.SalgsDagNr > n17111993 ? 1 : 0) | (k.SalgsDagNr > F().N31122005 ? 2 : 0) |
                       (flag2005 != 0 ? 4 : 0);
-    std::int64_t noegle = 0;
-    const bool harNoegle = Noegle(SplitDato(k.SalgsDato), noegle);
+    noegle = 0;
+    harNoegle = Noegle(SplitDato(k.SalgsDato), noegle);
 
     proev_.clear();
     for (const int i : nyeLevende_) {
@@ -742,29 +770,42 @@ void BeregnAvanceAktieKerne::TreAarsGennemsnitPulje(SalgsKontekst& k, double sal
     sidsteNoegle_ = noegle;
     harNoegle_ = harNoegle;
     std::sort(proev_.begin(), proev_.end());
+}
 
-    // The same sums as TreAarsGennemsnit.
-    double n = pulje_.Antal > 0 ? pulje_.Nom : 0.0;
-    double a = n * pulje_.Kurs * 0.01, b = a;
+// The sums of the lots already on the average: the pool with its nominal and price, then the
+// lots with a price of their own one by one (those sold out or back in the pool leave that
+// list).
+BeregnAvanceAktieKerne::TreAarsSummer BeregnAvanceAktieKerne::SummerKendteLodder() {
+    TreAarsSummer s;
+    s.N = pulje_.Antal > 0 ? pulje_.Nom : 0.0;
+    s.A = s.N * pulje_.Kurs * 0.01;
+    s.B = s.A;
     std::size_t behold = 0;
     for (const int i : egenKurs_) {
         const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
         if (!(x.NomRest > 0) || status_[static_cast<std::size_t>(i)] != kEgenKurs) continue;
         egenKurs_[behold++] = i;
-        n += x.NomRest;
-        a += x.NomRest * x.TreAarsKurs * 0.01;
-        b += x.NomRest * x.TreAarsKurs * 0.01;
+        s.N += x.NomRest;
+        s.A += x.NomRest * x.TreAarsKurs * 0.01;
+        s.B += x.NomRest * x.TreAarsKurs * 0.01;
     }
     egenKurs_.resize(behold);
+    return s;
+}
+
+// Tests the lots of proev_ with the three-year rule: a lot that meets it adds to the sums and
+// goes to nyeFlag_; any other waits for the date that can change its answer.
+void BeregnAvanceAktieKerne::ProevLodder(const SalgsKontekst& k, int flag2005, std::int64_t noegle,
+                                         bool harNoegle, TreAarsSummer& s) {
     nyeFlag_.clear();
     for (const int i : proev_) {
         TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
         if (!(x.NomRest > 0)) continue;  // sold out meanwhile
         Materialiser(i);
         if (OpfylderTreAarsRegel(x, k.S, k.SalgsDato, k.Beskatning, flag2005) == 1) {
-            n += x.NomRest;
-            a += x.NomRest * x.AnskKurs * 0.01;
-            b += x.NomRest * x.Kurs * 0.01;
+            s.N += x.NomRest;
+            s.A += x.NomRest * x.AnskKurs * 0.01;
+            s.B += x.NomRest * x.Kurs * 0.01;
             nyeFlag_.push_back(i);
             continue;
         }
@@ -777,35 +818,32 @@ void BeregnAvanceAktieKerne::TreAarsGennemsnitPulje(SalgsKontekst& k, double sal
             gamle_.push_back(i);
         }
     }
+}
 
-    auto egenKurs = [&] {
-        for (const int i : nyeFlag_) {
-            status_[static_cast<std::size_t>(i)] = kEgenKurs;
-            egenKurs_.push_back(i);
-        }
-    };
-    if (n <= 0) {
-        egenKurs();
-        return;
+// The average price of the sums (s.N > 0): GA, or GB when the entry value is the actual one
+// and neither the sale price nor GA is below GB.
+double BeregnAvanceAktieKerne::GennemsnitsKurs(const TreAarsSummer& s, double salgKurs) const {
+    const double ga = s.A / s.N * 100.0, gb = s.B / s.N * 100.0;
+    if (indgangsFlag_ == 0) return ga;
+    if (salgKurs < gb && ga < gb) return ga;
+    return gb;
+}
+
+// The lots that met the rule at this sale count with a price of their own.
+void BeregnAvanceAktieKerne::NyeFlagEgenKurs() {
+    for (const int i : nyeFlag_) {
+        status_[static_cast<std::size_t>(i)] = kEgenKurs;
+        egenKurs_.push_back(i);
     }
-    const double ga = a / n * 100.0, gb = b / n * 100.0;
-    double kurs;
-    if (indgangsFlag_ == 0) {
-        kurs = ga;
-    } else if (salgKurs < gb && ga < gb) {
-        kurs = ga;
-    } else {
-        kurs = gb;
-    }
-    if (kurs <= 0) {
-        egenKurs();
-        return;
-    }
-    // Every flagged lot held gets the price; a lot flagged otherwise than 1 keeps its own.
+}
+
+// Every flagged lot held gets the price; a lot flagged otherwise than 1 keeps its own. n is
+// the nominal of the sums.
+void BeregnAvanceAktieKerne::GivPuljenKurs(double kurs, double n) {
     pulje_.Tid = ++tid_;
     pulje_.Kurs = kurs;
     double puljeNom = n;
-    behold = 0;
+    std::size_t behold = 0;
     for (const int i : egenKurs_) {
         const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
         if (x.TreAarsFlag == 1) {
@@ -820,9 +858,34 @@ void BeregnAvanceAktieKerne::TreAarsGennemsnitPulje(SalgsKontekst& k, double sal
     pulje_.Nom = behold == 0 ? n : puljeNom;
 }
 
-void BeregnAvanceAktieKerne::Salg(int j) {
-    TBevagelseAktieRec& e = w_[static_cast<std::size_t>(j)];
-    const int beskatning = a_.Beskatning;
+// The three-year average of TreAarsGennemsnit, on the pool: the lots already on the average
+// count with the pool's nominal and price, the lots with a price of their own one by one, and
+// only the lots whose answer may have changed are tested.
+void BeregnAvanceAktieKerne::TreAarsGennemsnitPulje(SalgsKontekst& k, double salgKurs) {
+    // The limit values do not change while the share is computed: the 2005 test once.
+    if (flag2005_ < 0) flag2005_ = GraenseOverskredet2005(k.Person, k.Civilstand);
+    const int flag2005 = flag2005_;
+    std::int64_t noegle = 0;
+    bool harNoegle = false;
+    FindProever(k, flag2005, noegle, harNoegle);
+    // The same sums as TreAarsGennemsnit.
+    TreAarsSummer s = SummerKendteLodder();
+    ProevLodder(k, flag2005, noegle, harNoegle, s);
+    if (s.N <= 0) {
+        NyeFlagEgenKurs();
+        return;
+    }
+    const double kurs = GennemsnitsKurs(s, salgKurs);
+    if (kurs <= 0) {
+        NyeFlagEgenKurs();
+        return;
+    }
+    GivPuljenKurs(kurs, s.N);
+}
+
+// The sale's slot in the current TSalgRec (room kept from sale to sale) and its summary line
+// in the working sale: the code, the date and the nominal sold. Returns the slot.
+TSalgDato& BeregnAvanceAktieKerne::BegyndSalg(const TBevagelseAktieRec& e) {
     if (salg_.Salg.size() <= static_cast<std::size_t>(k_))
         salg_.Salg.resize(static_cast<std::size_t>(k_) + 1);
     TSalgDato& gemt = salg_.Salg[static_cast<std::size_t>(k_)];
@@ -831,17 +894,20 @@ void BeregnAvanceAktieKerne::Salg(int j) {
     sd.Kapacitet = gemt.Kapacitet;
     sd.Linier.assign(gemt.Linier.begin(), gemt.Linier.end());
     SaetSalgsIsin(salg_, s_.Kode);
-    {
-        TDekSalgLinie& sum = Linie(sd, 0);
-        sum = NySalgLinie();
-        sum.Dato = e.Dato;
-        sum.NomSalg = -e.NomRest;
-    }
+    TDekSalgLinie& sum = Linie(sd, 0);
+    sum = NySalgLinie();
+    sum.Dato = e.Dato;
+    sum.NomSalg = -e.NomRest;
+    return gemt;
+}
 
-    SalgsKontekst k(a_, s_, w_, graense_);
+// What the rules of the sale of entry j read: the person, the date, the live lots and the
+// main-shareholder position that existed on 19 May 1993.
+void BeregnAvanceAktieKerne::SaetSalgsKontekst(SalgsKontekst& k, int j) {
+    const TBevagelseAktieRec& e = w_[static_cast<std::size_t>(j)];
     k.Person = p_;
     k.Civilstand = c_;
-    k.Beskatning = beskatning;
+    k.Beskatning = a_.Beskatning;
     k.Aktie = aktie_;
     k.J = j;
     k.SalgsDato = e.Dato;
@@ -856,15 +922,83 @@ void BeregnAvanceAktieKerne::Salg(int j) {
             sumNom_[h] + (sumAfgang_[static_cast<std::size_t>(j - 1)] - sumAfgang_[h]);
         k.HovedPositiv = nominel > 0;
     }
+}
+
+// The limit flag of a person's sale: the exceeded date found and the sale counted.
+int BeregnAvanceAktieKerne::GraenseFlag(SalgsKontekst& k) {
+    const int efter2000 = k.SalgsDagNr >= F().N01032000 ? 1 : 0;
+    if (taeller_ == 0 || !graense_.Bygget) ByggGraenseData(a_, graense_, c_ == 2 ? p_ : 0, c_);
+    FindOverskridelsesDato(k, efter2000);
+    const int graenseFlag = GraenseOverskredetTreAar(k, efter2000);
+    ++taeller_;
+    return graenseFlag;
+}
+
+// The summary line's acquisition sum (the lines' sums, rounded) and, for a person, the
+// reduction of the sale.
+void BeregnAvanceAktieKerne::SumLinieAnskaffelse(SalgsKontekst& k, TSalgDato& sd, int n) {
+    double anskf = 0.0;
+    for (int r = 1; r <= n; ++r) anskf += sd.Linier[static_cast<std::size_t>(r)].AnskfSum;
+    Linie(sd, 0).AnskfSum = Afrund(anskf, 2);
+    if (k.Beskatning == bPerson) {
+        const double nedslag = BeregnNedslag(k, sd, n);
+        Linie(sd, 0).Nedslag = nedslag;
+    }
+}
+
+// A sale of subscription rights is priced with the lines' extra amounts, and every line sold
+// at that price.
+void BeregnAvanceAktieKerne::TegningsretSalgsKurs(const TBevagelseAktieRec& e, TSalgDato& sd,
+                                                  int n) {
+    TDekSalgLinie& sum = Linie(sd, 0);
+    const double q = -e.NomRest;
+    sum.Kurs = (q * 0.01 * e.AnskKurs + a_.EkstraSum) / q * 100.0;
+    const double sumKurs = sum.Kurs;
+    for (int r = 1; r <= n; ++r) {
+        TDekSalgLinie& l = sd.Linier[static_cast<std::size_t>(r)];
+        l.SalgsSum = 0.01 * l.NomSalg * sumKurs;
+        l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
+    }
+}
+
+// The gains of a person's 2009 sale (after 2005) on lots acquired before 2006 and held less
+// than three whole years, into the year's short-owned field.
+void BeregnAvanceAktieKerne::BogfoerKortEjet(const TSalgDato& sd, int n, const BrudtDato& salgDel) {
+    const int felt = ErUdenlandsk(s_.Kode) ? kBufKortEjetUdl : kBufKortEjetDansk;
+    for (int r = 1; r <= n; ++r) {
+        const TDekSalgLinie& l = sd.Linier[static_cast<std::size_t>(r)];
+        // The line's acquisition date (LinieAnskDato) is the matched entry's.
+        const auto x = static_cast<std::size_t>(linjeIndeks_[static_cast<std::size_t>(r)]);
+        if (l.Avance > 0 && orgDagNr_[x] < F().N01012006 &&
+            HeleAarMellem(orgDel_[x], salgDel) < 3 && l.Beskatning != kSsPINaering) {
+            ArbejdsbufferFelt(a_, kIndkomstAar, p_, felt) += l.Avance;
+        }
+    }
+}
+
+// The working sale of n matched lines into its slot; a sale of a kept income year keeps it,
+// any other is overwritten by the next.
+void BeregnAvanceAktieKerne::GemSalg(TSalgDato& gemt, TSalgDato& sd, int n, int indkomstAar) {
+    Linie(sd, 0).Beskatning = kSumRaekke;
+    sd.AntalLinier = n + 1;
+    gemt.AntalLinier = sd.AntalLinier;
+    gemt.Kapacitet = sd.Kapacitet;
+    gemt.Linier.assign(sd.Linier.begin(), sd.Linier.end());
+    if (indkomstAar >= a_.FraAar && indkomstAar <= a_.TilAar) ++k_;
+}
+
+void BeregnAvanceAktieKerne::Salg(int j) {
+    const TBevagelseAktieRec& e = w_[static_cast<std::size_t>(j)];
+    const int beskatning = a_.Beskatning;
+    TSalgDato& gemt = BegyndSalg(e);
+    TSalgDato& sd = arbejde_;
+    SalgsKontekst k(a_, s_, w_, graense_);
+    SaetSalgsKontekst(k, j);
     const BrudtDato salgDel = SplitDato(k.SalgsDato);
 
     int graenseFlag = 0;
     if (beskatning == bPerson) {
-        const int efter2000 = k.SalgsDagNr >= F().N01032000 ? 1 : 0;
-        if (taeller_ == 0 || !graense_.Bygget) ByggGraenseData(a_, graense_, c_ == 2 ? p_ : 0, c_);
-        FindOverskridelsesDato(k, efter2000);
-        graenseFlag = GraenseOverskredetTreAar(k, efter2000);
-        ++taeller_;
+        graenseFlag = GraenseFlag(k);
         Overgangskurser(k);
     }
     if (ligefrem_) {
@@ -884,51 +1018,89 @@ void BeregnAvanceAktieKerne::Salg(int j) {
     if (matches) FordelSalgPaaKoeb(k, sd, kind, n, graenseFlag);
     a_.LinieAntal = n;
 
-    double anskf = 0.0;
-    for (int r = 1; r <= n; ++r) anskf += sd.Linier[static_cast<std::size_t>(r)].AnskfSum;
-    Linie(sd, 0).AnskfSum = Afrund(anskf, 2);
-    if (beskatning == bPerson) {
-        const double nedslag = BeregnNedslag(k, sd, n);
-        Linie(sd, 0).Nedslag = nedslag;
-    }
-
+    SumLinieAnskaffelse(k, sd, n);
+    if (e.Type == aktTegningsRet) TegningsretSalgsKurs(e, sd, n);
     TDekSalgLinie& sum = Linie(sd, 0);
-    if (e.Type == aktTegningsRet) {
-        const double q = -e.NomRest;
-        sum.Kurs = (q * 0.01 * e.AnskKurs + a_.EkstraSum) / q * 100.0;
-        const double sumKurs = sum.Kurs;
-        for (int r = 1; r <= n; ++r) {
-            TDekSalgLinie& l = sd.Linier[static_cast<std::size_t>(r)];
-            l.SalgsSum = 0.01 * l.NomSalg * sumKurs;
-            l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
-        }
-    }
     sum.SalgsSum = 0.01 * sum.NomSalg * sum.Kurs;
     sum.Avance = sum.SalgsSum - sum.AnskfSum - sum.Nedslag;
 
     const int indkomstAar = IndkomstAar(k.SalgsDato);
-    if (beskatning == bPerson && k.SalgsDagNr > F().N31122005 && indkomstAar == kIndkomstAar) {
-        const int felt = ErUdenlandsk(s_.Kode) ? kBufKortEjetUdl : kBufKortEjetDansk;
-        for (int r = 1; r <= n; ++r) {
-            const TDekSalgLinie& l = sd.Linier[static_cast<std::size_t>(r)];
-            // The line's acquisition date (LinieAnskDato) is the matched entry's.
-            const auto x = static_cast<std::size_t>(linjeIndeks_[static_cast<std::size_t>(r)]);
-            if (l.Avance > 0 && orgDagNr_[x] < F().N01012006 &&
-                HeleAarMellem(orgDel_[x], salgDel) < 3 && l.Beskatning != kSsPINaering) {
-                ArbejdsbufferFelt(a_, kIndkomstAar, p_, felt) += l.Avance;
-            }
-        }
-    }
-
-    sum.Beskatning = kSumRaekke;
-    sd.AntalLinier = n + 1;
-    gemt.AntalLinier = sd.AntalLinier;
-    gemt.Kapacitet = sd.Kapacitet;
-    gemt.Linier.assign(sd.Linier.begin(), sd.Linier.end());
-    if (indkomstAar >= a_.FraAar && indkomstAar <= a_.TilAar) ++k_;
+    if (beskatning == bPerson && k.SalgsDagNr > F().N31122005 && indkomstAar == kIndkomstAar)
+        BogfoerKortEjet(sd, n, salgDel);
+    GemSalg(gemt, sd, n, indkomstAar);
     a_.EkstraSum = 0;
 
     FjernUdsolgte();
+}
+
+// The first place in the list of live lots that a lot of the kind can hold: lots before the
+// kind's cursor are sold out or of another kind (every place when walking them all).
+std::size_t BeregnAvanceAktieKerne::FoersteLod(int kind) {
+    if (ligefrem_) return 0;
+    std::size_t& m = markoer_[kind];
+    while (m < levende_.size()) {
+        const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(levende_[m])];
+        if (x.NomRest > 0 && BevagelsesKategori(x.Type, kind)) break;
+        ++m;
+    }
+    return m;
+}
+
+// The line of `del` of lot i sold at sumKurs (LavSalgsLinie). For a person's main-shareholder
+// lot, Nedslag holds the whole years held up to the end of 1998 until the reduction.
+TDekSalgLinie BeregnAvanceAktieKerne::LavSalgsLinie(SalgsKontekst& k, int i, double del,
+                                                    double sumKurs, const BrudtDato& salgDel) {
+    static const BrudtDato d1998 = SplitDato(F().D31121998);
+    const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+    TDekSalgLinie l = NySalgLinie();
+    l.NomSalg = del;
+    l.Dato = x.Dato;
+    l.AnskfSum = Afrund(x.AnskKurs * 0.01 * del, 2);
+    l.Kurs = l.AnskfSum / del * 100.0;
+    l.Nedslag = 0;
+    l.SalgsSum = del * sumKurs * 0.01;
+    l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
+    if (k.Beskatning == bPerson &&
+        (x.Hoved == asHovedAktienar || HovedaktionaerPosition(k, i) == 1)) {
+        const BrudtDato& org = orgDel_[static_cast<std::size_t>(i)];
+        int aar = 0;
+        if (k.SalgsDagNr < n1998_) {
+            aar = HeleAarMellem(org, salgDel);
+        } else if (orgDagNr_[static_cast<std::size_t>(i)] < n1998_) {
+            aar = HeleAarMellem(org, d1998);
+        }
+        l.Nedslag = std::min(aar, 25);
+    }
+    return l;
+}
+
+// Notes line r's lot i, its acquisition date and its extra amount.
+void BeregnAvanceAktieKerne::NoterLinie(int r, int i, double ekstra) {
+    const auto x = static_cast<std::size_t>(r);
+    if (a_.LinieAnskDato.size() <= x) a_.LinieAnskDato.resize(x + 1, TomDato());
+    if (a_.LinieEkstra.size() <= x) a_.LinieEkstra.resize(x + 1, 0.0);
+    if (linjeIndeks_.size() <= x) linjeIndeks_.resize(x + 1, 0);
+    a_.LinieAnskDato[x] = w_[static_cast<std::size_t>(i)].OrgDato;
+    a_.LinieEkstra[x] = ekstra;
+    linjeIndeks_[x] = i;
+}
+
+// A person's gain of line l of lot i, the loss limit applied to a loss: the cap turns a loss
+// at most into neither gain nor loss.
+double BeregnAvanceAktieKerne::PersonLinieGevinst(SalgsKontekst& k, TDekSalgLinie& l, int i,
+                                                  double ekstra, double sumKurs) {
+    double v = ekstra + 0.01 * (sumKurs - l.Kurs) * l.NomSalg;
+    if (v < 0) {
+        TabsBegraensning(k, l, i);
+        v = ekstra + 0.01 * (sumKurs - l.Kurs) * l.NomSalg;
+        if (v > 0) {
+            l.Kurs = sumKurs;
+            l.AnskfSum = Afrund(0.01 * l.Kurs * l.NomSalg, 2);
+            l.Avance = 0;
+            v = 0;
+        }
+    }
+    return v;
 }
 
 void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind, int& n,
@@ -936,23 +1108,9 @@ void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, 
     const TBevagelseAktieRec& afgang = w_[static_cast<std::size_t>(k.J)];
     const bool tegningsret = afgang.Type == aktTegningsRet;
     const double sumKurs = sd.Linier[0].Kurs;
-    const int beskatning = k.Beskatning;
-    const std::int64_t n1998 = n1998_;
-    static const BrudtDato d1998 = SplitDato(F().D31121998);
     const BrudtDato salgDel = SplitDato(k.SalgsDato);
     double q = -afgang.NomBev;
-    // Lots before the kind's cursor are sold out or of another kind.
-    std::size_t start = 0;
-    if (!ligefrem_) {
-        std::size_t& m = markoer_[kind];
-        while (m < levende_.size()) {
-            const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(levende_[m])];
-            if (x.NomRest > 0 && BevagelsesKategori(x.Type, kind)) break;
-            ++m;
-        }
-        start = m;
-    }
-    for (std::size_t p = start; p < levende_.size(); ++p) {
+    for (std::size_t p = FoersteLod(kind); p < levende_.size(); ++p) {
         if (!(q > 0)) break;
         const int i = levende_[p];
         TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
@@ -972,34 +1130,8 @@ void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, 
         const double del = std::min(q, x.NomRest);
         const double ekstra = tegningsret ? 0.01 * x.Kurs * del + x.Omk : 0.0;
         a_.EkstraSum += ekstra;
-
-        TDekSalgLinie l = NySalgLinie();
-        l.NomSalg = del;
-        l.Dato = x.Dato;
-        l.AnskfSum = Afrund(x.AnskKurs * 0.01 * del, 2);
-        l.Kurs = l.AnskfSum / del * 100.0;
-        l.Nedslag = 0;
-        l.SalgsSum = del * sumKurs * 0.01;
-        l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
-        const BrudtDato& org = orgDel_[static_cast<std::size_t>(i)];
-        if (beskatning == bPerson &&
-            (x.Hoved == asHovedAktienar || HovedaktionaerPosition(k, i) == 1)) {
-            // Whole years held up to the end of 1998, kept in Nedslag until the reduction.
-            int aar = 0;
-            if (k.SalgsDagNr < n1998) {
-                aar = HeleAarMellem(org, salgDel);
-            } else if (orgDagNr_[static_cast<std::size_t>(i)] < n1998) {
-                aar = HeleAarMellem(org, d1998);
-            }
-            l.Nedslag = std::min(aar, 25);
-        }
-        const auto r = static_cast<std::size_t>(n);
-        if (a_.LinieAnskDato.size() <= r) a_.LinieAnskDato.resize(r + 1, TomDato());
-        if (a_.LinieEkstra.size() <= r) a_.LinieEkstra.resize(r + 1, 0.0);
-        if (linjeIndeks_.size() <= r) linjeIndeks_.resize(r + 1, 0);
-        a_.LinieAnskDato[r] = x.OrgDato;
-        a_.LinieEkstra[r] = ekstra;
-        linjeIndeks_[r] = i;
+        TDekSalgLinie l = LavSalgsLinie(k, i, del, sumKurs, salgDel);
+        NoterLinie(n, i, ekstra);
 
         x.NomRest -= del;
         q -= del;
@@ -1009,22 +1141,11 @@ void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, 
         if (q < stoej) q = 0;
         NomRestAendret(i, foer);
 
-        const int aarHoldt = HeleAarMellem(org, salgDel);
+        const int aarHoldt = HeleAarMellem(orgDel_[static_cast<std::size_t>(i)], salgDel);
         double v = 0.0;
         int klasse;
-        if (beskatning == bPerson) {
-            v = ekstra + 0.01 * (sumKurs - l.Kurs) * l.NomSalg;
-            if (v < 0) {
-                TabsBegraensning(k, l, i);
-                v = ekstra + 0.01 * (sumKurs - l.Kurs) * l.NomSalg;
-                if (v > 0) {
-                    // The cap turns a loss at most into neither gain nor loss.
-                    l.Kurs = sumKurs;
-                    l.AnskfSum = Afrund(0.01 * l.Kurs * l.NomSalg, 2);
-                    l.Avance = 0;
-                    v = 0;
-                }
-            }
+        if (k.Beskatning == bPerson) {
+            v = PersonLinieGevinst(k, l, i, ekstra, sumKurs);
             klasse = SalgsKategoriDag(s_, x, aarHoldt, graenseFlag, k.SalgsDagNr,
                                       orgDagNr_[static_cast<std::size_t>(i)], c_);
         } else {
@@ -1183,6 +1304,129 @@ void BorsNoteretVedAfgangEfter2005(TAktieRec& s) {
     }
 }
 
+// The limit dates of each limit person, collected in the walk over the shares when the run
+// covers every share. Should the collection fail, the run builds them where it first needs
+// them, as it would otherwise, and fails there if it must.
+class GraenseDatoIndsamling {
+  public:
+    GraenseDatoIndsamling(bool alle, int personer, int civilstand)
+        : samlet_(alle), personer_(personer) {
+        Trin([&](int p) { samlere_[p].emplace(p, civilstand); });
+    }
+    void Tag(int i, const TAktieRec& s) {
+        Trin([&](int p) { samlere_[p]->Tag(i, s); });
+    }
+    // After the walk: the lists of the limit persons.
+    void Afslut() {
+        Trin([&](int p) { datoer_[p] = samlere_[p]->Liste(); });
+    }
+    // Limit person p's dates; nullptr when the collection did not run or failed.
+    const CycleVector<TDato>* Datoer(int p) const { return samlet_ ? &datoer_[p] : nullptr; }
+
+  private:
+    // One step of the collection for each limit person; a failure ends the collection.
+    template <class Fn>
+    void Trin(const Fn& trin) {
+        if (!samlet_) return;
+        try {
+            for (int p = 0; p < personer_; ++p) trin(p);
+        } catch (...) {
+            samlet_ = false;
+        }
+    }
+
+    std::optional<GraenseDatoSamler> samlere_[2];
+    CycleVector<TDato> datoer_[2];
+    bool samlet_;
+    int personer_;
+};
+
+// The 19 May 1993 price of a share may come from the person's limit record.
+void HentKurs19930519(TAktieAll& a, TAktieRec& s, const GraenseIndeks (&indeks)[2],
+                      int limitPersoner) {
+    for (int p = 0; p < limitPersoner; ++p) {
+        const int r = indeks[p].Find(s.Kode);
+        if (r < 0) continue;
+        const TGraenseRec& g = a.Graenser[p][static_cast<std::size_t>(r)];
+        if (g.NGrDato > 0 && !g.Vaerdier.empty() &&
+            DagNr(g.Vaerdier[0].GraenseDato) == F().N19930519 && g.Vaerdier[0].GraenseKurs > 0) {
+            s.K190593 = g.Vaerdier[0].GraenseKurs;
+        }
+    }
+}
+
+// What a share's movements say before the persons' runs.
+struct AktieOverblik {
+    bool Person2 = false;          // a movement of person 2
+    bool Med[2] = {false, false};  // a paper with sales of the person: under the principle or
+                                   // with a disposal whose income year is kept
+};
+
+// Reads the share's movements once: K190593Pct from the denomination held on 19 May 1993, and
+// the overview.
+AktieOverblik LaesBevaegelser(const TAktieAll& a, TAktieRec& s, int personFlag) {
+    AktieOverblik o;
+    o.Med[0] = s.Beregningsprincip.ErLagerprincip(0, a.TilAar);
+    o.Med[1] = s.Beregningsprincip.ErLagerprincip(1, a.TilAar);
+    const int n = AntalBev(s);
+    double stkStr = 100.0;
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+        if (DagNr(m.Dato) <= F().N19930519) stkStr = m.StkStr;
+        if (m.Person == 1) o.Person2 = true;
+        const bool tael = m.Person == 0 || (m.Person == 1 && personFlag != 0);
+        if (tael && !o.Med[m.Person] && m.NomBev < 0) {
+            const int aar = IndkomstAar(m.Dato);
+            o.Med[m.Person] = aar >= a.FraAar && aar <= a.TilAar;
+        }
+    }
+    if (n > 0) {
+        if (stkStr == 0) stkStr = 100.0;
+        s.K190593Pct = s.K190593 / stkStr * 100.0;
+    }
+    return o;
+}
+
+// Clears the share block's work fields before a person's run.
+void NulstilArbejdsfelter(TAktieAll& a, int p) {
+    a.AktuelSalgRec[p] = 0;
+    a.Kurs1993Valgt = 0;
+    a.OverskridelsesDato = F().D19930519;
+    a.KurserVedOverskridelse.clear();
+    a.GraenseDatoer.clear();
+    a.LinieAntal = 0;
+    a.EkstraSum = 0;
+}
+
+// The run of person p over shares [foerste, slut): the work fields cleared, room for the sales
+// of antalPapirer papers, and every share with a movement of p, a disposal or the principle,
+// and a holding that never goes below zero computed.
+void KoerPerson(TAktieAll& a, int p, int foerste, int slut, int civilstand,
+                const GraenseIndeks (&indeks)[2], const GraenseDatoIndsamling& samling,
+                int antalPapirer) {
+    NulstilArbejdsfelter(a, p);
+    GraenseData graense;
+    const int limitPerson = civilstand == kSamlevende ? p : 0;
+    graense.Indgang = &indeks[limitPerson];
+    if (const CycleVector<TDato>* datoer = samling.Datoer(limitPerson)) graense.Datoer = datoer;
+
+    TPersonSalg& ps = a.Salg[p];
+    ps.Antal = 0;
+    ps.Papirer.clear();
+    ps.Papirer.resize(static_cast<std::size_t>(antalPapirer) + 1);
+    for (TSalgRec& r : ps.Papirer) SaetAntalSalg(r, 0, 0);
+
+    int taeller = 0;
+    for (int i = foerste; i < slut; ++i) {
+        TAktieRec& s = a.Aktie(i);
+        s.Resultat[p].Nulstil();
+        if (HarBevagelser(s, p) && HarAfgangEllerPrincip(s, p) && BeholdningAldrigNegativ(s, p)) {
+            BeregnAvanceEnkeltAktie(i, p, civilstand, taeller, graense);
+        }
+    }
+    ps.Antal = antalPapirer;
+}
+
 // The gains of shares [foerste, slut). Everything a share needs before the persons' runs is
 // done in one walk over the shares, each share's movements read while they are at hand: a large
 // customer's movements do not fit in the cache, and each walk over all of them waits for memory.
@@ -1203,101 +1447,30 @@ int KoerAvanceAktier(int foerste, int slut, int civilstand, int personFlag, bool
     scratch.Bev.clear();
     scratch.NBev = 0;
 
-    // The limit dates of each limit person, collected in the same walk when the run covers
-    // every share. Should the collection fail, the run builds them where it first needs them,
-    // as it would otherwise, and fails there if it must.
-    std::optional<GraenseDatoSamler> samler[2];
-    bool samlet = foerste == 0 && slut == a.NumberOfAktier && PeriodeBlokHvis() != nullptr;
-    // One step of the collection for each limit person; a failure ends the collection.
-    const auto samle = [&](const auto& trin) {
-        if (!samlet) return;
-        try {
-            for (int p = 0; p < limitPersoner; ++p) trin(p);
-        } catch (...) {
-            samlet = false;
-        }
-    };
-    samle([&](int p) { samler[p].emplace(p, civilstand); });
-
+    GraenseDatoIndsamling samling(
+        foerste == 0 && slut == a.NumberOfAktier && PeriodeBlokHvis() != nullptr, limitPersoner,
+        civilstand);
     bool person2 = false;
-    // The papers with sales of each person: under the principle or with a disposal whose
-    // income year is kept.
-    int antalPapirer[2] = {0, 0};
+    int antalPapirer[2] = {0, 0};  // the papers with sales of each person
     for (int i = foerste; i < slut; ++i) {
         TAktieRec& s = a.Aktie(i);
         if (stykvaerdier) {
             NyeStykvaerdierAktie(s);
             BorsNoteretVedAfgangEfter2005(s);
         }
-
-        // The 19 May 1993 price of a share may come from the person's limit record.
-        for (int p = 0; p < limitPersoner; ++p) {
-            const int r = indeks[p].Find(s.Kode);
-            if (r < 0) continue;
-            const TGraenseRec& g = a.Graenser[p][static_cast<std::size_t>(r)];
-            if (g.NGrDato > 0 && !g.Vaerdier.empty() &&
-                DagNr(g.Vaerdier[0].GraenseDato) == F().N19930519 &&
-                g.Vaerdier[0].GraenseKurs > 0) {
-                s.K190593 = g.Vaerdier[0].GraenseKurs;
-            }
-        }
-
-        const int n = AntalBev(s);
-        double stkStr = 100.0;
-        bool med[2] = {s.Beregningsprincip.ErLagerprincip(0, a.TilAar),
-                       s.Beregningsprincip.ErLagerprincip(1, a.TilAar)};
-        for (int j = 0; j < n; ++j) {
-            const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
-            if (DagNr(m.Dato) <= F().N19930519) stkStr = m.StkStr;
-            if (m.Person == 1) person2 = true;
-            const bool tael = m.Person == 0 || (m.Person == 1 && personFlag != 0);
-            if (tael && !med[m.Person] && m.NomBev < 0) {
-                const int aar = IndkomstAar(m.Dato);
-                med[m.Person] = aar >= a.FraAar && aar <= a.TilAar;
-            }
-        }
-        if (n > 0) {
-            if (stkStr == 0) stkStr = 100.0;
-            s.K190593Pct = s.K190593 / stkStr * 100.0;
-        }
+        HentKurs19930519(a, s, indeks, limitPersoner);
+        const AktieOverblik o = LaesBevaegelser(a, s, personFlag);
+        if (o.Person2) person2 = true;
         for (int p = 0; p <= 1; ++p) {
-            if (med[p]) ++antalPapirer[p];
+            if (o.Med[p]) ++antalPapirer[p];
         }
-        samle([&](int p) { samler[p]->Tag(i, s); });
+        samling.Tag(i, s);
     }
-    CycleVector<TDato> graenseDatoer[2];
-    samle([&](int p) { graenseDatoer[p] = samler[p]->Liste(); });
+    samling.Afslut();
 
     for (int p = 0; p <= 1; ++p) {
         if (p == 1 && (personFlag == 0 || !person2)) break;
-        a.AktuelSalgRec[p] = 0;
-        a.Kurs1993Valgt = 0;
-        a.OverskridelsesDato = F().D19930519;
-        a.KurserVedOverskridelse.clear();
-        a.GraenseDatoer.clear();
-        a.LinieAntal = 0;
-        a.EkstraSum = 0;
-        GraenseData graense;
-        const int limitPerson = civilstand == kSamlevende ? p : 0;
-        graense.Indgang = &indeks[limitPerson];
-        if (samlet) graense.Datoer = &graenseDatoer[limitPerson];
-
-        TPersonSalg& ps = a.Salg[p];
-        ps.Antal = 0;
-        ps.Papirer.clear();
-        ps.Papirer.resize(static_cast<std::size_t>(antalPapirer[p]) + 1);
-        for (TSalgRec& r : ps.Papirer) SaetAntalSalg(r, 0, 0);
-
-        int taeller = 0;
-        for (int i = foerste; i < slut; ++i) {
-            TAktieRec& s = a.Aktie(i);
-            s.Resultat[p].Nulstil();
-            if (HarBevagelser(s, p) && HarAfgangEllerPrincip(s, p) &&
-                BeholdningAldrigNegativ(s, p)) {
-                BeregnAvanceEnkeltAktie(i, p, civilstand, taeller, graense);
-            }
-        }
-        ps.Antal = antalPapirer[p];
+        KoerPerson(a, p, foerste, slut, civilstand, indeks, samling, antalPapirer[p]);
     }
     return 1;
 }

@@ -66,6 +66,113 @@ void SkrivLinie(TDekSimAvanceOutput& ud, int k, double interval, double kurs, do
     std::memcpy(&ud.Linie[k], &l, sizeof l);
 }
 
+// What every run of one simulation shares: the share, the selected person, the output lines
+// and the outcome.
+struct SimuleringsKoersel {
+    TAktieAll& A;
+    TAktieRec& S;
+    int I;
+    int P;
+    int Civilstand;
+    int PersonValgt;
+    TDekSimAvanceOutput& Ud;
+    SimuleringsResultat& Resultat;
+
+    SimuleretSalg Simuler(double nominel, double kurs) const {
+        return SimulerSalg(A, I, P, nominel, kurs, Civilstand, PersonValgt);
+    }
+};
+
+// The run condition: a date, and a price with a nominal step or a desired gain with a step.
+bool SimuleringKoerer(const TDekSimulation& sim, const TDato& simDato) {
+    if (ErTomDato(simDato)) return false;
+    return (sim.KursSalg > 0 && sim.NominelInterval > 0) ||
+           (sim.OnsketAvance > 0 && sim.KursInterval > 0) ||
+           (sim.OnsketAvance > 0 && sim.NominelInterval > 0);
+}
+
+// The person's holding of the share before the sale date (1 when there is none).
+double BeholdningFoerSalg(const TAktieRec& s, int p, const TDato& simDato) {
+    double H = 0;
+    const TDato fra = TomDato();
+    const int n = std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+        if (m.Person == p && SammenlignDato(fra, m.Dato) == 1 &&
+            SammenlignDato(m.Dato, simDato) == 1) {
+            H += m.NomBev;
+        }
+    }
+    if (H == 0) H = 1.0;
+    return H;
+}
+
+// A fixed price: the whole holding, then one step less, and so on.
+void FastKurs(SimuleringsKoersel& sim, double H, double nomInterval, double kursSalg) {
+    for (int k = 0; k < CMaxSimLinier; ++k) {
+        const double nominel = H - k * nomInterval;
+        SkrivLinie(sim.Ud, k, nominel, kursSalg, sim.Simuler(nominel, kursSalg).Avance);
+        sim.Resultat.AntalLinier = k + 1;
+    }
+}
+
+// The parcels of the holding H, each with its acquisition price: the sale of all of it, then
+// of all but the last parcel matched, and so on.
+ParcelTabel ByggParcelTabel(const SimuleringsKoersel& sim, double H) {
+    ParcelTabel t;
+    SimuleretSalg res = sim.Simuler(H, 100.0);
+    const int parceller = res.MatchedeLinier;
+    const int n = std::max(1, parceller);
+    t.v.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    t.r.assign(static_cast<std::size_t>(n), 0.0);
+    t.C.assign(static_cast<std::size_t>(n), 0.0);
+    t.v[0] = H;
+    for (int pa = 0; pa < parceller; ++pa) {
+        const auto k = static_cast<std::size_t>(pa);
+        t.C[k] = res.AnskfSum - res.SidsteLinieAnskfSum;
+        t.r[k] = res.SidsteLinieKurs;
+        if (pa < parceller - 1) {
+            t.v[k + 1] = t.v[k] - res.SidsteLinieNomSalg;
+            res = sim.Simuler(t.v[k + 1], 100.0);
+        }
+    }
+    return t;
+}
+
+// A desired gain G: from the whole holding at the price that gives G, each line a nominal
+// step less at the price that gives G, or a price step more with the quantity that gives G.
+void OensketAvance(SimuleringsKoersel& sim, ParcelTabel& t, double H, double G, double nomInterval,
+                   double kursInterval) {
+    int F = 0;
+    double f = H;
+    double kursSalg = t.Kurs(0, H, G);
+    for (int k = 0; k < CMaxSimLinier; ++k) {
+        if (f < 1) f = 1;
+        SkrivLinie(sim.Ud, k, f, kursSalg, sim.Simuler(f, kursSalg).Avance);
+        sim.Resultat.AntalLinier = k + 1;
+        sim.S.Simulation.KursSalg = kursSalg;
+        if (k == CMaxSimLinier - 1) break;
+
+        if (nomInterval > 0) {
+            f = f - nomInterval;
+            if (f < 1) f = 1;
+            F = t.Find(f);
+            kursSalg = t.Kurs(F, f, G);
+            continue;
+        }
+        kursSalg = kursSalg + kursInterval;
+        if (kursSalg == 0) kursSalg = 100;
+        // The quantity that gives the gain at this price; a search that does not settle is
+        // given up, and the lines from here on stay empty.
+        if (!FindMaengde(t, F, kursSalg, G, f)) {
+            sim.Resultat.SoegningStoppet = true;
+            sim.Resultat.StopLinie = k + 1;
+            for (int rest = k + 1; rest < CMaxSimLinier; ++rest) SkrivLinie(sim.Ud, rest, 0, 0, 0);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 int ParcelTabel::Find(double f) const {
@@ -161,103 +268,30 @@ SimuleringsResultat BeregnSimulering(int i, TDekSimAvanceOutput& ud, int civilst
     TAktieAll& a = AktieBlok();
     TAktieRec& s = a.Aktie(i);
     const TDekSimulation sim = s.Simulation;
-    const double G = sim.OnsketAvance;
-    const double kursInterval = sim.KursInterval;
     double nomInterval = sim.NominelInterval;
-    double kursSalg = sim.KursSalg;
 
     TDato simDato = sim.SimDato;
     simDato.Tekst[sizeof simDato.Tekst - 1] = '\0';
-    if (ErTomDato(simDato)) return resultat;
-    if (!((kursSalg > 0 && nomInterval > 0) || (G > 0 && kursInterval > 0) ||
-          (G > 0 && nomInterval > 0))) {
-        return resultat;
-    }
+    if (!SimuleringKoerer(sim, simDato)) return resultat;
     resultat.Koert = true;
     const int p = personValgt == 1 ? 1 : 0;
 
     // The holding before the sale date; twenty steps must fit into it in whole hundreds.
     NyeStykvaerdier(a);
-    double H = 0;
-    {
-        const TDato fra = TomDato();
-        const int n = std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
-        for (int j = 0; j < n; ++j) {
-            const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
-            if (m.Person == p && SammenlignDato(fra, m.Dato) == 1 &&
-                SammenlignDato(m.Dato, simDato) == 1) {
-                H += m.NomBev;
-            }
-        }
-    }
-    if (H == 0) H = 1.0;
-    if ((kursSalg > 0 && H - 19 * nomInterval < 0) ||
-        (kursSalg <= 0 && nomInterval > 0 && H - 19 * nomInterval <= 0)) {
+    const double H = BeholdningFoerSalg(s, p, simDato);
+    if ((sim.KursSalg > 0 && H - 19 * nomInterval < 0) ||
+        (sim.KursSalg <= 0 && nomInterval > 0 && H - 19 * nomInterval <= 0)) {
         nomInterval = 100 * std::trunc(H / 1900);
         s.Simulation.NominelInterval = nomInterval;
     }
 
-    auto simuler = [&](double nominel, double kurs) {
-        return SimulerSalg(a, i, p, nominel, kurs, civilstand, personValgt);
-    };
-
-    if (kursSalg > 0) {
-        // A fixed price: the whole holding, then one step less, and so on.
-        for (int k = 0; k < CMaxSimLinier; ++k) {
-            const double nominel = H - k * nomInterval;
-            SkrivLinie(ud, k, nominel, kursSalg, simuler(nominel, kursSalg).Avance);
-            resultat.AntalLinier = k + 1;
-        }
+    SimuleringsKoersel koersel{a, s, i, p, civilstand, personValgt, ud, resultat};
+    if (sim.KursSalg > 0) {
+        FastKurs(koersel, H, nomInterval, sim.KursSalg);
         return resultat;
     }
-
-    // A desired gain: the parcels of the holding, each with its acquisition price.
-    ParcelTabel t;
-    SimuleretSalg res = simuler(H, 100.0);
-    const int parceller = res.MatchedeLinier;
-    const int n = std::max(1, parceller);
-    t.v.assign(static_cast<std::size_t>(n) + 1, 0.0);
-    t.r.assign(static_cast<std::size_t>(n), 0.0);
-    t.C.assign(static_cast<std::size_t>(n), 0.0);
-    t.v[0] = H;
-    for (int pa = 0; pa < parceller; ++pa) {
-        const auto k = static_cast<std::size_t>(pa);
-        t.C[k] = res.AnskfSum - res.SidsteLinieAnskfSum;
-        t.r[k] = res.SidsteLinieKurs;
-        if (pa < parceller - 1) {
-            t.v[k + 1] = t.v[k] - res.SidsteLinieNomSalg;
-            res = simuler(t.v[k + 1], 100.0);
-        }
-    }
-
-    int F = 0;
-    double f = H;
-    kursSalg = t.Kurs(0, H, G);
-    for (int k = 0; k < CMaxSimLinier; ++k) {
-        if (f < 1) f = 1;
-        SkrivLinie(ud, k, f, kursSalg, simuler(f, kursSalg).Avance);
-        resultat.AntalLinier = k + 1;
-        s.Simulation.KursSalg = kursSalg;
-        if (k == CMaxSimLinier - 1) break;
-
-        if (nomInterval > 0) {
-            f = f - nomInterval;
-            if (f < 1) f = 1;
-            F = t.Find(f);
-            kursSalg = t.Kurs(F, f, G);
-            continue;
-        }
-        kursSalg = kursSalg + kursInterval;
-        if (kursSalg == 0) kursSalg = 100;
-        // The quantity that gives the gain at this price; a search that does not settle is
-        // given up, and the lines from here on stay empty.
-        if (!FindMaengde(t, F, kursSalg, G, f)) {
-            resultat.SoegningStoppet = true;
-            resultat.StopLinie = k + 1;
-            for (int rest = k + 1; rest < CMaxSimLinier; ++rest) SkrivLinie(ud, rest, 0, 0, 0);
-            break;
-        }
-    }
+    ParcelTabel t = ByggParcelTabel(koersel, H);
+    OensketAvance(koersel, t, H, sim.OnsketAvance, nomInterval, sim.KursInterval);
     return resultat;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -779,6 +780,108 @@ TEST(Nedslag, HovedaktionaerPositionOgLinjerUdenAar) {
         EXPECT_DOUBLE_EQ(l[2].Avance, t.Avance2);
         EXPECT_DOUBLE_EQ(l[1].AnskfSum + l[2].AnskfSum, l[0].AnskfSum);
         EXPECT_DOUBLE_EQ(l[1].Avance + l[2].Avance, l[0].Avance);
+    }
+}
+
+// One expected sale line: the date, the class and the figures.
+struct ForventetLinie {
+    const char* Dato;
+    std::int32_t Beskatning;
+    double NomSalg, Kurs, AnskfSum, Avance;
+};
+
+void TjekLinier(const std::vector<SalgsLinie>& l, const std::vector<ForventetLinie>& forventet) {
+    ASSERT_EQ(l.size(), forventet.size());
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        EXPECT_EQ(DatoTekst(l[i].Dato), forventet[i].Dato);
+        EXPECT_EQ(l[i].Beskatning, forventet[i].Beskatning);
+        EXPECT_DOUBLE_EQ(l[i].NomSalg, forventet[i].NomSalg);
+        EXPECT_DOUBLE_EQ(l[i].Kurs, forventet[i].Kurs);
+        EXPECT_DOUBLE_EQ(l[i].AnskfSum, forventet[i].AnskfSum);
+        EXPECT_DOUBLE_EQ(l[i].Avance, forventet[i].Avance);
+    }
+}
+
+// An income year from 1 July 2008: a sale of December 2008 falls in 2009, so a lot bought in
+// December 2005 is sold after less than three whole years. Its gain is short-owned (Danish and
+// foreign apart); the lot held three years (tax-free) and the lot of 2006 are not.
+TEST(AktieAvance, KortEjetGevinstIEtForskudtIndkomstaar) {
+    AktieKunde k;
+    k.Periode("01072008", "30062009");
+    k.Aktie(kA)
+        .Koeb(0, "10112005", 10, 100)
+        .Koeb(0, "15122005", 10, 100)
+        .Koeb(0, "10012006", 10, 100)
+        .Salg(0, "01122008", 30, 150);
+    k.Aktie("US0000000001").Koeb(0, "15122005", 10, 100).Salg(0, "01122008", 10, 130);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    TjekLinier(Matchede(AktieKunde::Linier(0, kA)),
+               {{"10112005", kSsSkattefri, 1000, 100, 1000, 500},
+                {"15122005", kSsAINot, 1000, 100, 1000, 500},
+                {"10012006", kSsAINot, 1000, 100, 1000, 500}});
+    EXPECT_DOUBLE_EQ(Buffer(2009, 0, kBufKortEjetDansk), 500);
+    EXPECT_DOUBLE_EQ(Buffer(2009, 0, kBufKortEjetUdl), 300);
+}
+
+// Lots that come to a run with the three-year mark already set (as a list left by an earlier
+// run does): the lot marked 1 takes the average, the lot marked otherwise keeps its own price,
+// and both count in the average with their three-year price. The running books and the plain
+// walk give the same lines.
+TEST(Overgang, TreAarsMaerkeFraEnTidligereKoersel) {
+    for (const bool ligefrem : {false, true}) {
+        SCOPED_TRACE(ligefrem ? "plain" : "running");
+        AktieKunde k;
+        k.Aktie(kA)
+            .Koeb(0, "10012006", 10, 100)
+            .Koeb(0, "10022006", 10, 200)
+            .Koeb(0, "10032006", 10, 160)
+            .Salg(0, "15062009", 15, 300)
+            .Salg(0, "15092009", 15, 250);
+        k.Send();
+        CycleVector<TBevagelseAktieRec>& bev = AktieBlok().Aktie(0).Bev;
+        bev[0].TreAarsFlag = 1;
+        bev[0].TreAarsKurs = 120;
+        bev[1].TreAarsFlag = 2;
+        bev[1].TreAarsKurs = 90;
+        LigefremBogfoering() = ligefrem;
+        _BeregnAktieAvance(1, 0, 0, 0);
+        LigefremBogfoering() = false;
+        // (1000 x 120 + 1000 x 90 + 1000 x 160) / 3000 = 123.333 for the lot marked 1.
+        TjekLinier(Matchede(AktieKunde::Linier(0, kA)),
+                   {{"10012006", kSsAINot, 1000, 123.333, 1233.33, 1766.67},
+                    {"10022006", kSsAINot, 500, 200, 1000, 500},
+                    {"10022006", kSsAINot, 500, 200, 1000, 250},
+                    {"10032006", kSsAINot, 1000, 112.222, 1122.22, 1377.78}});
+        EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst1, 3894.45);
+    }
+}
+
+// An average of lots priced below zero: no average price is given, and the lots keep their own
+// price at this sale and the next (a person's floor of 0, a company's price below zero).
+TEST(Overgang, GennemsnitUnderNulGiverIngenKurs) {
+    struct Tilfaelde {
+        std::int32_t Beskatning;
+        std::int32_t Klasse;
+        double Kurs1, Kurs2;
+    };
+    for (const Tilfaelde& t :
+         {Tilfaelde{1, kSsAINot, 0, 0}, Tilfaelde{2, kSsSkattefri, -50, -30}}) {
+        SCOPED_TRACE(t.Beskatning);
+        AktieKunde k(t.Beskatning);
+        k.Aktie(kA)
+            .Koeb(0, "10012006", 10, -50)
+            .Koeb(0, "10022006", 10, -30)
+            .Salg(0, "15062009", 5, 100)
+            .Salg(0, "15092009", 10, 100);
+        k.Send();
+        _BeregnAktieAvance(1, 0, 0, 0);
+        const double a1 = 5 * t.Kurs1, a2 = 5 * t.Kurs2;
+        TjekLinier(Matchede(AktieKunde::Linier(0, kA)),
+                   {{"10012006", t.Klasse, 500, t.Kurs1, a1, 500 - a1},
+                    {"10012006", t.Klasse, 500, t.Kurs1, a1, 500 - a1},
+                    {"10022006", t.Klasse, 500, t.Kurs2, a2, 500 - a2}});
     }
 }
 

@@ -118,13 +118,19 @@ class AktieKunde {
         return *this;
     }
     std::vector<GraenseData>& Graenser(int person) { return graenser_[person]; }
+    // The accounting period Send transfers (calendar 2009 unless set).
+    AktieKunde& Periode(const char* start, const char* slut) {
+        start_ = start;
+        slut_ = slut;
+        return *this;
+    }
 
     // Creates a share cycle (freeing an earlier one) and transfers everything.
     void Send() {
         if (sendt_) _FreeGlobals(1);
         _CreateGlobals(1);
         sendt_ = true;
-        const TDato start = D("01012009"), slut = D("31122009");
+        const TDato start = D(start_), slut = D(slut_);
         _PrepareOverFoersel_TAktier(static_cast<std::int32_t>(aktier_.size()), beskatning_, gift_,
                                     &start, &slut, 2);
         for (std::size_t i = 0; i < aktier_.size(); ++i) {
@@ -198,6 +204,8 @@ class AktieKunde {
   private:
     std::int32_t beskatning_;
     std::int32_t gift_;
+    const char* start_ = "01012009";
+    const char* slut_ = "31122009";
     bool sendt_ = false;
     std::vector<AktieData> aktier_;
     std::vector<GraenseData> graenser_[2];
