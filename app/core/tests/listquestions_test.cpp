@@ -16,6 +16,7 @@
 #include "app/core/src/listcommand.h"
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/testing/listrecords.h"
 #include "app/core/testing/recording_services.h"
 #include "store/prvd/kundelist.h"
 #include "store/util/clock.h"
@@ -98,18 +99,7 @@ class MarkQuestionTest : public test::CoreTest {
     void RecordFetch(const std::string& op, const fs::path& dataDir, const std::string& id,
                      const std::string& where, const std::string& proof,
                      const std::string& before) {
-        ListCommandRecord r;
-        r.Command = kRecordFetch;
-        r.Operator = op;
-        r.DataDir = dataDir.string();
-        r.FolderId = id;
-        r.FolderProof = where;
-        r.Proof = proof;
-        r.Start = kMarkTime;
-        r.HadEntry = true;
-        r.Files.push_back({2009, "12345.9D1", before,
-                           FileFingerprint((Archive() / "2009" / "12345.9D1").string())});
-        Write(Archive() / "2009" / "12345.MRK", ListCommandRecordText(r));
+        testing::WriteFetchRecord(Archive(), op, dataDir, id, where, proof, before, kMarkTime);
     }
     // The command of the menu's tag by ABC, answering each question with answer; the boxes.
     std::vector<std::string> Run(int tag, int answer) {

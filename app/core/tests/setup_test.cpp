@@ -43,6 +43,18 @@ class SetupTest : public CoreTest {
         hooks.FreeLoaders = [this] { log += "~loaders;"; };
         return TAnSetupObj::Create(params, hooks);
     }
+    // A first start leaves the settings file a later start reads, with one value written early
+    // into it: the file's bytes in good.
+    void FirstStartWithEarlyValue(const fs::path& hive, std::string& good) {
+        {
+            std::unique_ptr<TAnSetupObj> setup;
+            ASSERT_TRUE(RunStartStep([&] { setup = Make({}); }));
+            ASSERT_TRUE(RunStartStep([&] { PrepareMainRun(*setup, {}, nullptr); }, setup.get()));
+        }
+        WriteStrToRegDB(0, CommonRegKey("Aaa"), "Tidligt", "læst");
+        good = Read(hive);
+        ASSERT_NE(good.find("Tidligt"), std::string::npos);
+    }
     SetupHooks hooks;
     int terminations = 0;
     std::string log;
@@ -115,16 +127,9 @@ TEST_F(SetupTest, ASettingsFolderThatCannotBeMadeEndsTheStartWithABox) {
 // defaults for the rest. The damaged file is kept beside, dated, byte for byte, and the start's
 // own writes leave the kept copy alone.
 TEST_F(SetupTest, ADamagedSettingsFileIsNamedInOneBoxAndTheStartGoesOn) {
-    // A first start leaves the settings a later start reads.
-    {
-        std::unique_ptr<TAnSetupObj> setup;
-        ASSERT_TRUE(RunStartStep([&] { setup = Make({}); }));
-        ASSERT_TRUE(RunStartStep([&] { PrepareMainRun(*setup, {}, nullptr); }, setup.get()));
-    }
-    WriteStrToRegDB(0, CommonRegKey("Aaa"), "Tidligt", "læst");
     const fs::path hive = RegistryFolder() + "/HKEY_CURRENT_USER.reg";
-    const std::string good = Read(hive);
-    ASSERT_NE(good.find("Tidligt"), std::string::npos);
+    std::string good;
+    ASSERT_NO_FATAL_FAILURE(FirstStartWithEarlyValue(hive, good));
     FixedClock clock(EncodeOleDate(2026, 12, 18, 9, 30, 0));
     const ScopedClock clockInstalled(&clock);
     const std::string kept = hive.string() + ".20261218-093000.beskadiget";
@@ -182,15 +187,9 @@ TEST_F(SetupTest, ADamagedSettingsFileIsNamedInOneBoxAndTheStartGoesOn) {
 // in one box with the cause, and the start goes on, on the defaults; the file is left byte for
 // byte as it is, through the start's own writes and a later one, and nothing more is told.
 TEST_F(SetupTest, ASettingsFileThatCannotBeReadIsNamedInOneBoxAndTheStartGoesOnTheDefaults) {
-    {
-        std::unique_ptr<TAnSetupObj> setup;
-        ASSERT_TRUE(RunStartStep([&] { setup = Make({}); }));
-        ASSERT_TRUE(RunStartStep([&] { PrepareMainRun(*setup, {}, nullptr); }, setup.get()));
-    }
-    WriteStrToRegDB(0, CommonRegKey("Aaa"), "Tidligt", "læst");
     const fs::path hive = RegistryFolder() + "/HKEY_CURRENT_USER.reg";
-    const std::string good = Read(hive);
-    ASSERT_NE(good.find("Tidligt"), std::string::npos);
+    std::string good;
+    ASSERT_NO_FATAL_FAILURE(FirstStartWithEarlyValue(hive, good));
     for (const int code : {kIoAccessDenied, kIoReadFault}) {
         SCOPED_TRACE(code);
         lyro::testing::CountingOps ops;

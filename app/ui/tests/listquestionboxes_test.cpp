@@ -23,6 +23,7 @@
 #include "app/core/fingerprint.h"
 #include "app/core/src/listcommand.h"
 #include "app/core/testing/customerlists.h"
+#include "app/core/testing/listrecords.h"
 #include "app/ui/customerlist.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/testing/uitest.h"
@@ -128,18 +129,7 @@ class ListQuestionBoxTest : public ::testing::Test {
     // The record of a fetch by AAA into dataDir, as the command writes it beside its lock.
     void RecordFetch(const fs::path& dataDir, const std::string& id, const std::string& where,
                      const std::string& proof, const std::string& before) {
-        ListCommandRecord r;
-        r.Command = kRecordFetch;
-        r.Operator = "AAA";
-        r.DataDir = dataDir.string();
-        r.FolderId = id;
-        r.FolderProof = where;
-        r.Proof = proof;
-        r.Start = kMarkTime;
-        r.HadEntry = true;
-        r.Files.push_back({2009, "12345.9D1", before,
-                           FileFingerprint((Archive() / "2009" / "12345.9D1").string())});
-        Write(Archive() / "2009" / "12345.MRK", ListCommandRecordText(r));
+        testing::WriteFetchRecord(Archive(), "AAA", dataDir, id, where, proof, before, kMarkTime);
     }
 
     // The states of an unfinished command, each asking its question.

@@ -1085,6 +1085,23 @@ class ProgramStartTest : public MainWindowTest {
             FAIL() << "no button for the answer";
         });
     }
+    // Starts the program as ABC, answering one box with OK, and closes its main window as soon
+    // as it is up: whether it came up. The boxes' texts are kept on one line each.
+    bool StartAndCloseAnsweringOk() {
+        boxes.clear();
+        bool mainWindow = false;
+        ProgramOptions options;
+        options.SplashMs = 0;
+        options.OnMainWindow = [&](TfTreeMain& window) {
+            mainWindow = true;
+            window.Core().CloseWithoutQuery = true;
+            window.close();
+        };
+        AnswerBoxes({QMessageBox::Ok});
+        EXPECT_EQ(Run({"/O=ABC"}, options), 0);
+        for (std::string& b : boxes) std::replace(b.begin(), b.end(), '\n', ' ');
+        return mainWindow;
+    }
     std::vector<std::string> boxes;
 
   private:
@@ -1268,20 +1285,8 @@ TEST_F(ProgramStartTest, ADamagedSettingsFileIsNamedInOneBoxAndTheProgramStarts)
             fs::create_directories(hive);
         else
             Write(hive, c.bytes);
-        boxes.clear();
-        bool mainWindow = false;
-        ProgramOptions options;
-        options.SplashMs = 0;
-        options.OnMainWindow = [&](TfTreeMain& window) {
-            mainWindow = true;
-            window.Core().CloseWithoutQuery = true;
-            window.close();
-        };
-        AnswerBoxes({QMessageBox::Ok});
-        EXPECT_EQ(Run({"/O=ABC"}, options), 0);
-        EXPECT_TRUE(mainWindow);
+        EXPECT_TRUE(StartAndCloseAnsweringOk());
         ASSERT_EQ(boxes.size(), 1u);
-        for (std::string& b : boxes) std::replace(b.begin(), b.end(), '\n', ' ');
         EXPECT_EQ(boxes[0].rfind("Programmets indstillingsfil " + hive.string() +
                                      " er beskadiget: " + c.cause + ".",
                                  0),
@@ -1309,20 +1314,8 @@ TEST_F(ProgramStartTest, ASettingsFileThatCannotBeReadIsNamedInOneBoxAndTheProgr
     fs::remove_all(registry);
     fs::create_directories(registry);
     fs::create_symlink(hive.filename(), hive);
-    boxes.clear();
-    bool mainWindow = false;
-    ProgramOptions options;
-    options.SplashMs = 0;
-    options.OnMainWindow = [&](TfTreeMain& window) {
-        mainWindow = true;
-        window.Core().CloseWithoutQuery = true;
-        window.close();
-    };
-    AnswerBoxes({QMessageBox::Ok});
-    EXPECT_EQ(Run({"/O=ABC"}, options), 0);
-    EXPECT_TRUE(mainWindow);
+    EXPECT_TRUE(StartAndCloseAnsweringOk());
     ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-    for (std::string& b : boxes) std::replace(b.begin(), b.end(), '\n', ' ');
     EXPECT_EQ(boxes[0].rfind("Programmets indstillingsfil " + hive.string() +
                                  " kan ikke læses, fordi " + IoCodeText(ELOOP) + ".",
                              0),
