@@ -14,6 +14,7 @@
 #include "app/core/customerarchive.h"
 #include "app/core/customerlist.h"
 #include "app/core/fingerprint.h"
+#include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/foldertree.h"
 #include "app/core/testing/recording_services.h"
@@ -73,15 +74,8 @@ class FaultTest : public CoreTest {
                                          const fs::path& data = {}) {
         const fs::path dataDir = data.empty() ? Data() : data;
         fs::create_directories(dataDir);
-        CustomerListArgs a;
+        CustomerListArgs a = testing::ListArgs(dataDir, Archive());
         a.Operator = op;
-        a.ProgramTitle = "LY:Duderuvavo 2009";
-        a.YearDigit = '9';
-        a.YearText = "2009";
-        a.DataDir = dataDir.string();
-        a.DataYearDir = (dataDir / "2009").string();
-        a.ArchiveDir = Archive().string();
-        a.ArchiveYearDir = (Archive() / "2009").string();
         auto core = std::make_unique<TKundeValgCore>(a);
         core->PrepareList(mode, 2009, "9");
         return core;
