@@ -140,7 +140,8 @@ std::string KundeIdOfFile(const std::string& fileName);
 // list or it cannot be read).
 bool ArchiveListHolds(const std::string& archiveDir, const std::string& kundeId);
 // Whether a list command on the customer did not end: its record lies beside the command's
-// lock in the archive's year folder, or the archive list shows its mark "@@@". A record or list
+// lock in the archive's year folder, or the archive list shows its mark "@@@"; or a note of a
+// claim another user's Nej handed on lies there (its user is told of it). A record or list
 // whose status call fails may be there (yes: the settling names why); a list that cannot be read
 // tells nothing here (no second wait in an open): the next list command names why.
 bool ListCommandUnfinished(const std::string& archiveDir, const std::string& archiveYearDir,
@@ -484,11 +485,26 @@ class TKundeValgCore {
     // Where the record of a command whose claim another user's Nej handed on is kept (beside
     // the command's lock), so that the command's own user learns of it.
     std::string HandedOnName(const std::string& kundeId) const;
-    // For the user whose command's claim was handed on by another user's Nej, from the very
-    // folder the command worked in: an edit there that the archive does not hold is named, and
-    // where the customer is free the box offers to make it the customer's again (the user's
-    // claim, the archive's differing copies kept). False when the command stops there.
+    // Where the note of a Nej to a mark without a record is kept (beside the command's lock):
+    // who answered it, from which folder, and what the archive held then.
+    std::string HandedOnUnknownName(const std::string& kundeId) const;
+    // For the user whose command's claim was handed on by another user's Nej: from the very
+    // folder the command worked in (a record's), or, for a mark without a record, from a folder
+    // other than the one that answered Nej that lists the customer (as no other user's) and
+    // holds a version of it the archive neither holds nor held then: an edit there that the
+    // archive does not hold is named, and where the customer is free the box offers to make it
+    // the customer's again (the user's claim, the archive's differing copies kept). False when
+    // the command stops there.
     bool SettleHandedOn(ListCommand& cmd);
+    bool SettleHandedOnFetch(ListCommand& cmd, bool& named);
+    bool SettleHandedOnUnknown(ListCommand& cmd);
+    // The box of an edit handed on: how says how it was handed on; descended names the archive
+    // files the edit came from and the bytes it came from (no copy of those is kept). Ja takes
+    // the claim, the archive's other differing copies kept beside them, and drops the note.
+    // False when the command stops there.
+    bool OfferHandedOn(ListCommand& cmd, const std::string& note, const std::string& how,
+                       const std::vector<std::string>& edited,
+                       const std::vector<RecordFile>& descended);
     // Lists the entry in the local list of a data folder with the mark optOpr at optDato,
     // unless it is listed there; false after the message.
     bool ListLocally(const std::string& dataDir, const TPrvdKundeBlockObj& entry,

@@ -65,20 +65,15 @@ const ArchiveQuestion kQuestions[] = {
      "hentes), intet overskrives, og arkivets udgave bevares i arkivet%s.%s",
      TMsgDlgType::mtConfirmation, mbYesNo | mbSafeYes},
     {kQHandedOn,
-     "Kunde ID %s: din hentning (mærket sat %s) blev ikke færdig, og da dit dataområde ikke "
-     "kunne nås fra en anden brugers dataområde, overtog den bruger kunden ved at svare Nej; "
-     "kunden er siden frigivet i arkivet.\rDit dataområde %s har din udgave (%s), som arkivet "
-     "ikke har.\rArkivet har %s.\rSkal din udgave være kundens igen? Vælger du Ja, står kunden "
-     "som hentet af dig med din udgave, og arkivets udgave bevares i arkivet%s.%s Vælger du Nej, "
-     "ændres intet her, din udgave bliver liggende i dit dataområde, og kommandoen fortsætter "
-     "med sine egne spørgsmål.",
+     "Kunde ID %s: %s; kunden er siden frigivet i arkivet.\rDit dataområde %s har din udgave "
+     "(%s), som arkivet ikke har.\rArkivet har %s.\rSkal din udgave være kundens igen? Vælger du "
+     "Ja, står kunden som hentet af dig med din udgave, og arkivets udgave bevares i arkivet%s.%s "
+     "Vælger du Nej, ændres intet her, din udgave bliver liggende i dit dataområde, og %s.",
      TMsgDlgType::mtConfirmation, mbYesNo},
     {kQHandedOnHeld,
-     "Kunde ID %s: din hentning (mærket sat %s) blev ikke færdig, og da dit dataområde ikke "
-     "kunne nås fra en anden brugers dataområde, overtog den bruger kunden ved at svare Nej; "
-     "nu står den som hentet af %s.\rDit dataområde %s har din udgave (%s), som arkivet ikke "
-     "har; den bliver ikke ændret. Når %s har frigivet kunden, tilbyder din næste kommando at "
-     "gøre din udgave til kundens igen.\rKunden %s ikke.",
+     "Kunde ID %s: %s; nu står den som hentet af %s.\rDit dataområde %s har din udgave (%s), "
+     "som arkivet ikke har; den bliver ikke ændret. Når %s har frigivet kunden, tilbyder din "
+     "næste kommando at gøre din udgave til kundens igen.\r%s",
      TMsgDlgType::mtInformation, mbOK},
     {kQCommandBusy,
      "Kunde ID %s er optaget af %s, som er i gang med at arkivere, hente eller slette kunden."

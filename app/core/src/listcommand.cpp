@@ -90,7 +90,7 @@ namespace {
 // claim was handed on: no customer file.
 bool IsLockFile(const std::string& path) {
     const std::string ext = UpperStr(FileExtPart(path));
-    return ext == "LCK" || ext == "MRK" || ext == "SLT" || ext == "OVD";
+    return ext == "LCK" || ext == "MRK" || ext == "SLT" || ext == "OVD" || ext == "OVU";
 }
 }  // namespace
 
@@ -480,7 +480,8 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
     if (lines.size() < kFixed || (lines[0] != kRecordHead && !withoutProof) ||
         lines[1].size() != 1 ||
         (lines[1][0] != kRecordArchive && lines[1][0] != kRecordFetch &&
-         lines[1][0] != kRecordDelete && lines[1][0] != kRecordDeleteFiles) ||
+         lines[1][0] != kRecordDelete && lines[1][0] != kRecordDeleteFiles &&
+         lines[1][0] != kRecordHandedOnUnknown) ||
         lines[11] != std::to_string(lines.size() - kFixed))
         return std::nullopt;
     const std::size_t count = lines.size() - kFixed;
@@ -524,7 +525,7 @@ std::optional<ListCommandRecord> ReadListCommandRecord(const std::string& path) 
         f.Copy = parts[3];
         r.Files.push_back(f);
     }
-    if (r.Files.empty()) return std::nullopt;
+    if (r.Files.empty() && r.Command != kRecordHandedOnUnknown) return std::nullopt;
     const std::string name = FileNamePart(path);
     r.KundeId = name.substr(0, name.rfind('.'));
     return r;
@@ -571,6 +572,10 @@ bool ListCommandUnfinished(const std::string& archiveDir, const std::string& arc
     const PathPresence record =
         ProbePath(ResolvePath(AddBackSlash(archiveYearDir) + kundeId + ".MRK"));
     if (!record.Absent()) return true;
+    // A claim another user's Nej handed on: its user learns of it before the open.
+    for (const char* note : {".OVD", ".OVU"})
+        if (!ProbePath(ResolvePath(AddBackSlash(archiveYearDir) + kundeId + note)).Absent())
+            return true;
     const std::string list = ResolvePath(AddBackSlash(archiveDir) + "ARKIVLST.LST");
     const PathPresence there = ProbePath(list);
     if (there.CannotTell()) return true;

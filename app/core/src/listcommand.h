@@ -173,7 +173,9 @@ void DropFetched(const std::string& dataDir, const std::string& kundeId);
 // customer (LocalRecordName), where the local list has no mark; DataDir is then the folder it
 // deletes in.
 struct ListCommandRecord {
-    char Command = 0;  // kRecordArchive, kRecordFetch, kRecordDelete or kRecordDeleteFiles
+    // kRecordArchive, kRecordFetch, kRecordDelete, kRecordDeleteFiles or
+    // kRecordHandedOnUnknown
+    char Command = 0;
     std::string Operator;
     std::string DataDir;
     // The data folder's identity (DataFolderIdFile) when the command began ("" when it had
@@ -199,6 +201,10 @@ constexpr char kRecordFetch = 'H';
 // run numbers), whose entry stays.
 constexpr char kRecordDelete = 'S';
 constexpr char kRecordDeleteFiles = 'L';
+// The note of a Nej to the box of a mark without a record (HandedOnUnknownName): Operator,
+// DataDir and the folder's identity are of the user who answered, Start is the mark's OptDato,
+// and each file is the archive's as it was then (Before and Copy alike); it may have none.
+constexpr char kRecordHandedOnUnknown = 'U';
 inline bool IsDeleteRecord(const ListCommandRecord& r) {
     return r.Command == kRecordDelete || r.Command == kRecordDeleteFiles;
 }

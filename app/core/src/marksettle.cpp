@@ -10,7 +10,10 @@
 // beside itself, dated).
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <ctime>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "app/core/src/listcommand.h"
 #include "store/util/clock.h"
 #include "store/util/danish.h"
+#include "store/util/existence.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
@@ -176,6 +180,43 @@ std::string UnsettledLead(const std::string& kundeId) {
     return "Kunde ID " + kundeId +
            " står som optaget af en arkivering eller hentning, som ikke blev færdig, og den kan "
            "ikke afsluttes nu.";
+}
+
+// Whether a file is one of this program's customer files ("12345.9D1"), not the sibling
+// program's.
+bool IsOwnCustomerFile(const std::string& path) {
+    const std::string ext = UpperStr(FileExtPart(path));
+    return ext.size() == 3 && ext[1] == 'D';
+}
+
+// The note of a Nej to the box of a mark without a record: who answered, from which folder (by
+// its identity, so another PC's folder under the same path is not taken for it), the mark's
+// moment and what the archive held then.
+void WriteUnknownHandedOn(const std::string& note, const std::string& op,
+                          const std::string& dataDir, double markTime,
+                          const std::vector<std::string>& archiveFiles) {
+    ListCommandRecord r;
+    r.Command = kRecordHandedOnUnknown;
+    r.Operator = op;
+    r.DataDir = dataDir;
+    r.FolderId = EnsureDataFolderId(dataDir);
+    if (!r.FolderId.empty()) {
+        r.FolderProof = DataFolderProof(dataDir);
+        r.Proof = NewMarkProof();
+        if (r.FolderProof.empty()) {
+            r.FolderId.clear();
+            r.Proof.clear();
+        }
+    }
+    r.Start = markTime;
+    r.HadEntry = true;
+    for (const std::string& file : archiveFiles) {
+        const int year = YearOfFolder(DirPart(file));
+        const std::string print = FileFingerprint(file);
+        if (year >= 0 && print != kNoFile && print != kUnreadableFile)
+            r.Files.push_back({year, FileNamePart(file), print, print});
+    }
+    WriteListCommandRecord(note, ListCommandRecordText(r));
 }
 
 }  // namespace
@@ -637,6 +678,10 @@ SettledMark TKundeValgCore::SettleUnknownMark(ListCommand& cmd, TPrvdKundeBlockO
         return s;
     }
     s.ByChoice = true;
+    // Whoever set the mark may hold an edit in a folder not seen from here, no longer the
+    // customer's: the note lets that user's next command name it and offer it back.
+    WriteUnknownHandedOn(HandedOnUnknownName(cmd.KundeId), OperatorId(), args_.DataDir,
+                         entry.OptDato, archiveFiles);
     if (release) {
         entry.OptOpr.clear();
         entry.OptDato = 0;
@@ -658,7 +703,18 @@ std::string TKundeValgCore::HandedOnName(const std::string& kundeId) const {
     return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".OVD";
 }
 
+std::string TKundeValgCore::HandedOnUnknownName(const std::string& kundeId) const {
+    return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".OVU";
+}
+
 bool TKundeValgCore::SettleHandedOn(ListCommand& cmd) {
+    // One box at most: the record's note names the folder it proves first.
+    bool named = false;
+    if (!SettleHandedOnFetch(cmd, named)) return false;
+    return named || SettleHandedOnUnknown(cmd);
+}
+
+bool TKundeValgCore::SettleHandedOnFetch(ListCommand& cmd, bool& named) {
     const std::string note = HandedOnName(cmd.KundeId);
     const std::optional<ListCommandRecord> r = ReadListCommandRecord(note);
     // Another user's, or a folder that cannot be proved to be the command's own: left for the
@@ -683,30 +739,113 @@ bool TKundeValgCore::SettleHandedOn(ListCommand& cmd) {
         DropListCommandRecord(note);
         return true;
     }
-    std::vector<std::string> archiveFiles;
-    if (!CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archiveFiles))
+    named = true;
+    return OfferHandedOn(cmd, note,
+                         "din hentning (mærket sat " + MarkTimeText(r->Start) +
+                             ") blev ikke færdig, og da dit dataområde ikke kunne nås fra en "
+                             "anden brugers dataområde, overtog den bruger kunden ved at svare Nej",
+                         edited, r->Files);
+}
+
+bool TKundeValgCore::SettleHandedOnUnknown(ListCommand& cmd) {
+    const std::string note = HandedOnUnknownName(cmd.KundeId);
+    const std::optional<ListCommandRecord> r = ReadListCommandRecord(note);
+    if (!r || r->Command != kRecordHandedOnUnknown) return true;
+    const TPrvdKundeBlockObj* held = cmd.ArchiveEntry();
+    // The customer has left the archive: nothing is left to hand back.
+    if (!held) {
+        DropListCommandRecord(note);
+        return true;
+    }
+    // The folder that answered Nej took over what it held; a customer that is the user's
+    // (again), or under a command's mark, is not offered.
+    if (r->FolderId.empty() ? SameFolderKey(r->DataDir) == SameFolderKey(args_.DataDir) &&
+                                  DanishUpper(r->Operator) == OperatorId()
+                            : ReadDataFolderId(args_.DataDir) == r->FolderId)
+        return true;
+    if (MarkOf(*held) == OperatorId() || MarkOf(*held) == kBusyMark) return true;
+    // Nothing recorded says whose the mark was: what ties the note to this folder is what the
+    // folder shows, the customer listed as no other user's, and a version of it that the
+    // archive neither holds nor held when the Nej was answered. Anything less is left alone.
+    std::unique_ptr<TPrvdKundeBlockObj> listed;
+    try {
+        const std::string path = ListOfDataDir(args_.DataDir);
+        TPrvdKundeListObj local;
+        if (ExistsOrRaise(path, "Kundelisten")) listed = local.ReadKunde(path, cmd.KundeId);
+    } catch (const std::exception&) {
+        return true;
+    }
+    if (!listed || (!MarkOf(*listed).empty() && DanishUpper(MarkOf(*listed)) != OperatorId()))
+        return true;
+    std::vector<std::string> files;
+    if (!CustomerFilesIn(args_.DataDir, cmd.KundeId,
+                         "Kunde ID " + cmd.KundeId +
+                             ": det kan ikke ses, om dit dataområde har en udgave af kunden, som "
+                             "arkivet ikke har.",
+                         files))
         return false;
+    std::vector<std::string> edited;
+    for (const std::string& file : files) {
+        if (!IsOwnCustomerFile(file)) continue;
+        const std::string now = FileFingerprint(file);
+        if (now == kNoFile || now == kUnreadableFile) continue;
+        if (now == FileFingerprint(ArchiveTwin(file))) continue;
+        if (std::any_of(r->Files.begin(), r->Files.end(),
+                        [&](const RecordFile& f) { return f.Copy == now; }))
+            continue;
+        edited.push_back(file);
+    }
+    if (edited.empty()) return true;
+    // A fetch lists the customer for its user at its mark's moment before it replaces the mark:
+    // an entry of this user at that moment says whose the mark was.
+    const bool fetchOfMine =
+        !MarkOf(*listed).empty() && r->Start > 0 && std::fabs(listed->OptDato - r->Start) < 1e-7;
+    return OfferHandedOn(
+        cmd, note,
+        (fetchOfMine ? "din hentning (mærket sat " + MarkTimeText(r->Start) + ")"
+                     : "en arkivering eller hentning, som kan have været din (mærket sat " +
+                           MarkTimeText(r->Start) + "),") +
+            " blev ikke færdig, og da det ikke kunne ses, hvem den var for, svarede " +
+            r->Operator + " Nej og overtog eller frigav kunden",
+        edited, {});
+}
+
+bool TKundeValgCore::OfferHandedOn(ListCommand& cmd, const std::string& note,
+                                   const std::string& how, const std::vector<std::string>& edited,
+                                   const std::vector<RecordFile>& descended) {
+    const TPrvdKundeBlockObj* held = cmd.ArchiveEntry();
+    std::vector<std::string> archiveFiles;
+    if (!held ||
+        !CustomerFilesIn(args_.ArchiveDir, cmd.KundeId, UnsettledLead(cmd.KundeId), archiveFiles))
+        return false;
+    // An open goes on whatever is answered: the box says so in its words.
+    const bool open = cmd.Verb.empty();
     const std::string editText = "sidst gemt dér " + FileTimeText(edited);
     if (!held->OptOpr.empty()) {
-        ShowQuestion(kQHandedOnHeld, {cmd.KundeId, MarkTimeText(r->Start), held->OptOpr,
-                                      args_.DataDir, editText, held->OptOpr, cmd.Verb});
+        ShowQuestion(kQHandedOnHeld,
+                     {cmd.KundeId, how, held->OptOpr, args_.DataDir, editText, held->OptOpr,
+                      open ? "Kunden åbnes med din udgave, men den står ikke som din i arkivet."
+                           : "Kunden " + cmd.Verb + " ikke."});
         return false;
     }
     // The archive's copies that the user's version would replace and that it does not descend
-    // from (another user's version) are kept beside them.
+    // from (another user's version, or any, where nothing says what it came from) are kept
+    // beside them.
     const double now = NowOleDate();
     std::vector<std::string> keep;
     for (const std::string& file : DifferingArchiveFiles(archiveFiles, args_.DataDir)) {
-        const auto from = std::find_if(r->Files.begin(), r->Files.end(), [&](const RecordFile& f) {
-            return SameFolderKey(InYearFolder(args_.ArchiveDir, f.Year, f.Name)) ==
-                   SameFolderKey(file);
-        });
-        if (from == r->Files.end() || FileFingerprint(file) != from->Copy) keep.push_back(file);
+        const auto from =
+            std::find_if(descended.begin(), descended.end(), [&](const RecordFile& f) {
+                return SameFolderKey(InYearFolder(args_.ArchiveDir, f.Year, f.Name)) ==
+                       SameFolderKey(file);
+            });
+        if (from == descended.end() || FileFingerprint(file) != from->Copy) keep.push_back(file);
     }
-    const int answer =
-        ShowQuestion(kQHandedOn, {cmd.KundeId, MarkTimeText(r->Start), args_.DataDir, editText,
-                                  ArchiveSeenText(archiveFiles), AlsoKeptText(keep, now),
-                                  AfterNoText(cmd, OperatorId(), true)});
+    const int answer = ShowQuestion(
+        kQHandedOn,
+        {cmd.KundeId, how, args_.DataDir, editText, ArchiveSeenText(archiveFiles),
+         AlsoKeptText(keep, now), open ? std::string() : AfterNoText(cmd, OperatorId(), true),
+         open ? "kunden åbnes" : "kommandoen fortsætter med sine egne spørgsmål"});
     if (answer != mrYes) return true;
     TPrvdKundeBlockObj entry;
     held->AssignTo(entry);

@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -308,6 +309,43 @@ class HandedOnTest : public MarkQuestionTest {
         As("BBB", Bbb(), tag, mrNo);
         fs::rename(Root() / "away", Data());
     }
+    // AAA's edit in AAA's folder, listed there; the archive's version with a mark "@@@" and
+    // no record of its command. byFetch: listed for AAA at the mark's moment, as a fetch lists
+    // it before it replaces its mark (else plainly, as the previous edition or a save lists it).
+    void LayWithoutRecord(bool byFetch = false) {
+        fs::remove_all(Data());
+        fs::remove_all(Bbb());
+        fs::remove_all(Archive() / "2009");
+        Write(Archive() / "2009" / "12345.9D1", kArchived);
+        Write(Local(), kEdit);
+        auto listed = testing::ListEntry("12345", "Hansen");
+        if (byFetch) {
+            listed->OptOpr = "AAA";
+            listed->OptDato = kMarkTime;
+        }
+        testing::WriteList((Data() / "KUNDELST.LST").string(), std::move(listed));
+        ASSERT_FALSE(EnsureDataFolderId(Data().string()).empty());
+        auto e = testing::ListEntry("12345", "Hansen");
+        e->OptOpr = kBusyMark;
+        e->OptDato = kMarkTime;
+        testing::WriteList(ArchiveList(), std::move(e));
+    }
+    // The note a Nej to the box of a mark without a record leaves.
+    fs::path HandedOnNote() const { return Archive() / "2009" / "12345.OVU"; }
+    // op opening the customer in its folder: a list command on it that did not end, or an edit
+    // handed on, is settled first, each question answered with answer.
+    std::vector<std::string> OpenAs(const std::string& op, const fs::path& data, int answer) {
+        CustomerListArgs a = testing::ListArgs(data, Archive());
+        a.Operator = op;
+        ui.Messages.clear();
+        ui.Answers.assign(6, answer);
+        if (ListCommandUnfinished(a.ArchiveDir, a.ArchiveYearDir, "12345")) {
+            TKundeValgCore core(a);
+            core.SettleBeforeOpen("12345");
+        }
+        ui.Answers.clear();
+        return ui.Texts();
+    }
     // Whether each of the versions lies whole in a file somewhere.
     bool Kept(const std::vector<std::string>& versions) const {
         for (const std::string& v : versions) {
@@ -387,7 +425,7 @@ TEST_F(HandedOnTest, AnEditHandedOnByAnotherUsersNejIsNamedAndBroughtBack) {
 }
 
 // While BBB holds the customer, AAA's next command names the edit and where it stays, and
-// stops: no customer held by two users.
+// stops (an open names it and opens the edit): no customer held by two users.
 TEST_F(HandedOnTest, WhileAnotherUserHoldsItTheEditIsNamedAndLeft) {
     for (const Verb& v : kVerbs) {
         SCOPED_TRACE(v.verb);
@@ -402,6 +440,216 @@ TEST_F(HandedOnTest, WhileAnotherUserHoldsItTheEditIsNamedAndLeft) {
         EXPECT_EQ(Read(Local()), kEdit);
         EXPECT_TRUE(Kept({kEdit, kArchived}));
     }
+    // The open of the customer names it too, and opens AAA's edit.
+    const std::vector<std::string> shown = OpenAs("AAA", Data(), mrYes);
+    ASSERT_EQ(shown.size(), 1u) << shown.back();
+    EXPECT_TRUE(Has(shown[0], "nu står den som hentet af BBB")) << shown[0];
+    EXPECT_TRUE(Has(shown[0], "Kunden åbnes med din udgave, men den står ikke som din i arkivet."))
+        << shown[0];
+    EXPECT_EQ(Holder(), "BBB");
+}
+
+// A mark "@@@" with no record of its command (left by the previous edition, or its record
+// gone): nothing says whose it was. AAA's folder holds an edit of the customer the archive does
+// not hold, listed locally. BBB, in a folder of its own, answers Nej to the mark's box under
+// its command (and goes on: "Frigiv", or a fetch, an edit and "Arkivér"; or holds the customer
+// still). AAA's next command (and AAA's open of the customer), each with each answer, names
+// the edit; while BBB holds the customer it changes nothing; once the customer is free, Ja makes
+// it AAA's again with the edit, every other version kept, and Nej and Escape change nothing.
+TEST_F(HandedOnTest, AnEditHandedOnByANejToAMarkWithoutARecordIsNamedAndBroughtBack) {
+    enum Chain {
+        ReleaseNej,
+        FetchNejThenRelease,
+        DeleteNejThenRelease,
+        ArchiveNejThenArchived,
+        FetchNejThenFetchedEditedArchived,
+        FetchNejStillHeld,
+    };
+    const char* const names[] = {"Frigiv Nej",
+                                 "Hent Nej, Frigiv",
+                                 "Slet Nej, Frigiv",
+                                 "Arkivér Nej med egen udgave, Arkivér",
+                                 "Hent Nej, Frigiv, Hent, rettelse, Arkivér",
+                                 "Hent Nej (BBB har kunden)"};
+    constexpr int kOpen = -1;
+    const Verb commands[] = {kVerbs[0], kVerbs[1], kVerbs[2], kVerbs[3], {kOpen, "åbnes"}};
+    int cases = 0;
+    for (const bool byFetch : {false, true})
+        for (const Chain chain :
+             {ReleaseNej, FetchNejThenRelease, DeleteNejThenRelease, ArchiveNejThenArchived,
+              FetchNejThenFetchedEditedArchived, FetchNejStillHeld})
+            for (const Verb& v : commands)
+                for (const int answer : {int{mrYes}, int{mrNo}, testing::kEscapeAnswer}) {
+                    SCOPED_TRACE(
+                        std::string(byFetch ? "listed by AAA's fetch; " : "listed plainly; ") +
+                        names[chain] + "; AAA: " + v.verb +
+                        (answer == mrYes  ? " Ja"
+                         : answer == mrNo ? " Nej"
+                                          : " Escape"));
+                    ++cases;
+                    LayWithoutRecord(byFetch);
+                    switch (chain) {
+                        case ReleaseNej:
+                            As("BBB", Bbb(), kTagRelease, mrNo);
+                            break;
+                        case FetchNejThenRelease:
+                        case FetchNejStillHeld:
+                            As("BBB", Bbb(), kTagFetch, mrNo);
+                            ASSERT_EQ(Holder(), "BBB");
+                            if (chain == FetchNejThenRelease) As("BBB", Bbb(), kTagRelease, mrYes);
+                            break;
+                        case DeleteNejThenRelease:
+                            As("BBB", Bbb(), kTagDelete, mrNo);
+                            ASSERT_EQ(Holder(), "BBB");
+                            As("BBB", Bbb(), kTagRelease, mrYes);
+                            break;
+                        case ArchiveNejThenArchived:
+                            Write(Bbb() / "2009" / "12345.9D1", kBbbEdit);
+                            testing::WriteList((Bbb() / "KUNDELST.LST").string(),
+                                               testing::ListEntry("12345", "Hansen"));
+                            As("BBB", Bbb(), kTagArchive, mrNo);
+                            ASSERT_EQ(Holder(), "BBB");
+                            As("BBB", Bbb(), kTagArchive, mrYes);
+                            ASSERT_EQ(Read(Archive() / "2009" / "12345.9D1"), kBbbEdit);
+                            break;
+                        case FetchNejThenFetchedEditedArchived:
+                            As("BBB", Bbb(), kTagFetch, mrNo);
+                            As("BBB", Bbb(), kTagRelease, mrYes);
+                            As("BBB", Bbb(), kTagFetch, mrYes);
+                            ASSERT_EQ(Holder(), "BBB");
+                            Write(Bbb() / "2009" / "12345.9D1", kBbbEdit);
+                            As("BBB", Bbb(), kTagArchive, mrYes);
+                            ASSERT_EQ(Read(Archive() / "2009" / "12345.9D1"), kBbbEdit);
+                            break;
+                    }
+                    const std::string before = Holder();
+                    ASSERT_EQ(before, chain == FetchNejStillHeld ? "BBB" : "");
+                    ASSERT_EQ(Read(Local()), kEdit);
+                    const std::string archived = Read(Archive() / "2009" / "12345.9D1");
+                    const std::vector<std::string> shown = v.tag == kOpen
+                                                               ? OpenAs("AAA", Data(), answer)
+                                                               : As("AAA", Data(), v.tag, answer);
+                    if (shown.empty()) {
+                        ADD_FAILURE() << "no box";
+                        continue;
+                    }
+                    EXPECT_TRUE(Has(shown[0], "Dit dataområde " + Data().string() +
+                                                  " har din udgave (sidst gemt dér "))
+                        << shown[0];
+                    EXPECT_TRUE(Has(shown[0],
+                                    "og da det ikke kunne ses, hvem den var for, svarede "
+                                    "BBB Nej"))
+                        << shown[0];
+                    // Listed for AAA at the mark's moment, the mark was AAA's fetch's.
+                    EXPECT_TRUE(Has(shown[0], byFetch
+                                                  ? "Kunde ID 12345: din hentning (mærket sat d. "
+                                                    "02-03-2009 kl. 07:35) blev ikke færdig"
+                                                  : "en arkivering eller hentning, som kan have "
+                                                    "været din"))
+                        << shown[0];
+                    const bool bbbEdit = chain == ArchiveNejThenArchived ||
+                                         chain == FetchNejThenFetchedEditedArchived;
+                    const bool deleted = v.tag == kTagDelete && answer == mrYes && before.empty();
+                    // AAA's edit always; BBB's, but where a Slet deleted it; the archive's version
+                    // AAA's edit came from, but where BBB's fetch and archive superseded it or a
+                    // Slet deleted it.
+                    EXPECT_TRUE(Kept({kEdit}));
+                    if (bbbEdit && !deleted) {
+                        EXPECT_TRUE(Kept({kBbbEdit}));
+                    }
+                    if (chain != FetchNejThenFetchedEditedArchived && !deleted) {
+                        EXPECT_TRUE(Kept({kArchived}));
+                    }
+                    // One claim at most, and no mark left standing.
+                    EXPECT_NE(Holder(), kBusyMark);
+                    if (!before.empty()) {
+                        // BBB's: named, left, and the command stops.
+                        EXPECT_TRUE(Has(shown[0], "nu står den som hentet af BBB")) << shown[0];
+                        EXPECT_EQ(shown.size(), 1u) << shown.back();
+                        EXPECT_EQ(Holder(), "BBB");
+                        EXPECT_EQ(Read(Local()), kEdit);
+                        EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), archived);
+                        continue;
+                    }
+                    EXPECT_TRUE(Has(shown[0], "Skal din udgave være kundens igen?")) << shown[0];
+                    if (answer == mrYes) {
+                        EXPECT_EQ(Holder(), v.tag == kTagArchive ? ""
+                                            : deleted            ? "(ingen)"
+                                                                 : "AAA");
+                        EXPECT_EQ(Read(Local()), v.tag == kTagArchive ? "" : kEdit);
+                        if (v.tag == kTagArchive) {
+                            EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), kEdit);
+                        }
+                        EXPECT_FALSE(fs::exists(HandedOnNote()));
+                    } else {
+                        EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), archived);
+                        EXPECT_EQ(Read(Local()), kEdit);
+                        EXPECT_TRUE(fs::exists(HandedOnNote()));
+                    }
+                }
+    EXPECT_EQ(cases, 2 * 6 * 5 * 3);
+}
+
+// Nothing recorded says whose the mark was: only a folder that shows the edit is offered it.
+// After BBB's Nej under "Frigiv", no box is shown to BBB's own folder (with an edit of BBB's), to
+// a folder holding the archive's version as it was at the Nej, to one whose edit is not listed
+// there, nor to one whose list names another user; the note stays for AAA, whose folder shows
+// its edit, listed.
+TEST_F(HandedOnTest, OnlyAFolderThatShowsAnEditIsOfferedItAfterANejToAMarkWithoutARecord) {
+    LayWithoutRecord();
+    As("BBB", Bbb(), kTagRelease, mrNo);
+    ASSERT_EQ(Holder(), "");
+    ASSERT_TRUE(fs::exists(HandedOnNote()));
+    const fs::path ccc = Root() / "dataCCC";
+    const auto listed = [&](const fs::path& data, const std::string& by) {
+        auto e = testing::ListEntry("12345", "Hansen");
+        e->OptOpr = by;
+        testing::WriteList((data / "KUNDELST.LST").string(), std::move(e));
+    };
+    struct Folder {
+        const char* what;
+        std::string op;
+        fs::path data;
+        std::function<void()> lay;
+    };
+    const Folder others[] = {
+        {"BBB's own, with an edit of BBB's", "BBB", Bbb(),
+         [&] {
+             Write(Bbb() / "2009" / "12345.9D1", kBbbEdit);
+             listed(Bbb(), "");
+         }},
+        {"the archive's version", "CCC", ccc,
+         [&] {
+             Write(ccc / "2009" / "12345.9D1", kArchived);
+             listed(ccc, "");
+         }},
+        {"an edit not listed", "CCC", ccc,
+         [&] {
+             fs::remove(ccc / "KUNDELST.LST");
+             Write(ccc / "2009" / "12345.9D1", "CCC's rettelse");
+         }},
+        {"an edit listed as another user's", "CCC", ccc,
+         [&] {
+             Write(ccc / "2009" / "12345.9D1", "CCC's rettelse");
+             listed(ccc, "DDD");
+         }},
+    };
+    for (const Folder& f : others) {
+        SCOPED_TRACE(f.what);
+        f.lay();
+        for (const Verb& v : {kVerbs[0], kVerbs[1]}) {
+            SCOPED_TRACE(v.verb);
+            const std::vector<std::string> shown = As(f.op, f.data, v.tag, mrNo);
+            for (const std::string& text : shown)
+                EXPECT_FALSE(Has(text, "Skal din udgave være kundens igen?")) << text;
+        }
+        EXPECT_TRUE(OpenAs(f.op, f.data, mrNo).empty());
+        EXPECT_TRUE(fs::exists(HandedOnNote()));
+    }
+    const std::vector<std::string> shown = As("AAA", Data(), kTagRelease, mrNo);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(Has(shown[0], "svarede BBB Nej")) << shown[0];
+    EXPECT_TRUE(Has(shown[0], "Skal din udgave være kundens igen?")) << shown[0];
 }
 
 }  // namespace
