@@ -105,6 +105,45 @@ TEST_F(DrawRowTest, CellRulesFramesAndSecondBottomRule) {
     EXPECT_EQ(calls.back().pen.color, 0x0000FFu) << "common rules take the last cell's colour";
 }
 
+TEST_F(DrawRowTest, FramedShadedRowUnderACommonBottomRuleDrawsEveryCallInOrder) {
+    // A row with a common bottom rule, then one of mixed cells 0.5 cm lower: every drawing
+    // call of the second row with its pen and brush, in the order drawn.
+    for (int i = 0; i < 3; ++i) table.GetCell(i).SetBotLinW(1);
+    table.DrawRow(0.5, 1.0, 1.0);
+    Recorded().ClearLog();
+    TCellObj& first = table.GetCell(0);
+    first.SetFrameColor(0x0000FF);
+    first.SetShadeColor(0xC0C0C0);
+    first.SetSecondBotLine(0.3);
+    first.SetRightLinW(2);
+    TCellObj& second = table.GetCell(1);
+    second.SetShadeColor(0xE0E0E0);
+    second.SetRowRules(0, RowRule::Double, 0);
+    TCellObj& third = table.GetCell(2);
+    third.SetTopLinW(3);
+    third.SetFrameColor(0x00FF00);
+    third.SetRowRules(RowRule::Single, 0, RowRule::Double);
+    // Top 15 snaps to the bottom 14 of the row before; bottom 15 + 10 - 1 = 24, middle 19.
+    // The top rules differ (the third is 3 wide): each cell draws its own; the bottom rules
+    // are common, so only the shaded cells draw their own, and the common one comes last.
+    EXPECT_EQ(table.DrawRow(1.0, 1.5, 1.0), 16);
+    EXPECT_EQ(Recorded().Log(),
+              (RowTexts{"FILLRECT 10,16,29,26 brush=0,$C0C0C0", "LINE 10,14-29,14 pen=0,1,$0000FF",
+                        "LINE 10,24-29,24 pen=0,1,$0000FF",
+                        "LINE 10,21-29,21 pen=0,1,$0000FF",  // second bottom rule, 3 px up
+                        "LINE 10,14-10,24 pen=0,1,$0000FF", "LINE 29,14-29,24 pen=0,2,$0000FF",
+                        "FILLRECT 29,16,49,26 brush=0,$E0E0E0", "LINE 29,14-49,14 pen=0,1,$000000",
+                        "LINE 29,24-49,24 pen=0,1,$000000", "LINE 29,14-29,24 pen=0,1,$000000",
+                        "LINE 29,17-49,17 pen=0,1,$000000",  // double centre
+                        "LINE 29,22-49,22 pen=0,1,$000000", "LINE 49,14-69,14 pen=0,3,$00FF00",
+                        "LINE 49,14-49,24 pen=0,1,$00FF00",
+                        "LINE 49,14-69,14 pen=0,1,$00FF00",  // single top row rule
+                        "LINE 49,24-69,24 pen=0,1,$00FF00",  // double bottom row rule
+                        "LINE 49,19-69,19 pen=0,1,$00FF00", "LINE 10,24-69,24 pen=0,1,$00FF00"}));
+    EXPECT_EQ(TableDrawState().LastRowBottom, 24);
+    EXPECT_TRUE(TableDrawState().LastCommonBottom.Present);
+}
+
 TEST_F(DrawRowTest, RowRulesAloneWithTheRuleSwitchOffThenCleared) {
     TableDrawState().RulesOn = false;
     table.GetCell(0).SetRowRules(RowRule::Double, 0, 0);
