@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/core/autoarr.h"
 #include "app/core/calccommands.h"
@@ -169,18 +172,13 @@ void TestTransfer(H& h) {
     }
 }
 
-std::vector<MenuEntry> RawTable() {
-    const std::string helpContents = std::string("&Hjælp til ") + kApplicationTitle;
-    const std::string hlpSkat = TaxCaption("Overførsel af &data til ");
-    const std::string skatBem = TaxCaption("&Begrænsninger vedr. overførsler til ");
-    const std::string web = WebAddress();
-    MenuEntry portal = Menu("mmiPortal", "", 0);
-    portal.Caption = web;
+// The menu "Fil" with its rows.
+std::vector<MenuEntry> FileMenu() {
     MenuEntry recent;
     recent.Kind = K::RecentFiles;
     recent.Name = "mmiRecentFiles";
     recent.Parent = "mmiFile";
-    std::vector<MenuEntry> t = {
+    return {
         Menu("mmiFile", "&Fil", 1027),
         With(
             Item("mmiFile", "mmiNew", "&Ny", "Ctrl+N", 1381), [](H& h) { h.Core().NewCustomer(); },
@@ -213,7 +211,12 @@ std::vector<MenuEntry> RawTable() {
         Sep("mmiFile"),
         recent,
         With(Item("mmiFile", "mmiExit", "&Afslut", "", 1311), [](H& h) { h.CloseWindow(); }),
+    };
+}
 
+// The menu "Redigér" with its rows and its menus "Aktier" and "Obligationer".
+std::vector<MenuEntry> EditMenu() {
+    return {
         Rules(Menu("mmiRediger", "&Redigér", 1030), E::Customer),
         Switched(With(Item("mmiRediger", "mmiBevInsert", "&Indsæt", "Ctrl+I", 1352),
                       [](H& h) { h.InsertMovement(); }),
@@ -251,13 +254,23 @@ std::vector<MenuEntry> RawTable() {
              Node(TreeNodeKind::BondsTrades)),
         With(Item("mmiObligationer", "mmiOblAaropl", "Årlige &oplysninger", "", 1416),
              Node(TreeNodeKind::BondsAnnual)),
+    };
+}
 
+// The menu "Vis" with its rows.
+std::vector<MenuEntry> ViewMenu() {
+    return {
         Rules(Menu("Vis1", "&Vis", 1055), E::Customer),
         With(Item("Vis1", "mmiPerson1", "Person 1", "Ctrl+1"),
              TableCommandOf(TableCommand::Person1)),
         With(Item("Vis1", "mmiPerson2", "Person 2", "Ctrl+2"),
              TableCommandOf(TableCommand::Person2)),
+    };
+}
 
+// The menu "Beregning" with its rows and its menu "Avance aktier".
+std::vector<MenuEntry> CalculationMenu() {
+    return {
         Rules(Menu("mmiBeregning", "&Beregning", 1017), E::Customer),
         Switched(With(Item("mmiBeregning", "mmiGenberegn", "&Genberegn", "F9"),
                       CalcCommand([](TMainCalcCommands& c) { c.Recalculate(); })),
@@ -275,7 +288,12 @@ std::vector<MenuEntry> RawTable() {
              CalcCommand([](TMainCalcCommands& c) { c.BondGains(); })),
         With(Item("mmiBeregning", "mmiAvanceSimulering", "Avance si&mulering", "Ctrl+M", 1022),
              CalcCommand([](TMainCalcCommands& c) { c.Simulation(); })),
+    };
+}
 
+// The menu "System" with its rows.
+std::vector<MenuEntry> SystemMenu() {
+    return {
         Menu("mmiSystem", "&System", 1039),
         With(
             Item("mmiSystem", "mmiSystemopstning", "&Systemopsætning...", "", 51300),
@@ -296,7 +314,12 @@ std::vector<MenuEntry> RawTable() {
                      CommandKey::RegistryView),
         With(Item("mmiSystem", "FejlrapportMenu", "&Fejlrapport...", "", 1340),
              ProvidedOr(CommandKey::FaultReport, [](H& h) { h.ErrorReport(); })),
+    };
+}
 
+// The menu "Datahåndtering" with its rows.
+std::vector<MenuEntry> DataMenu() {
+    return {
         Rules(Menu("mmiDatahndtering", "&Datahåndtering", 1053), E::Customer),
         With(
             Item("mmiDatahndtering", "mmiLoebeNr", "&Løbenummer", "", 1062),
@@ -307,7 +330,15 @@ std::vector<MenuEntry> RawTable() {
         ProvidedItem(Item("mmiDatahndtering", "mmiTidligere", "Placering af tidligere års filer...",
                           "", 0, true),
                      CommandKey::EarlierYearFiles),
+    };
+}
 
+// The portal's menu, captioned with the web address, with its rows.
+std::vector<MenuEntry> PortalMenu() {
+    const std::string web = WebAddress();
+    MenuEntry portal = Menu("mmiPortal", "", 0);
+    portal.Caption = web;
+    return {
         Rules(portal, E::Free, S::WebAddressOrPortalHost),
         With(
             Item("mmiPortal", "mmiWebPage", web), [](H&) { OpenUrl(WebAddress()); }, E::Free,
@@ -315,7 +346,15 @@ std::vector<MenuEntry> RawTable() {
         With(
             Item("mmiPortal", "mmiTavlundSoeg", "Tavlund Søg..."), [](H& h) { h.PortalSearch(); },
             E::Free, S::PortalHost),
+    };
+}
 
+// The menu "Hjælp" with its rows.
+std::vector<MenuEntry> HelpMenu() {
+    const std::string helpContents = std::string("&Hjælp til ") + kApplicationTitle;
+    const std::string hlpSkat = TaxCaption("Overførsel af &data til ");
+    const std::string skatBem = TaxCaption("&Begrænsninger vedr. overførsler til ");
+    return {
         Menu("mmiHelp", "&Hjælp", 1029),
         With(Item("mmiHelp", "mmiHelpContents", helpContents, "", 5000), Help("mmiHelpContents")),
         With(Item("mmiHelp", "mmiSupport", "&Support", "", 1397), Help("mmiSupport")),
@@ -342,7 +381,12 @@ std::vector<MenuEntry> RawTable() {
             CommandKey::VersionCheckSettings),
         With(Item("mmiHelp", "mmiAbout", "&Om programmet...", "", 1059),
              [](H& h) { h.ShowAbout(); }),
+    };
+}
 
+// The test run's menu "Tavlund" with its rows.
+std::vector<MenuEntry> TestMenu() {
+    return {
         Rules(Menu("mmiDllkald", "Tav&lund", 0), E::Free, S::TestMode),
         With(Item("mmiDllkald", "Resetfil1", "Reset fil", "", 0, true), EmptyTextLog),
         ProvidedItem(Item("mmiDllkald", "Visfil1", "Vis fil", "", 0, true),
@@ -367,6 +411,18 @@ std::vector<MenuEntry> RawTable() {
         With(Item("mmiDllkald", "est1", "Test"), ProvidedOr(CommandKey::TestTransfer, TestTransfer),
              E::CustomerInTest),
     };
+}
+
+// The whole table: the top-level menus in the window's order, each followed by its rows.
+std::vector<MenuEntry> RawTable() {
+    std::vector<MenuEntry> t;
+    for (std::vector<MenuEntry> (*menu)() :
+         {FileMenu, EditMenu, ViewMenu, CalculationMenu, SystemMenu, DataMenu, PortalMenu, HelpMenu,
+          TestMenu}) {
+        std::vector<MenuEntry> rows = menu();
+        t.insert(t.end(), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
+    }
     return t;
 }
 

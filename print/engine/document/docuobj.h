@@ -234,6 +234,16 @@ class TDocuObj : public TObjBase {
     // A new page; the table head in force tops it unless repeatHead says no. Without an
     // answer, the row that moves to the new page decides (HeadBelongsTo).
     void PageBreak(std::optional<bool> repeatHead = std::nullopt);
+    // The steps of a page break. The line in progress taken off the finished page (nullptr:
+    // none); the table foot's lines below its last row while a table is on; the finished
+    // page's footer, then a new page with its settings and header and the body in force; the
+    // table head in force at the top of the new body; the kept line below, with the table in
+    // force in front of its codes (a kept line without codes becomes the page's last line).
+    std::unique_ptr<TLineObj> TakeLineInProgress();
+    void CloseWithTableFoot();
+    void StartNextPage(std::unique_ptr<TCodeTabObj> tabs);
+    void RepeatTableHead();
+    void PlaceKeptLine(std::unique_ptr<TLineObj> kept, std::unique_ptr<TTableObj> table);
     // Whether the head in force heads a row of that table: a table head belongs to the table
     // it was defined with, the rows with the same columns (count and widths); a head line of
     // another table (a title over the columns) does not stop it. True with no row or no table

@@ -340,49 +340,62 @@ bool TDocuObj::HeadBelongsTo(const TTableObj* row) const {
 }
 
 void TDocuObj::PageBreak(std::optional<bool> repeatHead) {
-    TDivCalcObj dc;
     if (SuppressEmptyPages && PageShowsNothing()) return;
-    // The line in progress leaves the finished page.
-    std::unique_ptr<TLineObj> kept;
-    if (CurrentLine && CurrentPage) {
-        const int index = IndexOfLine(*CurrentPage, CurrentLine);
-        if (index >= 0) CurrentPage->DeleteLine(static_cast<std::uint16_t>(index), &kept);
-    }
-    CurrentLine = nullptr;
+    std::unique_ptr<TLineObj> kept = TakeLineInProgress();
     // A row that moves to the new page gets the head only when it is a row of the head's
     // table; a row without text (a gap) keeps the head of the table it stands in.
     if (!repeatHead)
         repeatHead = !(kept && kept->IsTableOn && ShowsText(*kept)) || HeadBelongsTo(Table);
     std::unique_ptr<TCodeTabObj> keptTabs = Tabs ? CloneAs(*Tabs) : nullptr;
     std::unique_ptr<TTableObj> keptTable = TableOn && Table ? CloneAs(*Table) : nullptr;
-    // The table foot closes the page.
-    if (TableOn && TableFoot && CurrentPage) {
-        for (const auto& fl : TableFoot->Page->Lines()) {
-            if (fl->CodeCount() == 0) continue;
-            auto copy = CloneAs(*fl);
-            TPageObj single;
-            single.DeleteLine(0);
-            single.AddLine(std::move(copy));
-            ResolveTableCode1(single, 2);
-            std::unique_ptr<TLineObj> resolved;
-            single.DeleteLine(0, &resolved);
-            resolved->IsTableOn = true;
-            resolved->PosFromTop = CurrentY + resolved->LineTop;
-            CurrentY += resolved->Height_Line;
-            CurrentPage->AddLine(std::move(resolved));
-        }
+    CloseWithTableFoot();
+    StartNextPage(std::move(keptTabs));
+    if (*repeatHead) RepeatTableHead();
+    PlaceKeptLine(std::move(kept), std::move(keptTable));
+    LineNo = static_cast<std::uint16_t>(std::max(0, IndexOfLine(*CurrentPage, CurrentLine)));
+    FirstPage = false;
+}
+
+std::unique_ptr<TLineObj> TDocuObj::TakeLineInProgress() {
+    std::unique_ptr<TLineObj> kept;
+    if (CurrentLine && CurrentPage) {
+        const int index = IndexOfLine(*CurrentPage, CurrentLine);
+        if (index >= 0) CurrentPage->DeleteLine(static_cast<std::uint16_t>(index), &kept);
     }
+    CurrentLine = nullptr;
+    return kept;
+}
+
+void TDocuObj::CloseWithTableFoot() {
+    if (!(TableOn && TableFoot && CurrentPage)) return;
+    for (const auto& fl : TableFoot->Page->Lines()) {
+        if (fl->CodeCount() == 0) continue;
+        auto copy = CloneAs(*fl);
+        TPageObj single;
+        single.DeleteLine(0);
+        single.AddLine(std::move(copy));
+        ResolveTableCode1(single, 2);
+        std::unique_ptr<TLineObj> resolved;
+        single.DeleteLine(0, &resolved);
+        resolved->IsTableOn = true;
+        resolved->PosFromTop = CurrentY + resolved->LineTop;
+        CurrentY += resolved->Height_Line;
+        CurrentPage->AddLine(std::move(resolved));
+    }
+}
+
+void TDocuObj::StartNextPage(std::unique_ptr<TCodeTabObj> tabs) {
     // The finished page's footer.
     const TActivePrintComponent* c = ActivePrintComponent();
     TDocuPageObj& finished = *CurrentDocuPage;
     SetArea(DocArea::Footer);
     BuildFooter(finished, c && c->FormFooterOnFirstPage() && FirstPage);
-    // A new page.
+    // A new page with the finished page's settings.
     auto page = std::make_unique<TDocuPageObj>();
     page->Header->Settings = finished.Header->Settings;
     page->Body->Settings = finished.Body->Settings;
     page->Footer->Settings = finished.Footer->Settings;
-    if (keptTabs) page->Body->Tabs = std::move(keptTabs);
+    if (tabs) page->Body->Tabs = std::move(tabs);
     page->FooterHeight = PageFooterDef ? PageFooterDef->Height : 0;
     page->Body->Page->Height_Page = BodyHeight - (PageHeaderDef ? PageHeaderDef->Height : 0) -
                                     (PageFooterDef ? PageFooterDef->Height : 0);
@@ -395,58 +408,60 @@ void TDocuObj::PageBreak(std::optional<bool> repeatHead) {
     LineNo = CodeNo = 0;
     SetArea(DocArea::Header);
     BuildHeader(*CurrentDocuPage, false);
-    // The body: settings again, then the table head.
+    // The body, with the settings again.
     SetArea(DocArea::Body);
     CurrentPage = CurrentDocuPage->Body->Page.get();
     CurrentLine = CurrentPage->GetLine(0);
     ApplySettingsRec(Settings);
-    if (*repeatHead && TableOn && TableHead && TableHead->Page->LineCount() > 0) {
-        while (CurrentPage->LineCount() > 0) CurrentPage->DeleteLine(0);
-        const TPageObj& head = *TableHead->Page;
-        for (int i = 0; i < head.LineCount(); ++i) {
-            const TLineObj& hl = *head.Lines()[i];
-            if (i == head.LineCount() - 1 && hl.CodeCount() == 0) continue;
-            CurrentPage->AddLine(CloneAs(hl));
-        }
-        ResolveTableCode1(*CurrentPage, 1);
-        for (const auto& l : CurrentPage->Lines()) {
-            l->IsTableOn = true;
-            l->PosFromTop = CurrentY + l->LineTop;
-            CurrentY += l->Height_Line;
-        }
-        CurrentLine = nullptr;
+}
+
+void TDocuObj::RepeatTableHead() {
+    if (!TableOn || !TableHead || TableHead->Page->LineCount() == 0) return;
+    while (CurrentPage->LineCount() > 0) CurrentPage->DeleteLine(0);
+    const TPageObj& head = *TableHead->Page;
+    for (int i = 0; i < head.LineCount(); ++i) {
+        const TLineObj& hl = *head.Lines()[i];
+        if (i == head.LineCount() - 1 && hl.CodeCount() == 0) continue;
+        CurrentPage->AddLine(CloneAs(hl));
     }
-    // The kept line below.
-    if (kept && kept->CodeCount() == 0 && CurrentPage->LineCount() > 0) {
+    ResolveTableCode1(*CurrentPage, 1);
+    for (const auto& l : CurrentPage->Lines()) {
+        l->IsTableOn = true;
+        l->PosFromTop = CurrentY + l->LineTop;
+        CurrentY += l->Height_Line;
+    }
+    CurrentLine = nullptr;
+}
+
+void TDocuObj::PlaceKeptLine(std::unique_ptr<TLineObj> kept, std::unique_ptr<TTableObj> table) {
+    if (!kept) return;
+    if (kept->CodeCount() == 0 && CurrentPage->LineCount() > 0) {
         const bool allHead = std::all_of(CurrentPage->Lines().begin(), CurrentPage->Lines().end(),
                                          [](const auto& l) { return HasTblHeadCode(*l); });
         CurrentLine = CurrentPage->LastLine();
         // Below repeated head lines a fresh line takes what follows.
         if (allHead) StartNewLine(TableOn);
-    } else if (kept) {
-        if (!CurrentLine) {
-            CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->NewLine()));
-        }
-        TLineObj& l = *CurrentLine;
-        l.AppendLineCodes(*kept);
-        l.LineTop = kept->LineTop;
-        l.Height_Line = kept->Height_Line;
-        l.MaxDescent = kept->MaxDescent;
-        l.IsTableOn = kept->IsTableOn;
-        l.LineSpace = kept->LineSpace;
-        const int mi = kept->FindLineMetrics();
-        if (mi >= 0 && l.FindLineMetrics() < 0) l.SpecObjList().Add(kept->GetSpecial(mi)->Clone());
-        l.PosFromTop = CurrentY + l.LineTop;
-        AdvanceTo(l);
-        if (keptTable) {
-            l.InsertCode(0, std::move(keptTable), true);
-            l.HasTableCode = true;
-        }
-        EnsureSettingsMarker(l);
-        if (!dc.HasNoText(l)) StartNewLine(TableOn);
+        return;
     }
-    LineNo = static_cast<std::uint16_t>(std::max(0, IndexOfLine(*CurrentPage, CurrentLine)));
-    FirstPage = false;
+    if (!CurrentLine)
+        CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->NewLine()));
+    TLineObj& l = *CurrentLine;
+    l.AppendLineCodes(*kept);
+    l.LineTop = kept->LineTop;
+    l.Height_Line = kept->Height_Line;
+    l.MaxDescent = kept->MaxDescent;
+    l.IsTableOn = kept->IsTableOn;
+    l.LineSpace = kept->LineSpace;
+    const int mi = kept->FindLineMetrics();
+    if (mi >= 0 && l.FindLineMetrics() < 0) l.SpecObjList().Add(kept->GetSpecial(mi)->Clone());
+    l.PosFromTop = CurrentY + l.LineTop;
+    AdvanceTo(l);
+    if (table) {
+        l.InsertCode(0, std::move(table), true);
+        l.HasTableCode = true;
+    }
+    EnsureSettingsMarker(l);
+    if (!TDivCalcObj().HasNoText(l)) StartNewLine(TableOn);
 }
 
 void TDocuObj::Capture(int which) {

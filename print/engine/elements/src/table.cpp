@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 #include "print/engine/canvas.h"
 #include "print/engine/elements/line.h"
@@ -28,6 +32,147 @@ constexpr std::size_t kSpareCellsMax = 256;
 std::vector<std::unique_ptr<TCellObj>>& SpareCells() {
     static std::vector<std::unique_ptr<TCellObj>> spare;
     return spare;
+}
+
+// Drawing one table row: the pen of the row's rules on the canvas, the canvas state it
+// restores, and the number of rule segments drawn.
+class RowPen {
+  public:
+    explicit RowPen(Canvas& canvas)
+        : canvas_(canvas),
+          savedPen_(canvas.Pen()),
+          savedPos_(canvas.PenPos()),
+          savedBrush_(canvas.Brush()) {}
+    void Color(std::int32_t color) {
+        CanvasPen pen = canvas_.Pen();
+        pen.color = static_cast<std::uint32_t>(color);
+        canvas_.SetPen(pen);
+    }
+    void Width(int width) {
+        CanvasPen pen = canvas_.Pen();
+        pen.width = width;
+        canvas_.SetPen(pen);
+    }
+    void Line(int x1, int y1, int x2, int y2) {
+        canvas_.MoveTo(x1, y1);
+        canvas_.LineTo(x2, y2);
+        ++segments_;
+    }
+    void Shade(std::int32_t color, const CanvasRect& rect) {
+        canvas_.SetBrush({BrushStyle::Solid, static_cast<std::uint32_t>(color)});
+        canvas_.FillRect(rect);
+    }
+    // The pen, its position and the brush as they were before the row.
+    void Restore() {
+        canvas_.SetPen(savedPen_);
+        canvas_.MoveTo(savedPos_.x, savedPos_.y);
+        canvas_.SetBrush(savedBrush_);
+    }
+    int Segments() const { return segments_; }
+
+  private:
+    Canvas& canvas_;
+    const CanvasPen savedPen_;
+    const CanvasPoint savedPos_;
+    const CanvasBrush savedBrush_;
+    int segments_ = 0;
+};
+
+// A row's top, snapped to the bottom of the row before, and its bottom from the unsnapped top.
+struct RowEdges {
+    int Top, Bottom;
+};
+RowEdges RowEdgesOf(const TTransObj& mapping, double height, double top, int lastRowBottom) {
+    const int y = mapping.YToDevice(top);
+    return {Snap(y, lastRowBottom), y + mapping.HeightToDevice(height) - 1};
+}
+
+// A cell's pixels in its row, or the whole row's span.
+struct CellEdges {
+    int Left, Top, Right, Bottom;
+};
+
+// The widths of the top and bottom rules every cell of a row has alike; 0 where they differ.
+struct CommonRules {
+    int Top, Bot;
+};
+CommonRules CommonRulesOf(const std::vector<std::unique_ptr<TCellObj>>& cells) {
+    CommonRules common{cells.front()->Fields().TopLinW, cells.front()->Fields().BotLinW};
+    for (const auto& c : cells) {
+        if (c->Fields().TopLinW != common.Top) common.Top = 0;
+        if (c->Fields().BotLinW != common.Bot) common.Bot = 0;
+    }
+    return common;
+}
+
+// A cell's shading and its own rules: the top and bottom rules only where the row has none in
+// common or the cell is shaded (its shading would cover them).
+void DrawCellRules(RowPen& pen, const TTransObj& mapping, const TCellFields& f, const CellEdges& e,
+                   CommonRules common) {
+    const bool shaded = f.ShadeColor != kNoShade;
+    if (shaded) pen.Shade(f.ShadeColor, {e.Left, e.Top + 2, e.Right, e.Bottom + 2});
+    if ((common.Top == 0 || shaded) && f.TopLinW > 0) {
+        pen.Width(f.TopLinW);
+        pen.Line(e.Left, e.Top, e.Right, e.Top);
+    }
+    if ((common.Bot == 0 || shaded) && (f.BotLinW > 0 || f.SecondBotLine > kNoSecondBotLine)) {
+        pen.Width(f.BotLinW);
+        pen.Line(e.Left, e.Bottom, e.Right, e.Bottom);
+        if (f.SecondBotLine > kNoSecondBotLine) {
+            const int d = mapping.HeightToDevice(f.SecondBotLine);
+            pen.Line(e.Left, e.Bottom - d, e.Right, e.Bottom - d);
+        }
+    }
+    if (f.LeftLinW > 0) {
+        pen.Width(f.LeftLinW);
+        pen.Line(e.Left, e.Top, e.Left, e.Bottom);
+    }
+    if (f.RightLinW > 0) {
+        pen.Width(f.RightLinW);
+        pen.Line(e.Right, e.Top, e.Right, e.Bottom);
+    }
+}
+
+// A cell's one-row rules, whatever the rule switch; double = two lines 5 pixels apart. True
+// when the cell has any.
+bool DrawOneRowRules(RowPen& pen, const TCellFields& f, const CellEdges& e) {
+    pen.Width(1);
+    const int mid = (e.Top + e.Bottom) / 2;
+    const auto rowRule = [&](std::uint8_t rule, int at, int second) {
+        if (rule == RowRule::None) return;
+        pen.Line(e.Left, at, e.Right, at);
+        if (rule == RowRule::Double) pen.Line(e.Left, second, e.Right, second);
+    };
+    rowRule(f.RowRules[TCellLineObj::Top], e.Top, e.Top + 5);
+    rowRule(f.RowRules[TCellLineObj::Center], mid - 5 / 2, mid - 5 / 2 + 5);
+    rowRule(f.RowRules[TCellLineObj::Bot], e.Bottom, e.Bottom - 5);
+    return std::any_of(std::begin(f.RowRules), std::end(f.RowRules),
+                       [](std::uint8_t r) { return r != RowRule::None; });
+}
+
+// The rules shared by all cells, once across the row. A common top rule is left out under the
+// common bottom rule of the row before when that lies at the same place and is at least as
+// wide; the common bottom rule is remembered for the row after.
+void DrawCommonRules(RowPen& pen, TTableDrawState& state, CommonRules common,
+                     const CellEdges& row) {
+    if (common.Top > 0) {
+        const auto& prev = state.LastCommonBottom;
+        const bool covered = prev.Present && std::abs(prev.Row - row.Top) <= kSnap &&
+                             std::abs(prev.Left - row.Left) <= kSnap &&
+                             std::abs(prev.Left + prev.Length - row.Right) <= kSnap &&
+                             prev.Width >= common.Top;
+        if (!covered) {
+            pen.Width(common.Top);
+            pen.Line(row.Left, row.Top, row.Right, row.Top);
+        }
+    }
+    if (common.Bot > 0) {
+        pen.Width(common.Bot);
+        pen.Line(row.Left, row.Bottom, row.Right, row.Bottom);
+        state.LastCommonBottom = {true, row.Left, row.Bottom, row.Right - row.Left, common.Bot};
+    } else {
+        state.LastCommonBottom = {};
+    }
 }
 
 }  // namespace
@@ -367,129 +512,37 @@ bool TTableObj::CellRect(int index, int prevBottom, double rowHeight, double top
 int TTableObj::DrawRow(double rowHeight, double top, double left) {
     const CellVec& cells = Cells();
     if (cells.empty() || mapping_ == nullptr) return 0;
-    Canvas& canvas = mapping_->GetCanvas();
     TTableDrawState& state = TableDrawState();
-    int segments = 0;
-    const auto line = [&](int x1, int y1, int x2, int y2) {
-        canvas.MoveTo(x1, y1);
-        canvas.LineTo(x2, y2);
-        ++segments;
-    };
-    const auto penWidth = [&](int width) {
-        CanvasPen pen = canvas.Pen();
-        pen.width = width;
-        canvas.SetPen(pen);
-    };
-
-    // 1. The row height and the canvas state to restore.
-    const double height = std::max(GetTableHeight(), rowHeight);
-    const CanvasPen savedPen = canvas.Pen();
-    const CanvasPoint savedPos = canvas.PenPos();
-    const CanvasBrush savedBrush = canvas.Brush();
-
-    // 2. Rules shared by every cell.
-    int commonTop = cells.front()->f_.TopLinW;
-    int commonBot = cells.front()->f_.BotLinW;
-    for (const auto& c : cells) {
-        if (c->f_.TopLinW != commonTop) commonTop = 0;
-        if (c->f_.BotLinW != commonBot) commonBot = 0;
-    }
-
-    int bottom = 0, y = 0, firstLeft = 0, prevRight = 0;
+    // 1. The canvas state to restore, the row's top and bottom and the rules shared by every
+    // cell.
+    RowPen pen(mapping_->GetCanvas());
+    const RowEdges row =
+        RowEdgesOf(*mapping_, std::max(GetTableHeight(), rowHeight), top, state.LastRowBottom);
+    const CommonRules common = CommonRulesOf(cells);
+    int firstLeft = 0, prevRight = 0;
     bool anyRowRule = false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const TCellFields& f = cells[i]->f_;
-        // 3. The cell's edges; the row bottom and the right edge from the unsnapped values.
-        CanvasPen pen = canvas.Pen();
-        pen.color = static_cast<std::uint32_t>(f.FrameColor);
-        canvas.SetPen(pen);
-        int x = mapping_->XToDevice(left + f.XPos);
-        y = mapping_->YToDevice(top);
-        if (i == 0) bottom = y + mapping_->HeightToDevice(height) - 1;
-        const int right = x + mapping_->WidthToDevice(f.Width) - 1;
-        y = Snap(y, state.LastRowBottom);
-        x = Snap(x, prevRight);
-        if (i == 0) firstLeft = x;
-        prevRight = right;
-
-        // 4. Shading and the cell's own rules.
-        if (state.RulesOn) {
-            const bool shaded = f.ShadeColor != kNoShade;
-            if (shaded) {
-                canvas.SetBrush({BrushStyle::Solid, static_cast<std::uint32_t>(f.ShadeColor)});
-                canvas.FillRect({x, y + 2, right, bottom + 2});
-            }
-            if ((commonTop == 0 || shaded) && f.TopLinW > 0) {
-                penWidth(f.TopLinW);
-                line(x, y, right, y);
-            }
-            if ((commonBot == 0 || shaded) &&
-                (f.BotLinW > 0 || f.SecondBotLine > kNoSecondBotLine)) {
-                penWidth(f.BotLinW);
-                line(x, bottom, right, bottom);
-                if (f.SecondBotLine > kNoSecondBotLine) {
-                    const int d = mapping_->HeightToDevice(f.SecondBotLine);
-                    line(x, bottom - d, right, bottom - d);
-                }
-            }
-            if (f.LeftLinW > 0) {
-                penWidth(f.LeftLinW);
-                line(x, y, x, bottom);
-            }
-            if (f.RightLinW > 0) {
-                penWidth(f.RightLinW);
-                line(right, y, right, bottom);
-            }
-        }
-
-        // 5. The one-row rules, whatever the switch; double = two lines 5 pixels apart.
-        penWidth(1);
-        const int mid = (y + bottom) / 2;
-        const auto rowRule = [&](std::uint8_t rule, int at, int second) {
-            if (rule == RowRule::None) return;
-            line(x, at, right, at);
-            if (rule == RowRule::Double) line(x, second, right, second);
-        };
-        rowRule(f.RowRules[TCellLineObj::Top], y, y + 5);
-        rowRule(f.RowRules[TCellLineObj::Center], mid - 5 / 2, mid - 5 / 2 + 5);
-        rowRule(f.RowRules[TCellLineObj::Bot], bottom, bottom - 5);
-        for (const std::uint8_t r : f.RowRules) anyRowRule = anyRowRule || r != RowRule::None;
+        pen.Color(f.FrameColor);
+        // 2. The cell's edges: the right edge from the unsnapped left one.
+        const int x = mapping_->XToDevice(left + f.XPos);
+        const CellEdges cell{Snap(x, prevRight), row.Top, x + mapping_->WidthToDevice(f.Width) - 1,
+                             row.Bottom};
+        if (i == 0) firstLeft = cell.Left;
+        prevRight = cell.Right;
+        // 3. Shading and the cell's own rules, then its one-row rules.
+        if (state.RulesOn) DrawCellRules(pen, *mapping_, f, cell, common);
+        anyRowRule = DrawOneRowRules(pen, f, cell) || anyRowRule;
     }
     // The one-row rules hold for this row only.
     if (anyRowRule)
         for (auto& c : OwnCells()) c->ClearRowRules();
-
-    // 6. The rules shared by all cells, once across the row. A common top rule is left out
-    // under the common bottom rule of the row before when that lies at the same place and is
-    // at least as wide.
-    if (state.RulesOn) {
-        const int lastRight = prevRight;
-        if (commonTop > 0) {
-            const auto& prev = state.LastCommonBottom;
-            const bool covered = prev.Present && std::abs(prev.Row - y) <= kSnap &&
-                                 std::abs(prev.Left - firstLeft) <= kSnap &&
-                                 std::abs(prev.Left + prev.Length - lastRight) <= kSnap &&
-                                 prev.Width >= commonTop;
-            if (!covered) {
-                penWidth(commonTop);
-                line(firstLeft, y, lastRight, y);
-            }
-        }
-        if (commonBot > 0) {
-            penWidth(commonBot);
-            line(firstLeft, bottom, lastRight, bottom);
-            state.LastCommonBottom = {true, firstLeft, bottom, lastRight - firstLeft, commonBot};
-        } else {
-            state.LastCommonBottom = {};
-        }
-    }
-
-    // 7.
-    state.LastRowBottom = bottom;
-    canvas.SetPen(savedPen);
-    canvas.MoveTo(savedPos.x, savedPos.y);
-    canvas.SetBrush(savedBrush);
-    return segments;
+    // 4. The rules shared by all cells, once across the row.
+    if (state.RulesOn)
+        DrawCommonRules(pen, state, common, {firstLeft, row.Top, prevRight, row.Bottom});
+    state.LastRowBottom = row.Bottom;
+    pen.Restore();
+    return pen.Segments();
 }
 
 // Copies, comparison, dump
