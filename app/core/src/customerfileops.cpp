@@ -410,8 +410,9 @@ void CustomerFileOps::FindOtherYearMaster(const std::string& fileName, bool list
             if (other.Found) {
                 const std::string name = FileNamePart(other.Path);
                 newFile = WithExtension(name, "." + setup_.YearDigit + "D1");
-                other.Master = ReadStamdata(other.Path);
+                // The year first: a box about master data that cannot be read names it.
                 other.Year = YearOfFileDigit(name);
+                other.Master = ReadStamdata(other.Path);
             }
         }
     } catch (const ECannotTell&) {

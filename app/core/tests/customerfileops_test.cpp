@@ -292,7 +292,7 @@ TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
 // not asked when not interactive), a run number 0 names the missing number, and a made file
 // that cannot be written is named with its cause. Without the customer list the open customer's
 // file is the one made from, under the name the operator chooses (nothing without one), and the
-// transfer block names it by its year.
+// transfer block names it by its year, as the question names the year of a file it cannot read.
 TEST_F(CustomerOpsTest, AMissingFileMadeFromAnUnreadableFileOrWithoutTheList) {
     const std::string unreadable =
         "Der er fundet en datafil fra 2008, men der opstod en fejl ved "
@@ -383,6 +383,28 @@ TEST_F(CustomerOpsTest, AMissingFileMadeFromAnUnreadableFileOrWithoutTheList) {
             EXPECT_EQ(overfoersel->GetSidsteAar(), from == other ? other : "");
             EXPECT_EQ(overfoersel->GetForrigeAar(), from == earlier ? earlier : "");
         }
+    }
+    // An open customer's file whose master data cannot be read (other bytes, a read fault) is
+    // named by its year.
+    for (const bool readFault : {false, true}) {
+        SCOPED_TRACE(readFault ? "a read fault" : "other bytes");
+        lyro::testing::CountingOps ops;
+        if (readFault) {
+            ops.failReadOf = other;
+            ops.failReadAt = 0;
+        } else {
+            lyro::testing::writeFile(other, std::string("ikke en kundefil"));
+        }
+        const ScopedFileOps install(ops);
+        Ops().SetCustomerFileName(other);
+        ui.Messages.clear();
+        ui.Script({mrNo});
+        opened = Ops().OpenCustomerFile(wanted, true);
+        ui.Answers.clear();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{unreadable});
+        EXPECT_FALSE(fs::exists(wanted));
+        lyro::testing::writeFile(other, otherBytes);
     }
 }
 
