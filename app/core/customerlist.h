@@ -356,11 +356,14 @@ class TKundeValgCore {
     // The customer's files in the archive's year folders, each with its target in the data
     // folder (whose year folders are made); false after the message (none is a refusal too).
     bool ArchiveCopiesToFetch(ListCommand& cmd, std::vector<FileCopy>& fetched);
-    // Notes what each target holds (Before) and asks to overwrite when the data folder holds
-    // any of them, naming where the local copies that differ are kept (keep: those); false
-    // when the answer is not Ja.
-    bool AskOverLocalCopies(ListCommand& cmd, std::vector<FileCopy>& fetched, double now,
-                            std::vector<std::string>& keep);
+    // Whether the data folder holds any of the fetch's targets (exists); false after the
+    // message when one of them cannot be seen.
+    bool SeeLocalCopies(const std::vector<FileCopy>& fetched, bool& exists);
+    // Notes what each target holds (Before) and, when the data folder holds any of them
+    // (exists), asks to overwrite, naming where the local copies that differ from their prepared
+    // copy (Copy) are kept (keep: those); false when the answer is not Ja.
+    bool AskOverLocalCopies(ListCommand& cmd, std::vector<FileCopy>& fetched, bool exists,
+                            double now, std::vector<std::string>& keep);
     // Puts the prepared copies in place (a failure is settled from the record), writes the
     // local entry, replaces the mark and leaves what the fetch brought (WriteFetched).
     void PlaceFetchedCopies(ListCommand& cmd, std::vector<PreparedCopy>& prepared,
@@ -420,6 +423,11 @@ class TKundeValgCore {
     // Keeps each file beside itself under its dated name (KeptName) for the moment when; false
     // after error 40 naming the copy that could not be made.
     bool KeepArchiveCopies(const std::vector<std::string>& files, double when);
+    // KeepArchiveCopies for the files of a command's copies that its renames replace next
+    // (KeepGivingWay: a second name of each file's bytes where the file system makes one);
+    // known[i], when there is one, is files[i]'s fingerprint taken under the file's lock.
+    bool KeepGivingWay(const std::vector<std::string>& files, const std::vector<std::string>& known,
+                       double when);
     // A fetch is finished for the fetcher when a copy landed over a file the folder held or
     // every copy landed (the copies that did not land are made); undone when nothing of the
     // folder was replaced and some copy is missing; in doubt when a file cannot be told apart.

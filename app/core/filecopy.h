@@ -1,7 +1,8 @@
 #pragma once
 // Copying customer files between the data and archive folders and between run numbers: the
 // copy is written to a temp sibling of the target (the one commit of every safe write,
-// store/util/filecommit.h), checked against the source (size and bytes) and only then renamed
+// store/util/filecommit.h), checked against the bytes read from the source (their size and
+// hash: fingerprint.h) and only then renamed
 // over the target, so a copy that fails or is cut off leaves the old target whole and no
 // partial file under a customer file's name; a target that is a symbolic link stays one, the
 // file it leads to replaced. The free space of the target's disk is looked at before each
@@ -9,9 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "store/util/port.h"
+
+namespace lyro {
+class FileCommit;
+class UntypedFile;
+}  // namespace lyro
 
 namespace lyro::app {
 
@@ -88,10 +95,13 @@ class PreparedCopy {
     CopyOutcome Place();
 
   private:
-    friend CopyOutcome CheckedCopy(const std::string&, const std::string&, CopyTarget);
-    CopyOutcome Prepare(const std::string& source, const std::string& target, CopyTarget mode,
-                        bool takePrint);
     struct Held;
+    // Holds an existing target and starts the temp beside it; the failure, if any.
+    std::optional<CopyOutcome> HoldTarget(Held& held, int& waitMs) const;
+    // Copies the source's bytes into the temp, flushed and checked against the fingerprint
+    // (print) of the bytes read; the failure, if any.
+    std::optional<CopyOutcome> CopyInto(UntypedFile& in, FileCommit& temp,
+                                        std::string& print) const;
     std::unique_ptr<Held> held_;
     std::string source_, target_, fingerprint_;
     bool newOnly_ = false;
@@ -103,7 +113,8 @@ class PreparedCopy {
 // disk must hold more than kCopyMinFreeBytes, unless it is a network disk or the setting
 // DefaultSetting\CheckFreeDisk is off; a full disk sets diskFull, shows the "Disken er fuld"
 // message and fails. A short write fails; so does a temp whose size or bytes, read back after
-// the flush to disk, differ from the source read again. Only a checked copy is renamed over
+// the flush to disk, differ from the bytes read from the source (by their fingerprint: the
+// source is read once). Only a checked copy is renamed over
 // the target. Whenever the copy stops early the temp is removed and the target is as it was;
 // an input-output error is raised after that (EInOutError with its code, its message the
 // Danish sentence of CopyOutcome::Cause).

@@ -45,6 +45,14 @@ std::string KeptName(const std::string& file, double when, const std::string& by
 // Copies file to its KeptName (nothing when the bytes are kept already); the kept copy's path,
 // "" when it could not be made.
 std::string KeepBeside(const std::string& file, double when);
+// KeepBeside for a command that renames a copy over file next, under the file's lock: where file
+// is a plain file and its file system makes links, the kept copy is a second name of its bytes
+// (a hard link, synced into its folder), which the rename leaves the only name of the old bytes;
+// else the checked copy of KeepBeside. No writer of the system changes a customer file where it
+// lies (every save and copy writes a temp and renames it over the file), so until the rename
+// both names hold the bytes that were kept. bytes: the file's fingerprint, taken under the same
+// lock, or "" (then it is taken here). The kept copy's path, "" when it could not be made.
+std::string KeepGivingWay(const std::string& file, double when, const std::string& bytes);
 
 // What bringing back a kept copy did.
 struct RestoredCopy {

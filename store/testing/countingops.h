@@ -61,6 +61,13 @@ class CountingOps : public FileOps {
         if (failRename) return Fail(EACCES);
         return FileOps::RenameNoReplace(from, to);
     }
+    // A second name of a file fails with linkErrno when it is set (EPERM: a file system that
+    // makes no links, EXDEV: another disk).
+    int Link(const char* from, const char* to) override {
+        ++links;
+        if (linkErrno != 0) return Fail(linkErrno);
+        return FileOps::Link(from, to);
+    }
     int MakeDir(const char* path, mode_t mode) override {
         if (makeDirErrno != 0) return Fail(makeDirErrno);
         return FileOps::MakeDir(path, mode);
@@ -83,7 +90,8 @@ class CountingOps : public FileOps {
         return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
                held.st_ino == named.st_ino && held.st_dev == named.st_dev;
     }
-    int creates = 0, writes = 0, fileSyncs = 0, folderSyncs = 0, renames = 0;
+    int creates = 0, writes = 0, fileSyncs = 0, folderSyncs = 0, renames = 0, links = 0;
+    int linkErrno = 0;
     bool failCreate = false, failSync = false, failRename = false;
     int failWrite = 0;
     // An open for writing (with failReadOpen any open) of this existing file fails with

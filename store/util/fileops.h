@@ -33,6 +33,8 @@ class FileOps {
     // the check and the rename one step (a file system without such a rename gets a hard link
     // and the removal of from instead).
     virtual int RenameNoReplace(const char* from, const char* to);
+    // As link(2), for a second name of a file that a command keeps before it replaces the file.
+    virtual int Link(const char* from, const char* to);
     // As unlink(2), for removing a file the program replaced or moved (EraseFile).
     virtual int Unlink(const char* path);
     // As mkdir(2), for making the folders of the settings (MakeFolders).

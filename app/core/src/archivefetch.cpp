@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/core/filecopy.h"
+#include "app/core/keptcopies.h"
 #include "app/core/src/listcommand.h"
 #include "store/util/clock.h"
 #include "store/util/existence.h"
@@ -20,6 +21,34 @@
 namespace lyro::app {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// What each of files held when its copy noted it (the Before of the copy whose target it is).
+std::vector<std::string> BeforeOf(const std::vector<FileCopy>& copies,
+                                  const std::vector<std::string>& files) {
+    std::vector<std::string> before;
+    for (const std::string& file : files) {
+        const auto it = std::find_if(copies.begin(), copies.end(),
+                                     [&](const FileCopy& c) { return c.Target == file; });
+        before.push_back(it != copies.end() ? it->Before : std::string());
+    }
+    return before;
+}
+
+}  // namespace
+
+bool TKundeValgCore::KeepGivingWay(const std::vector<std::string>& files,
+                                   const std::vector<std::string>& known, double when) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string bytes = i < known.size() ? known[i] : std::string();
+        if (lyro::app::KeepGivingWay(files[i], when, bytes).empty()) {
+            ShowError(kErrCopy, KeptName(files[i], when, bytes));
+            return false;
+        }
+    }
+    return true;
+}
 
 bool TKundeValgCore::LockCustomerFiles(ListCommand& cmd, const std::vector<std::string>& files,
                                        int question) {
@@ -98,7 +127,8 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         ShowError(kErrCopy, failure);
         return;
     }
-    if (!KeepArchiveCopies(keep, now)) return;
+    // The archive's own files are kept with their fingerprints taken again here.
+    if (!KeepGivingWay(keep, {}, now)) return;
     if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e, copies)) return;
     std::string failure;
     for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i)
@@ -221,17 +251,21 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     // A local delete of the customer that was cut off is settled before the local files are
     // looked at.
     if (!SettleLocalDelete(cmd)) return;
-    const double now = NowOleDate();
-    std::vector<std::string> keep;
-    if (!AskOverLocalCopies(cmd, fetched, now, keep)) return;
-    // Every copy made and checked beside its target before the mark: one that fails there
-    // changes nothing.
+    bool exists = false;
+    if (!SeeLocalCopies(fetched, exists)) return;
+    // Every copy made and checked beside its target before the question and the mark: what it
+    // read tells whether a local copy differs (the archive's file is read once), and one that
+    // fails changes nothing.
     std::vector<PreparedCopy> prepared;
     if (const std::string failure = PrepareCopies(fetched, prepared); !failure.empty()) {
         ShowError(kErrCopy, failure);
         return;
     }
-    if (!KeepArchiveCopies(keep, now)) return;
+    const double now = NowOleDate();
+    std::vector<std::string> keep;
+    if (!AskOverLocalCopies(cmd, fetched, exists, now, keep)) return;
+    // The local files are held under their locks since their fingerprints were taken.
+    if (!KeepGivingWay(keep, BeforeOf(fetched, keep), now)) return;
     if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
     PlaceFetchedCopies(cmd, prepared, local, entry);
 }
@@ -285,13 +319,9 @@ bool TKundeValgCore::ArchiveCopiesToFetch(ListCommand& cmd, std::vector<FileCopy
     return true;
 }
 
-bool TKundeValgCore::AskOverLocalCopies(ListCommand& cmd, std::vector<FileCopy>& fetched,
-                                        double now, std::vector<std::string>& keep) {
-    // A local copy the fetch replaces is kept beside itself unless it is the archive's own
-    // bytes: nothing proves it superseded. The question names where.
-    keep.clear();
+bool TKundeValgCore::SeeLocalCopies(const std::vector<FileCopy>& fetched, bool& exists) {
     // A local file that cannot be seen is neither there nor missing: nothing is fetched.
-    bool exists = false;
+    exists = false;
     for (const FileCopy& f : fetched) {
         const PathPresence there = ProbePath(f.Target, true);
         if (there.CannotTell()) {
@@ -300,10 +330,19 @@ bool TKundeValgCore::AskOverLocalCopies(ListCommand& cmd, std::vector<FileCopy>&
         }
         exists = exists || there.Present();
     }
+    return true;
+}
+
+bool TKundeValgCore::AskOverLocalCopies(ListCommand& cmd, std::vector<FileCopy>& fetched,
+                                        bool exists, double now, std::vector<std::string>& keep) {
+    // A local copy the fetch replaces is kept beside itself unless it is the archive's own
+    // bytes (as its prepared copy read them): nothing proves it superseded. The question names
+    // where.
+    keep.clear();
     std::vector<std::string> kept;
     for (FileCopy& f : fetched) {
         f.Before = FileFingerprint(f.Target);
-        if (f.Before != kNoFile && f.Before != FileFingerprint(f.Source)) {
+        if (f.Before != kNoFile && f.Before != f.Copy) {
             keep.push_back(f.Target);
             kept.push_back(KeptName(f.Target, now, f.Before));
         }

@@ -1,8 +1,9 @@
 // The checked file copy: the source read block by block through the shared-file opens, the
-// free space of the target's disk looked at before each block, the blocks written into the
-// temp of a commit (store/util/filecommit.h), flushed, read back and compared with the source
-// read again, and only then renamed over the target. The old target stays whole until the
-// rename and no partial file is left behind. A failure is told in one Danish sentence.
+// free space of the target's disk looked at before each block, the blocks fingerprinted as they
+// are read and written into the temp of a commit (store/util/filecommit.h), flushed, read back
+// and compared by fingerprint with the bytes read (the source is read once), and only then
+// renamed over the target. The old target stays whole until the rename and no partial file is
+// left behind. A failure is told in one Danish sentence.
 #include "app/core/filecopy.h"
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/core/custfile.h"
 #include "app/core/customerports.h"
@@ -107,27 +109,148 @@ bool OpenShared(UntypedFile& file, int& waitMs, int& ioCode) {
     return false;
 }
 
-// Whether the temp holds exactly the source's bytes: both read from the start in blocks.
-bool SameAsSource(UntypedFile& in, int tempFd, char* a, char* b, std::size_t block, int& readCode) {
-    readCode = in.Seek(0);
-    if (readCode != 0) return false;
-    off_t at = 0;
+// A copy's failure, or none: the copy goes on.
+using CopyStop = std::optional<CopyOutcome>;
+
+// Opens the source deny-none on the copy's wait budget: busy, refused or missing is a failure.
+CopyStop OpenSource(UntypedFile& in, const std::string& source, const std::string& target,
+                    int& waitMs) {
+    int openCode = 0;
+    if (OpenShared(in, waitMs, openCode)) return std::nullopt;
+    if (openCode != 0) return ReadFailed(source, target, openCode);
+    return OpenFailed(source, target, source);
+}
+
+// Looks at the name the copy is written to: one that cannot be seen is neither written over nor
+// taken for a free name, and a copy for a new file stops at a name that is taken. present: a
+// file (or link) has the name.
+CopyStop LookAtTarget(const std::string& path, const std::string& source, const std::string& target,
+                      bool newOnly, bool& present) {
+    const PathPresence there = LinkOrFile(path);
+    if (there.CannotTell()) {
+        const int code = IoCodeFromErrno(there.Errno);
+        return Failed(source, target, CannotTellText("Filen", path, there.Errno), code, true);
+    }
+    present = there.Present();
+    if (!newOnly || !present) return std::nullopt;
+    CopyOutcome exists = Failed(source, target, target + " findes i forvejen", 0, false);
+    exists.TargetExists = true;
+    return exists;
+}
+
+// Holds an existing target the way a save holds the file it replaces: others may go on reading
+// it, but one that another user holds exclusively is not replaced (a target gone meanwhile is
+// nothing to hold).
+CopyStop HoldExistingTarget(UntypedFile& held, const std::string& source, const std::string& target,
+                            int& waitMs) {
+    int openCode = 0;
+    if (OpenShared(held, waitMs, openCode)) return std::nullopt;
+    if (openCode != 0) return Failed(source, target, IoCodeText(openCode), openCode, true);
+    if (FileResult() == kFileNotFound) return std::nullopt;
+    return OpenFailed(source, target, target);
+}
+
+// Starts the temp beside the target that the copy is written into.
+CopyStop StartTemp(FileCommit& temp, const std::string& path, bool newOnly,
+                   const std::string& source, const std::string& target) {
+    const int err = temp.Start(path, -1, newOnly);
+    if (err == 0) return std::nullopt;
+    const int code = IoCodeFromErrno(err, true);
+    return Failed(source, target, IoCodeText(code), code, true);
+}
+
+// The size of the blocks a copy reads and checks in. A small file is read whole into blocks of
+// its size and one byte more (the end is then told by the next read), but no smaller than 16 KB:
+// one that grows meanwhile is still read to its end in blocks of some size.
+std::size_t CopyBlockOf(UntypedFile& in) {
+    std::int64_t size = 0;
+    if (in.FileSize(size) != 0 || size < 0 || static_cast<std::uint64_t>(size) >= kCopyBlockSize)
+        return kCopyBlockSize;
+    return std::max<std::size_t>(static_cast<std::size_t>(size) + 1, 16 * 1024);
+}
+
+// The free space of the target's disk, looked at before each block (not on a network disk, nor
+// with the setting DefaultSetting\CheckFreeDisk off).
+class FreeSpace {
+  public:
+    explicit FreeSpace(std::string folder)
+        : disk_(CurrentCopyDisk()),
+          folder_(std::move(folder)),
+          looked_(!disk_.IsRemote(folder_) &&
+                  ReadSettingBool(0, "DefaultSetting", "CheckFreeDisk", true)) {}
+    // Whether the disk holds too little for another block.
+    bool Short() const {
+        if (!looked_) return false;
+        const std::int64_t free = disk_.FreeBytes(folder_);
+        return free >= 0 && free <= kCopyMinFreeBytes;
+    }
+
+  private:
+    CopyDisk& disk_;
+    std::string folder_;
+    bool looked_;
+};
+
+// The copy stopped for disk space.
+CopyOutcome DiskFull(const std::string& source, const std::string& target) {
+    CopyOutcome full;
+    full.DiskFull = true;
+    full.Cause = "Disken er fuld - Kopieringen afbrudt\r\nKopier fra : " + source + "\r\n" +
+                 "Kopier til : " + target;
+    full.IoCode = kIoDiskWriteError;
+    return full;
+}
+
+// Writes the source's bytes, read block by block through buffer from where it stands to its
+// end, into the temp; print takes in every byte read.
+CopyStop WriteCopy(UntypedFile& in, FileCommit& temp, char* buffer, std::size_t block,
+                   Fingerprint& print, const std::string& source, const std::string& target) {
+    const FreeSpace space(DirPart(temp.Target()));
+    CopyDisk& disk = CurrentCopyDisk();
+    std::int64_t offset = 0;
     for (;;) {
         std::size_t got = 0;
-        readCode = in.BlockRead(a, block, &got);
-        if (readCode != 0) return false;
-        std::size_t have = 0;
-        while (have < block) {
-            const ssize_t n = ::pread(tempFd, b + have, block - have, at + have);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return false;
-            if (n == 0) break;
-            have += static_cast<std::size_t>(n);
-        }
-        if (have != got || std::memcmp(a, b, got) != 0) return false;
-        if (got == 0) return true;
-        at += static_cast<off_t>(got);
+        const int readCode = in.BlockRead(buffer, block, &got);
+        if (readCode != 0) return ReadFailed(source, target, readCode);
+        if (got == 0) return std::nullopt;
+        print.Add(buffer, got);
+        if (space.Short()) return DiskFull(source, target);
+        std::size_t put = 0;
+        const int writeCode = disk.Write(target, temp.Fd(), buffer, got, offset, put);
+        if (writeCode != 0) return Failed(source, target, IoCodeText(writeCode), writeCode, true);
+        if (put < got) return Failed(source, target, IoCodeText(kIoDiskWriteError), 0, false);
+        offset += static_cast<std::int64_t>(got);
     }
+}
+
+// The fingerprint of what fd holds, read from its start in blocks through buffer; false when a
+// read fails.
+bool ReadBackPrint(int fd, char* buffer, std::size_t block, std::string& print) {
+    Fingerprint back;
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, block, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        back.Add(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+    print = back.Text();
+    return true;
+}
+
+// Flushes the temp to the disk and reads it back: what reached the disk must be the bytes the
+// copy read (their fingerprint, size and hash), or it is no copy. The source is not read again.
+CopyStop SyncAndCheck(FileCommit& temp, const std::string& print, char* buffer, std::size_t block,
+                      const std::string& source, const std::string& target) {
+    if (const int err = temp.Sync(); err != 0) {
+        const int code = IoCodeFromErrno(err, true);
+        return Failed(source, target, IoCodeText(code), code, true);
+    }
+    std::string back;
+    if (ReadBackPrint(temp.Fd(), buffer, block, back) && back == print) return std::nullopt;
+    return Failed(source, target, "kopien ikke kunne læses tilbage som skrevet", 0, false);
 }
 
 }  // namespace
@@ -178,115 +301,53 @@ PreparedCopy& PreparedCopy::operator=(PreparedCopy&&) noexcept = default;
 
 CopyOutcome PreparedCopy::Prepare(const std::string& source, const std::string& target,
                                   CopyTarget mode) {
-    return Prepare(source, target, mode, true);
-}
-
-CopyOutcome PreparedCopy::Prepare(const std::string& source, const std::string& target,
-                                  CopyTarget mode, bool takePrint) {
     held_.reset();
     source_ = source;
     target_ = target;
+    fingerprint_.clear();
     newOnly_ = mode == CopyTarget::NewOnly;
     CopyOutcome out;
     if (TrimBoth(source) == TrimBoth(target)) {
         out.Copied = true;
         return out;
     }
-    const auto ioFailed = [&](const std::string& cause, int code) {
-        return Failed(source, target, cause, code, true);
-    };
     // One wait for the copy's opens together: a busy source and a busy target don't add up.
     int waitMs = kCopyWaitMs;
-    int openCode = 0;
     UntypedFile in(source);
-    if (!OpenShared(in, waitMs, openCode)) {
-        if (openCode != 0) return ReadFailed(source, target, openCode);
-        return OpenFailed(source, target, source);
-    }
-    const std::string path = ResolvePath(target);
-    const PathPresence there = LinkOrFile(path);
-    // A target that cannot be seen is neither written over nor taken for a free name.
-    if (there.CannotTell()) {
-        const int code = IoCodeFromErrno(there.Errno);
-        return Failed(source, target, CannotTellText("Filen", path, there.Errno), code, true);
-    }
-    if (newOnly_ && there.Present()) {
-        CopyOutcome exists = Failed(source, target, target + " findes i forvejen", 0, false);
-        exists.TargetExists = true;
-        return exists;
-    }
+    if (CopyStop stop = OpenSource(in, source, target, waitMs)) return *stop;
     auto held = std::make_unique<Held>();
-    // An existing target is held the way a save holds the file it replaces: others may go on
-    // reading it, but one that another user holds exclusively is not replaced.
-    held->target.Assign(path);
-    if (!newOnly_ && there.Present() && !OpenShared(held->target, waitMs, openCode)) {
-        if (openCode != 0) return ioFailed(IoCodeText(openCode), openCode);
-        if (FileResult() != kFileNotFound) return OpenFailed(source, target, target);
-    }
-    FileCommit& temp = held->temp;
-    if (const int err = temp.Start(path, -1, newOnly_); err != 0) {
-        const int code = IoCodeFromErrno(err, true);
-        return ioFailed(IoCodeText(code), code);
-    }
-
-    CopyDisk& disk = CurrentCopyDisk();
-    const std::string folder = DirPart(temp.Target());
-    const bool checkSpace =
-        !disk.IsRemote(folder) && ReadSettingBool(0, "DefaultSetting", "CheckFreeDisk", true);
-    // Two blocks, not cleared first: each is filled by a read before it is looked at. A small
-    // file is read whole into blocks of its size and one byte more (the end is then told by the
-    // next read), but no smaller than 16 KB: one that grows meanwhile is still read to its end
-    // in blocks of some size.
-    std::int64_t sourceSize = 0;
-    const std::size_t block =
-        in.FileSize(sourceSize) == 0 && sourceSize >= 0 &&
-                static_cast<std::uint64_t>(sourceSize) < kCopyBlockSize
-            ? std::max<std::size_t>(static_cast<std::size_t>(sourceSize) + 1, 16 * 1024)
-            : kCopyBlockSize;
-    const std::unique_ptr<char[]> buffer(new char[block]);
-    const std::unique_ptr<char[]> again(new char[block]);
-    // The bytes are fingerprinted as they are read: the check below proves the temp holds them.
-    std::optional<Fingerprint> print;
-    if (takePrint) print.emplace();
-    std::int64_t offset = 0;
-    for (;;) {
-        std::size_t got = 0;
-        const int readCode = in.BlockRead(buffer.get(), block, &got);
-        if (readCode != 0) return ReadFailed(source, target, readCode);
-        if (got == 0) break;
-        if (print) print->Add(buffer.get(), got);
-        if (checkSpace) {
-            const std::int64_t free = disk.FreeBytes(folder);
-            if (free >= 0 && free <= kCopyMinFreeBytes) {
-                CopyOutcome full;
-                full.DiskFull = true;
-                full.Cause = "Disken er fuld - Kopieringen afbrudt\r\nKopier fra : " + source +
-                             "\r\n" + "Kopier til : " + target;
-                full.IoCode = kIoDiskWriteError;
-                return full;
-            }
-        }
-        std::size_t put = 0;
-        const int writeCode = disk.Write(target, temp.Fd(), buffer.get(), got, offset, put);
-        if (writeCode != 0) return ioFailed(IoCodeText(writeCode), writeCode);
-        if (put < got) return Failed(source, target, IoCodeText(kIoDiskWriteError), 0, false);
-        offset += static_cast<std::int64_t>(got);
-    }
-    if (const int err = temp.Sync(); err != 0) {
-        const int code = IoCodeFromErrno(err, true);
-        return ioFailed(IoCodeText(code), code);
-    }
-    // What reached the disk must be the source: a copy that differs is no copy.
-    int readCode = 0;
-    if (!SameAsSource(in, temp.Fd(), buffer.get(), again.get(), block, readCode)) {
-        if (readCode != 0) return ReadFailed(source, target, readCode);
-        return Failed(source, target, "kopien ikke kunne læses tilbage som skrevet", 0, false);
-    }
+    if (CopyStop stop = HoldTarget(*held, waitMs)) return *stop;
+    std::string print;
+    if (CopyStop stop = CopyInto(in, held->temp, print)) return *stop;
     held_ = std::move(held);
+    fingerprint_ = print;
     out.Copied = true;
-    if (print) out.Fingerprint = print->Text();
-    fingerprint_ = out.Fingerprint;
+    out.Fingerprint = print;
     return out;
+}
+
+std::optional<CopyOutcome> PreparedCopy::HoldTarget(Held& held, int& waitMs) const {
+    const std::string path = ResolvePath(target_);
+    bool present = false;
+    if (CopyStop stop = LookAtTarget(path, source_, target_, newOnly_, present)) return stop;
+    held.target.Assign(path);
+    if (present && !newOnly_) {
+        if (CopyStop stop = HoldExistingTarget(held.target, source_, target_, waitMs)) return stop;
+    }
+    return StartTemp(held.temp, path, newOnly_, source_, target_);
+}
+
+std::optional<CopyOutcome> PreparedCopy::CopyInto(UntypedFile& in, FileCommit& temp,
+                                                  std::string& print) const {
+    // One block, not cleared first: each fill is a read's before it is looked at.
+    const std::size_t block = CopyBlockOf(in);
+    const std::unique_ptr<char[]> buffer(new char[block]);
+    // The bytes are fingerprinted as they are read: the check proves the temp holds them.
+    Fingerprint read;
+    if (CopyStop stop = WriteCopy(in, temp, buffer.get(), block, read, source_, target_))
+        return stop;
+    print = read.Text();
+    return SyncAndCheck(temp, print, buffer.get(), block, source_, target_);
 }
 
 CopyOutcome PreparedCopy::Place() {
@@ -315,9 +376,8 @@ CopyOutcome PreparedCopy::Place() {
 }
 
 CopyOutcome CheckedCopy(const std::string& source, const std::string& target, CopyTarget mode) {
-    // No fingerprint: nobody asks for one here.
     PreparedCopy copy;
-    const CopyOutcome prepared = copy.Prepare(source, target, mode, false);
+    const CopyOutcome prepared = copy.Prepare(source, target, mode);
     if (!prepared.Copied) return prepared;
     return copy.Place();
 }

@@ -2,6 +2,10 @@
 // kept once per content and brought back.
 #include "app/core/keptcopies.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -11,6 +15,7 @@
 #include "store/util/clock.h"
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
+#include "store/util/fileops.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 
@@ -137,13 +142,29 @@ struct KeptPlace {
     bool Holds = false;
 };
 
+// The size a fingerprint's text gives ("" for kNoFile and kUnreadableFile).
+std::string SizeOfPrint(const std::string& print) {
+    const std::size_t colon = print.find(':');
+    return colon == std::string::npos ? std::string() : print.substr(0, colon);
+}
+
+// Whether the file at path has the size a fingerprint gives: only then can it hold its bytes.
+bool HasSizeOf(const std::string& path, const std::string& print) {
+    struct stat st {};
+    return Fs().Status(path.c_str(), &st, true) == 0 &&
+           std::to_string(static_cast<long long>(st.st_size)) == SizeOfPrint(print);
+}
+
 KeptPlace FindKeptPlace(const std::string& file, double when, const std::string& known) {
     const std::string bytes = known.empty() ? FileFingerprint(ResolvePath(file)) : known;
     const bool readable = bytes != kNoFile && bytes != kUnreadableFile;
-    // The same bytes kept already, at any moment: that copy stands for them.
+    // The same bytes kept already, at any moment: that copy stands for them (a copy of another
+    // size is not read).
     if (readable) {
-        for (const std::string& kept : KeptCopiesOfFile(file))
-            if (FileFingerprint(ResolvePath(kept)) == bytes) return {kept, true};
+        for (const std::string& kept : KeptCopiesOfFile(file)) {
+            const std::string path = ResolvePath(kept);
+            if (HasSizeOf(path, bytes) && FileFingerprint(path) == bytes) return {kept, true};
+        }
     }
     const std::string base = AddBackSlash(DirPart(file)) + "." + FileNamePart(file) + "." +
                              FormatOleDate("yyyymmdd-hhnnss", when) + kKeptSuffix;
@@ -157,6 +178,22 @@ KeptPlace FindKeptPlace(const std::string& file, double when, const std::string&
     return {base, false};
 }
 
+// Gives the plain file at path a second name, kept (a free name in the same folder), made
+// durable before anything replaces the file; false when the file is no plain file (the file a
+// symbolic link leads to is copied, never the link), the name is taken, or the file system
+// makes no such link (a network share, another disk, too many names).
+bool LinkBeside(const std::string& path, const std::string& kept) {
+    struct stat st {};
+    if (Fs().Status(path.c_str(), &st, false) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (Fs().Link(path.c_str(), kept.c_str()) != 0) return false;
+    const int folder = ::open(DirPart(kept).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        Fs().Fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string KeptName(const std::string& file, double when, const std::string& known) {
@@ -167,6 +204,15 @@ std::string KeepBeside(const std::string& file, double when) {
     const KeptPlace place = FindKeptPlace(file, when, {});
     if (place.Holds) return place.Path;  // the same bytes, kept already
     const CopyOutcome copied = CheckedCopy(ResolvePath(file), place.Path, CopyTarget::NewOnly);
+    return copied.Copied ? place.Path : std::string();
+}
+
+std::string KeepGivingWay(const std::string& file, double when, const std::string& bytes) {
+    const KeptPlace place = FindKeptPlace(file, when, bytes);
+    if (place.Holds) return place.Path;  // the same bytes, kept already
+    const std::string path = ResolvePath(file);
+    if (LinkBeside(path, ResolvePath(place.Path))) return place.Path;
+    const CopyOutcome copied = CheckedCopy(path, place.Path, CopyTarget::NewOnly);
     return copied.Copied ? place.Path : std::string();
 }
 

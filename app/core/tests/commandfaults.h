@@ -34,9 +34,9 @@ class UnsyncedFileOps : public FileOps {
 };
 
 // File calls that count the steps which change the disk (creating a temp, each write, each
-// flush, each rename, each removal) and, at the chosen one, kill the process just before it or
-// fail it once with an input-output error. A flush is a step but does not wait for the disk: a
-// killed process leaves its written bytes in the system's cache all the same, and the kills
+// flush, each rename, each second name, each removal) and, at the chosen one, kill the process just
+// before it or fail it once with an input-output error. A flush is a step but does not wait for the
+// disk: a killed process leaves its written bytes in the system's cache all the same, and the kills
 // stay fast.
 class StepFileOps : public UnsyncedFileOps {
   public:
@@ -54,6 +54,9 @@ class StepFileOps : public UnsyncedFileOps {
     }
     int RenameNoReplace(const char* from, const char* to) override {
         return Hit() ? -1 : UnsyncedFileOps::RenameNoReplace(from, to);
+    }
+    int Link(const char* from, const char* to) override {
+        return Hit() ? -1 : UnsyncedFileOps::Link(from, to);
     }
     int Unlink(const char* path) override { return Hit() ? -1 : UnsyncedFileOps::Unlink(path); }
     // The chosen step was reached.

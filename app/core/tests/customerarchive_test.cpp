@@ -1690,16 +1690,33 @@ TEST_F(CutOffTest, ArchiveOfAFetchedAndEditedCustomerKilledAtEachStep) {
 }
 
 // E2E's fetch over E2E's own edited local copy (its overwrite answered Yes) cut off before each
-// step, then whoever comes next with either answer: the archive's version is never lost, and a
-// mark of E2E stands only over a whole local copy that E2E's local list names.
+// step (the second name its local copies are kept under included), then whoever comes next with
+// either answer: neither the archive's version nor a local edit is ever lost, and a mark of E2E
+// stands only over a whole local copy that E2E's local list names.
 TEST_F(CutOffTest, FetchOverALocalCopyKilledAtEachStep) {
     const std::vector<Chain> chains = {
         {{{"E2E", kTagArchive, false}, {"E2E", kTagArchive, false}}, {mrYes, mrNo}},
         {{{"XYZ", kTagRelease, false}, {"E2E", kTagArchive, false}}, {mrYes, mrNo}},
         {{{"BBB", kTagFetch, true}, {"E2E", kTagArchive, false}}, {mrYes}},
     };
+    // Each local edit lies in some file (its own, a kept copy, or the archive's).
+    const auto editsKept = [&] {
+        for (const std::string& f : Files) {
+            const std::string edit = "rettet lokalt " + f;
+            bool found = false;
+            for (const fs::path& root : {Data(), Archive(), Base() / "dataBBB"}) {
+                std::error_code ec;
+                for (const auto& e : fs::recursive_directory_iterator(root, ec))
+                    found =
+                        found || (e.is_regular_file() && !e.is_symlink() &&
+                                  fs::file_size(e.path()) == edit.size() && Read(e.path()) == edit);
+            }
+            if (!found) return false;
+        }
+        return true;
+    };
     const auto safe = [&] {
-        if (!WholeIn(Archive())) return false;
+        if (!WholeIn(Archive()) || !editsKept()) return false;
         return Mark() != "E2E" || (WholeIn(Data()) && ReadBack(LocalList(), "12345"));
     };
     int killAt = 1;
@@ -1717,6 +1734,7 @@ TEST_F(CutOffTest, FetchOverALocalCopyKilledAtEachStep) {
             RunKilledAt(killAt, [&] { Core("E2E", kArchiveList)->FetchCustomer("12345"); });
         ui.Answers.clear();
         ASSERT_TRUE(WholeIn(Archive())) << Mark();
+        EXPECT_TRUE(editsKept());
         RunChains(chains, safe);
         if (!killed) break;
     }
@@ -4437,6 +4455,59 @@ class ScriptedKeptChooser : public KeptCopyChooser {
     std::vector<std::string> Items;
     std::optional<int> Choice;
 };
+
+// A file a command's rename replaces next is kept under a second name of its bytes, not copied:
+// the rename leaves the kept name the only one of the old bytes. Where the file system makes no
+// link (refused, another disk) the kept copy is a checked copy, and the file a symbolic link
+// leads to is copied, never the link. Either way the same bytes are kept once, and every
+// version stays.
+TEST_F(ArchiveTest, AFileGivingWayIsKeptUnderASecondNameOrACopy) {
+    struct Row {
+        const char* name;
+        int linkErrno;
+        bool symlink;
+        bool linked;
+    };
+    const Row rows[] = {{"links made", 0, false, true},
+                        {"links refused", EPERM, false, false},
+                        {"another disk", EXDEV, false, false},
+                        {"a symbolic link", 0, true, false}};
+    const double t1 = EncodeOleDate(2009, 5, 14, 9, 7, 30);
+    const double t2 = EncodeOleDate(2009, 5, 15, 10, 0, 0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        RemoveTree(Data());
+        const fs::path file = Data() / "2009" / "12345.9D1";
+        const fs::path real = r.symlink ? Data() / "andet" / "12345.9D1" : file;
+        Write(real, "udgave A");
+        fs::create_directories(file.parent_path());
+        if (r.symlink) fs::create_symlink("../andet/12345.9D1", file);
+        lyro::testing::CountingOps ops;
+        ops.linkErrno = r.linkErrno;
+        ScopedFileOps install(ops);
+        const std::string k1 = KeepGivingWay(file.string(), t1, "");
+        ASSERT_EQ(k1, (Data() / "2009" / ".12345.9D1.20090514-090730.bevaret").string());
+        EXPECT_FALSE(fs::is_symlink(k1));
+        EXPECT_EQ(Read(k1), "udgave A");
+        EXPECT_EQ(fs::equivalent(k1, real), r.linked);
+        EXPECT_EQ(ops.links, r.symlink ? 0 : 1);
+        // The same bytes, their fingerprint known: kept already.
+        EXPECT_EQ(KeepGivingWay(file.string(), t2, FileFingerprint(file.string())), k1);
+        // The command's copy renamed over the file (over the file a link leads to).
+        Write(real.string() + ".ny", "udgave B");
+        fs::rename(real.string() + ".ny", real);
+        EXPECT_EQ(Read(k1), "udgave A");
+        EXPECT_EQ(fs::hard_link_count(k1), 1u);
+        const std::string k2 = KeepGivingWay(file.string(), t2, "");
+        EXPECT_EQ(k2, (Data() / "2009" / ".12345.9D1.20090515-100000.bevaret").string());
+        EXPECT_EQ(Read(k2), "udgave B");
+        Write(real.string() + ".ny", "udgave C");
+        fs::rename(real.string() + ".ny", real);
+        EXPECT_EQ(Read(k1), "udgave A");
+        EXPECT_EQ(Read(k2), "udgave B");
+        EXPECT_EQ(Read(file), "udgave C");
+    }
+}
 
 // A copy that must give way is kept once per content: the same bytes at a later moment are
 // not kept again, other bytes get a copy of their own. The customer's copies are found (and a

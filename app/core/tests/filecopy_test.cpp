@@ -253,7 +253,7 @@ TEST(Fingerprint, TellsWhatAFileHolds) {
 
 // A prepared copy lies checked in its temp with the fingerprint of what it copied and leaves the
 // target as it was until it is placed; dropped unplaced, it leaves nothing behind. The plain
-// checked copy takes no fingerprint.
+// checked copy gives the fingerprint too (its check is made against it).
 TEST_F(CopyFileTest, APreparedCopyChangesNothingUntilPlaced) {
     const std::string print = FileFingerprint(source);
     {
@@ -275,12 +275,12 @@ TEST_F(CopyFileTest, APreparedCopyChangesNothingUntilPlaced) {
     EXPECT_EQ(FileFingerprint(target), print);
     EXPECT_EQ(Names(Root() / "data" / "2009"), (std::vector<std::string>{"12345.9D1"}));
 
-    EXPECT_EQ(CheckedCopy(source, target).Fingerprint, "");
+    EXPECT_EQ(CheckedCopy(source, target).Fingerprint, print);
 }
 
 // A copy's blocks follow the source's size: every size around a block's lands byte for byte
 // with the source's fingerprint, and a source that grows while it is copied is copied to its
-// new end (the check that reads the copy back reads the grown source too).
+// new end (the check that reads the copy back compares it with every byte read).
 TEST_F(CopyFileTest, EverySizeAroundABlockLandsWhole) {
     for (const std::size_t size :
          {std::size_t{0}, std::size_t{1}, std::size_t{4095}, kCopyBlockSize - 1, kCopyBlockSize,
@@ -321,6 +321,43 @@ TEST_F(CopyFileTest, EverySizeAroundABlockLandsWhole) {
     const CopyOutcome out = CheckedCopy(source, target);
     ASSERT_TRUE(out.Copied) << out.Cause;
     EXPECT_EQ(Read(target), "kort" + std::string(kCopyBlockSize + 10, 'z'));
+}
+
+// What reaches the disk is checked against the bytes the copy read (their fingerprint, without
+// reading the source again): a write that lands other bytes, or fewer, while it says it wrote
+// them all, is no copy. The target stays as it was and no temp is left.
+TEST_F(CopyFileTest, ACopyThatDoesNotReadBackAsReadIsRefused) {
+    class LyingDisk : public CopyDisk {
+      public:
+        explicit LyingDisk(bool shortWrite) : short_(shortWrite) {}
+        int Write(const std::string& target, int fd, const void* buffer, std::size_t count,
+                  std::int64_t offset, std::size_t& done) override {
+            std::string bytes(static_cast<const char*>(buffer), count);
+            if (short_)
+                bytes.pop_back();
+            else
+                bytes[count / 2] ^= 0x01;
+            CopyDisk::Write(target, fd, bytes.data(), bytes.size(), offset, done);
+            done = count;
+            return 0;
+        }
+
+      private:
+        bool short_;
+    };
+    for (const bool shortWrite : {false, true}) {
+        SCOPED_TRACE(shortWrite ? "a byte short" : "a byte changed");
+        LyingDisk disk(shortWrite);
+        ScopedPort<CopyDisk> install(&disk);
+        PreparedCopy copy;
+        const CopyOutcome out = copy.Prepare(source, target);
+        EXPECT_FALSE(out.Copied);
+        EXPECT_EQ(out.Cause, "Filen " + source + " kan ikke kopieres til " + target +
+                                 ", fordi kopien ikke kunne læses tilbage som skrevet.");
+        EXPECT_FALSE(copy.Place().Copied);
+        EXPECT_EQ(Read(target), "gammel");
+        EXPECT_EQ(Names(Root() / "data" / "2009"), std::vector<std::string>{"12345.9D1"});
+    }
 }
 
 // A target whose status call fails is neither written over (its holder unasked) nor taken for a

@@ -169,7 +169,7 @@ TEST_F(ArchiveDialogsTest, DeleteRunNumbersFromTheListWindow) {
 }
 
 // How many user actions are open at each change of a customer's file (a temp made, a rename,
-// a removal; the lock files, which a read takes too, left out).
+// a second name, a removal; the lock files, which a read takes too, left out).
 class DepthAtEachWrite final : public FileOps {
   public:
     int OpenNew(const char* path, int flags, mode_t mode) override {
@@ -179,6 +179,10 @@ class DepthAtEachWrite final : public FileOps {
     int Rename(const char* from, const char* to) override {
         Seen(to);
         return FileOps::Rename(from, to);
+    }
+    int Link(const char* from, const char* to) override {
+        Seen(to);
+        return FileOps::Link(from, to);
     }
     int Unlink(const char* path) override {
         Seen(path);

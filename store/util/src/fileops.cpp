@@ -52,6 +52,10 @@ int FileOps::RenameNoReplace(const char* from, const char* to) {
     return 0;
 }
 
+int FileOps::Link(const char* from, const char* to) {
+    return ::link(from, to);
+}
+
 int FileOps::Unlink(const char* path) {
     return ::unlink(path);
 }
