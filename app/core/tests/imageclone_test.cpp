@@ -33,6 +33,7 @@
 #include "app/core/customerarchive.h"
 #include "app/core/customerlist.h"
 #include "app/core/src/listcommand.h"
+#include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/foldertree.h"
 #include "app/core/testing/recording_services.h"
@@ -309,28 +310,14 @@ class ImageCloneTest : public CoreTest {
     }
 
     std::unique_ptr<TKundeValgCore> Core(const std::string& op, int mode) {
-        CustomerListArgs a;
+        CustomerListArgs a = testing::ListArgs(Data(), Archive());
         a.Operator = op;
-        a.ProgramTitle = "LY:Duderuvavo 2009";
-        a.YearDigit = '9';
-        a.YearText = "2009";
-        a.DataDir = Data().string();
-        a.DataYearDir = (Data() / "2009").string();
-        a.ArchiveDir = Archive().string();
-        a.ArchiveYearDir = (Archive() / "2009").string();
         auto core = std::make_unique<TKundeValgCore>(a);
         core->PrepareList(mode, 2009, "9");
         return core;
     }
     static std::unique_ptr<TPrvdKundeBlockObj> Entry() {
-        auto e = std::make_unique<TPrvdKundeBlockObj>();
-        e->KundeId = "12345";
-        e->LoebeNr = 1;
-        e->Navn = "Hansen";
-        e->OprOpr = "OP";
-        e->RetOpr = "RR";
-        e->Year = 2009;
-        return e;
+        return testing::ListEntry("12345", "Hansen");
     }
     static void WriteList(const std::string& path) {
         TPrvdKundeListObj list;
