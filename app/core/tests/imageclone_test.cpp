@@ -110,7 +110,7 @@ bool CopyImage(const fs::path& from, const fs::path& to) {
     return ok;
 }
 
-std::string Bytes(const fs::path& file) {
+std::string ContentOf(const fs::path& file) {
     std::string bytes;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return bytes;
@@ -121,8 +121,8 @@ std::string Bytes(const fs::path& file) {
     return bytes;
 }
 
-bool SameBytes(const fs::path& a, const fs::path& b) {
-    return fs::file_size(a) == fs::file_size(b) && Bytes(a) == Bytes(b);
+bool SameImage(const fs::path& a, const fs::path& b) {
+    return fs::file_size(a) == fs::file_size(b) && ContentOf(a) == ContentOf(b);
 }
 
 // The device and inode numbers of a folder and of its identity file, as a command's record
@@ -142,7 +142,7 @@ std::multiset<std::string> Contents(const fs::path& root) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file()) found.insert(Bytes(it->path()));
+        if (it->is_regular_file()) found.insert(ContentOf(it->path()));
     return found;
 }
 
@@ -421,7 +421,7 @@ TEST_F(ImageCloneTest, APCClonedFromTheSameDiskImageIsNeverTheCommandsFolder) {
         }
         ASSERT_NO_FATAL_FAILURE(Unmount());
         ASSERT_TRUE(CopyImage(pristine, clone));
-        ASSERT_TRUE(SameBytes(pristine, clone));
+        ASSERT_TRUE(SameImage(pristine, clone));
         std::map<std::string, std::string> own;  // what B's data folder holds of the customer
         if (!kind.fetch) own = files;
 
@@ -489,7 +489,7 @@ TEST_F(ImageCloneTest, APCClonedFromTheSameDiskImageIsNeverTheCommandsFolder) {
                     const bool deleted = tag == kTagDelete && answer == mrYes && !stands;
                     for (const auto& [name, bytes] : own) {
                         const bool inPlace =
-                            fs::exists(Data() / name) && Bytes(Data() / name) == bytes;
+                            fs::exists(Data() / name) && ContentOf(Data() / name) == bytes;
                         const bool kept = stands && answer != mrNo
                                               ? inPlace
                                               : deleted || inB.count(bytes) > 0 ||
