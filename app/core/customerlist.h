@@ -420,14 +420,15 @@ class TKundeValgCore {
     // false after the message.
     bool MakeFetchCopies(ListCommand& cmd, const ListCommandRecord& r,
                          const std::vector<const RecordFile*>& files);
+    // How a command keeps a file beside itself: by a checked copy (KeepBeside), or, for a file
+    // its renames replace next, by a second name of its bytes where the file system makes one
+    // (KeepGivingWay).
+    enum class KeptBy { Copy, SecondName };
     // Keeps each file beside itself under its dated name (KeptName) for the moment when; false
-    // after error 40 naming the copy that could not be made.
-    bool KeepArchiveCopies(const std::vector<std::string>& files, double when);
-    // KeepArchiveCopies for the files of a command's copies that its renames replace next
-    // (KeepGivingWay: a second name of each file's bytes where the file system makes one);
-    // known[i], when there is one, is files[i]'s fingerprint taken under the file's lock.
-    bool KeepGivingWay(const std::vector<std::string>& files, const std::vector<std::string>& known,
-                       double when);
+    // after error 40 naming the copy that could not be made. known[i], when there is one, is
+    // files[i]'s fingerprint taken under the file's lock.
+    bool KeepArchiveCopies(const std::vector<std::string>& files, double when,
+                           KeptBy by = KeptBy::Copy, const std::vector<std::string>& known = {});
     // A fetch is finished for the fetcher when a copy landed over a file the folder held or
     // every copy landed (the copies that did not land are made); undone when nothing of the
     // folder was replaced and some copy is missing; in doubt when a file cannot be told apart.

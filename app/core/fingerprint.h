@@ -33,6 +33,13 @@ class Fingerprint {
 // its bytes. Read without waiting for another user's lock.
 std::string FileFingerprint(const std::string& path);
 
+// The fingerprint of what the open file fd holds, read from its start in blocks of block bytes
+// through buffer: kUnreadableFile when a read fails.
+std::string FingerprintOfOpen(int fd, void* buffer, std::size_t block);
+
+// The size a fingerprint gives, or -1 for kNoFile, kUnreadableFile and any other text.
+long long SizeOfFingerprint(const std::string& print);
+
 // Whether a text is a fingerprint of this kind, kNoFile or kUnreadableFile (a fingerprint of
 // another kind, such as an earlier edition's, cannot be compared with one of these).
 bool IsFingerprintText(const std::string& text);

@@ -57,4 +57,8 @@ class FileCommit {
     bool createOnly_ = false;
 };
 
+// Makes a rename, link or removal in the folder of path durable: syncs that folder (nothing
+// when it cannot be opened).
+void SyncFolderOf(const std::string& path);
+
 }  // namespace lyro

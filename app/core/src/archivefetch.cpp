@@ -38,18 +38,6 @@ std::vector<std::string> BeforeOf(const std::vector<FileCopy>& copies,
 
 }  // namespace
 
-bool TKundeValgCore::KeepGivingWay(const std::vector<std::string>& files,
-                                   const std::vector<std::string>& known, double when) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string bytes = i < known.size() ? known[i] : std::string();
-        if (lyro::app::KeepGivingWay(files[i], when, bytes).empty()) {
-            ShowError(kErrCopy, KeptName(files[i], when, bytes));
-            return false;
-        }
-    }
-    return true;
-}
-
 bool TKundeValgCore::LockCustomerFiles(ListCommand& cmd, const std::vector<std::string>& files,
                                        int question) {
     for (const std::string& file : files) {
@@ -128,7 +116,7 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         return;
     }
     // The archive's own files are kept with their fingerprints taken again here.
-    if (!KeepGivingWay(keep, {}, now)) return;
+    if (!KeepArchiveCopies(keep, now, KeptBy::SecondName)) return;
     if (!PlaceMark(cmd, kRecordArchive, "arkiveres", e, copies)) return;
     std::string failure;
     for (std::size_t i = 0; i < prepared.size() && failure.empty(); ++i)
@@ -265,7 +253,7 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     std::vector<std::string> keep;
     if (!AskOverLocalCopies(cmd, fetched, exists, now, keep)) return;
     // The local files are held under their locks since their fingerprints were taken.
-    if (!KeepGivingWay(keep, BeforeOf(fetched, keep), now)) return;
+    if (!KeepArchiveCopies(keep, now, KeptBy::SecondName, BeforeOf(fetched, keep))) return;
     if (!PlaceMark(cmd, kRecordFetch, "hentes", entry, fetched)) return;
     PlaceFetchedCopies(cmd, prepared, local, entry);
 }

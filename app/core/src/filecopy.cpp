@@ -223,23 +223,6 @@ CopyStop WriteCopy(UntypedFile& in, FileCommit& temp, char* buffer, std::size_t 
     }
 }
 
-// The fingerprint of what fd holds, read from its start in blocks through buffer; false when a
-// read fails.
-bool ReadBackPrint(int fd, char* buffer, std::size_t block, std::string& print) {
-    Fingerprint back;
-    off_t at = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, buffer, block, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        back.Add(buffer, static_cast<std::size_t>(n));
-        at += n;
-    }
-    print = back.Text();
-    return true;
-}
-
 // Flushes the temp to the disk and reads it back: what reached the disk must be the bytes the
 // copy read (their fingerprint, size and hash), or it is no copy. The source is not read again.
 CopyStop SyncAndCheck(FileCommit& temp, const std::string& print, char* buffer, std::size_t block,
@@ -248,8 +231,7 @@ CopyStop SyncAndCheck(FileCommit& temp, const std::string& print, char* buffer, 
         const int code = IoCodeFromErrno(err, true);
         return Failed(source, target, IoCodeText(code), code, true);
     }
-    std::string back;
-    if (ReadBackPrint(temp.Fd(), buffer, block, back) && back == print) return std::nullopt;
+    if (FingerprintOfOpen(temp.Fd(), buffer, block) == print) return std::nullopt;
     return Failed(source, target, "kopien ikke kunne læses tilbage som skrevet", 0, false);
 }
 

@@ -50,22 +50,31 @@ std::string FileFingerprint(const std::string& path) {
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return kUnreadableFile;
-    Fingerprint print;
     // A customer's file is read whole in one piece of its own size (one byte more: a file that
     // grew meanwhile is read on); only a large file in pieces of kReadBlock.
     const std::size_t block =
         std::min(kReadBlock, std::max(kSmallestBlock, static_cast<std::size_t>(st.st_size) + 1));
     const std::unique_ptr<unsigned char[]> buffer(new unsigned char[block]);
+    return FingerprintOfOpen(fd, buffer.get(), block);
+}
+
+std::string FingerprintOfOpen(int fd, void* buffer, std::size_t block) {
+    Fingerprint print;
     off_t at = 0;
     for (;;) {
-        const ssize_t n = ::pread(fd, buffer.get(), block, at);
+        const ssize_t n = ::pread(fd, buffer, block, at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return kUnreadableFile;
         if (n == 0) break;
-        print.Add(buffer.get(), static_cast<std::size_t>(n));
+        print.Add(buffer, static_cast<std::size_t>(n));
         at += n;
     }
     return print.Text();
+}
+
+long long SizeOfFingerprint(const std::string& print) {
+    if (!IsFingerprintText(print) || print == kNoFile || print == kUnreadableFile) return -1;
+    return std::stoll(print.substr(0, print.find(':')));
 }
 
 bool IsFingerprintText(const std::string& text) {

@@ -2,9 +2,7 @@
 // kept once per content and brought back.
 #include "app/core/keptcopies.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +13,7 @@
 #include "store/util/clock.h"
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
+#include "store/util/filecommit.h"
 #include "store/util/fileops.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
@@ -142,17 +141,11 @@ struct KeptPlace {
     bool Holds = false;
 };
 
-// The size a fingerprint's text gives ("" for kNoFile and kUnreadableFile).
-std::string SizeOfPrint(const std::string& print) {
-    const std::size_t colon = print.find(':');
-    return colon == std::string::npos ? std::string() : print.substr(0, colon);
-}
-
 // Whether the file at path has the size a fingerprint gives: only then can it hold its bytes.
 bool HasSizeOf(const std::string& path, const std::string& print) {
     struct stat st {};
     return Fs().Status(path.c_str(), &st, true) == 0 &&
-           std::to_string(static_cast<long long>(st.st_size)) == SizeOfPrint(print);
+           static_cast<long long>(st.st_size) == SizeOfFingerprint(print);
 }
 
 KeptPlace FindKeptPlace(const std::string& file, double when, const std::string& known) {
@@ -186,11 +179,7 @@ bool LinkBeside(const std::string& path, const std::string& kept) {
     struct stat st {};
     if (Fs().Status(path.c_str(), &st, false) != 0 || !S_ISREG(st.st_mode)) return false;
     if (Fs().Link(path.c_str(), kept.c_str()) != 0) return false;
-    const int folder = ::open(DirPart(kept).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        Fs().Fsync(folder);
-        ::close(folder);
-    }
+    SyncFolderOf(kept);
     return true;
 }
 

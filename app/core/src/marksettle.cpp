@@ -221,10 +221,14 @@ void WriteUnknownHandedOn(const std::string& note, const std::string& op,
 
 }  // namespace
 
-bool TKundeValgCore::KeepArchiveCopies(const std::vector<std::string>& files, double when) {
-    for (const std::string& f : files) {
-        if (KeepBeside(f, when).empty()) {
-            ShowError(kErrCopy, KeptName(f, when));
+bool TKundeValgCore::KeepArchiveCopies(const std::vector<std::string>& files, double when,
+                                       KeptBy by, const std::vector<std::string>& known) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string bytes = i < known.size() ? known[i] : std::string();
+        const std::string kept = by == KeptBy::SecondName ? KeepGivingWay(files[i], when, bytes)
+                                                          : KeepBeside(files[i], when);
+        if (kept.empty()) {
+            ShowError(kErrCopy, KeptName(files[i], when, bytes));
             return false;
         }
     }

@@ -205,11 +205,7 @@ std::string MoveAside(const std::string& path) {
     for (int n = 1; n <= kNames; ++n) {
         const std::string kept = DamagedName(path, when, n);
         if (Fs().RenameNoReplace(path.c_str(), kept.c_str()) == 0) {
-            // The rename made durable.
-            const std::string folder = std::filesystem::path(path).parent_path().string();
-            Fd dir(
-                ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (dir.Get() >= 0) Fs().Fsync(dir.Get());
+            SyncFolderOf(path);  // the rename made durable
             return kept;
         }
         if (errno == ENOENT) return std::string();

@@ -86,8 +86,11 @@ int FileCommit::Place(struct ::stat* after) {
 }
 
 void FileCommit::SyncFolder() const {
-    if (target_.empty()) return;
-    const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!target_.empty()) SyncFolderOf(target_);
+}
+
+void SyncFolderOf(const std::string& path) {
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         Fs().Fsync(dir);
         ::close(dir);
